@@ -1,0 +1,24 @@
+# System libraries, all from Debian packages (tools/setup.sh installs them).
+find_package(SDL2 CONFIG REQUIRED)
+# Debian's version files of the SDL2 add-ons are broken: ask for no version.
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(pugixml CONFIG REQUIRED)
+find_package(Threads REQUIRED)
+
+# Chipmunk ships no CMake or pkg-config file.
+find_path(CHIPMUNK_INCLUDE_DIR chipmunk/chipmunk.h REQUIRED)
+find_library(CHIPMUNK_LIBRARY chipmunk REQUIRED)
+if(NOT TARGET Chipmunk::Chipmunk)
+    add_library(Chipmunk::Chipmunk UNKNOWN IMPORTED)
+    set_target_properties(Chipmunk::Chipmunk PROPERTIES
+        IMPORTED_LOCATION "${CHIPMUNK_LIBRARY}"
+        INTERFACE_INCLUDE_DIRECTORIES "${CHIPMUNK_INCLUDE_DIR}")
+endif()
+
+find_package(GTest CONFIG)
+if(NOT GTest_FOUND)
+    find_package(GTest REQUIRED)
+endif()
+find_package(benchmark CONFIG QUIET)

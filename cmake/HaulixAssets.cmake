@@ -1,0 +1,77 @@
+# The asset pipeline: every asset the game names is generated or copied into
+# ${HAULIX_ASSET_DIR} (build/assets) at build time. Each helper below registers its outputs;
+# haulix_finish_assets() makes the `haulix_assets` target that builds them all.
+set(HAULIX_ASSET_DIR ${CMAKE_BINARY_DIR}/assets CACHE INTERNAL "Generated assets")
+file(MAKE_DIRECTORY ${HAULIX_ASSET_DIR})
+
+find_program(RSVG_CONVERT rsvg-convert)
+find_program(SOX sox)
+find_program(LAME lame)
+
+function(_haulix_register_asset output)
+    set_property(GLOBAL APPEND PROPERTY HAULIX_ASSET_FILES ${output})
+endfunction()
+
+# haulix_svg_assets(<svg>...): each NAME.svg becomes NAME.png at the SVG's own pixel size.
+function(haulix_svg_assets)
+    if(NOT RSVG_CONVERT)
+        message(FATAL_ERROR "rsvg-convert not found: run tools/setup.sh")
+    endif()
+    foreach(svg IN LISTS ARGN)
+        get_filename_component(name ${svg} NAME_WE)
+        get_filename_component(abs ${svg} ABSOLUTE)
+        set(out ${HAULIX_ASSET_DIR}/${name}.png)
+        add_custom_command(OUTPUT ${out}
+            COMMAND ${RSVG_CONVERT} --format=png --output=${out} ${abs}
+            DEPENDS ${abs}
+            COMMENT "Rasterising ${name}.png" VERBATIM)
+        _haulix_register_asset(${out})
+    endforeach()
+endfunction()
+
+# haulix_copy_assets([DESTINATION subdir] <file>...): copied as they are.
+function(haulix_copy_assets)
+    cmake_parse_arguments(ARG "" "DESTINATION" "" ${ARGN})
+    set(dir ${HAULIX_ASSET_DIR})
+    if(ARG_DESTINATION)
+        set(dir ${HAULIX_ASSET_DIR}/${ARG_DESTINATION})
+    endif()
+    foreach(file IN LISTS ARG_UNPARSED_ARGUMENTS)
+        get_filename_component(name ${file} NAME)
+        get_filename_component(abs ${file} ABSOLUTE)
+        set(out ${dir}/${name})
+        add_custom_command(OUTPUT ${out}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+            COMMAND ${CMAKE_COMMAND} -E copy ${abs} ${out}
+            DEPENDS ${abs} VERBATIM)
+        _haulix_register_asset(${out})
+    endforeach()
+endfunction()
+
+# haulix_generated_assets(OUTPUTS <names relative to the asset dir>... COMMAND <cmd>...
+#                         DEPENDS <inputs>...): any other generator (sounds, shape files, terrain).
+# In COMMAND, @ASSET_DIR@ stands for the asset directory.
+function(haulix_generated_assets)
+    cmake_parse_arguments(ARG "" "COMMENT" "OUTPUTS;COMMAND;DEPENDS" ${ARGN})
+    set(outs)
+    foreach(o IN LISTS ARG_OUTPUTS)
+        list(APPEND outs ${HAULIX_ASSET_DIR}/${o})
+    endforeach()
+    string(REPLACE "@ASSET_DIR@" "${HAULIX_ASSET_DIR}" cmd "${ARG_COMMAND}")
+    if(NOT ARG_COMMENT)
+        set(ARG_COMMENT "Generating ${ARG_OUTPUTS}")
+    endif()
+    add_custom_command(OUTPUT ${outs}
+        COMMAND ${cmd}
+        DEPENDS ${ARG_DEPENDS}
+        COMMENT "${ARG_COMMENT}" VERBATIM)
+    foreach(o IN LISTS outs)
+        _haulix_register_asset(${o})
+    endforeach()
+endfunction()
+
+function(haulix_finish_assets)
+    get_property(files GLOBAL PROPERTY HAULIX_ASSET_FILES)
+    add_custom_target(haulix_assets ALL DEPENDS ${files})
+    install(DIRECTORY ${HAULIX_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/haulix)
+endfunction()

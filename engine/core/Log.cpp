@@ -1,0 +1,31 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine::log {
+namespace {
+bool verbose = false;
+Sink sink = nullptr;
+
+const char* prefix(Level level) {
+    switch (level) {
+    case Level::Debug: return "debug";
+    case Level::Info: return "info";
+    case Level::Warning: return "warning";
+    case Level::Error: return "error";
+    }
+    return "";
+}
+}  // namespace
+
+void setVerbose(bool v) { verbose = v; }
+bool isVerbose() { return verbose; }
+void setSink(Sink s) { sink = s; }
+
+void write(Level level, const std::string& line) {
+    if (sink) sink(level, line);
+    if (level == Level::Debug && !verbose) return;
+    std::fprintf(stderr, "haulix %s: %s\n", prefix(level), line.c_str());
+}
+
+}  // namespace engine::log
