@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     librsvg2-bin sox libsox-fmt-mp3 lame
     fonts-lobstertwo fonts-liberation2
+    python3 zlib1g-dev
 )
 
 missing=()

@@ -1,0 +1,32 @@
+#pragma once
+// A scene: the root of what the director shows. A physics scene owns one physics world, stepped by
+// the director once per logic frame after the scheduler.
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    // A scene with its own physics world (defined by the physics module).
+    static Scene* createWithPhysics();
+    ~Scene() override;
+    bool init() override;
+
+    PhysicsWorld* getPhysicsWorld() const { return physicsWorld_; }
+    // Takes ownership; the world is destroyed with the scene.
+    void setPhysicsWorld(PhysicsWorld* world);
+    // One physics step of dt seconds (the world applies its own speed). No-op without a world.
+    void stepPhysics(float dt);
+
+protected:
+    Scene();
+
+private:
+    PhysicsWorld* physicsWorld_ = nullptr;
+};
+
+}  // namespace engine
