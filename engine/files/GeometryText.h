@@ -1,0 +1,17 @@
+#pragma once
+// Points and rects written as text in property lists: "{x,y}" and "{{x,y},{w,h}}".
+
+#include <string_view>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+// Spaces around numbers are allowed; malformed text gives (0,0).
+Vec2 pointFromString(std::string_view text);
+// Malformed text gives an all-zero rect.
+Rect rectFromString(std::string_view text);
+// Size written as "{w,h}"; malformed text gives (0,0).
+Size sizeFromString(std::string_view text);
+
+}  // namespace engine
