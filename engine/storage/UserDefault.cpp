@@ -1,0 +1,362 @@
+#include "engine/storage/UserDefault.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kHeader = "haulix-settings 1";
+
+std::mutex gSharedMutex;
+std::unique_ptr<UserDefault> gShared;
+std::string gSharedDirectory;
+bool gSharedDirectoryChosen = false;
+
+std::string escapeKey(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '%' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            char buffer[4];
+            std::snprintf(buffer, sizeof buffer, "%%%02X", static_cast<unsigned char>(c));
+            out += buffer;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool unescapeKey(const std::string& text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return false;
+        char hex[3] = {text[i + 1], text[i + 2], 0};
+        char* end = nullptr;
+        long value = std::strtol(hex, &end, 16);
+        if (end != hex + 2) return false;
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return true;
+}
+
+bool parseInt64(const std::string& text, std::int64_t& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
+    out = value;
+    return true;
+}
+
+// Splits "a b c" on single spaces; the format never writes other separators.
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t space = line.find(' ', start);
+        out.push_back(line.substr(start, space - start));
+        if (space == std::string::npos) break;
+        start = space + 1;
+    }
+    return out;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &parts);
+    return buffer;
+}
+
+}  // namespace
+
+UserDefault& UserDefault::getInstance() {
+    std::lock_guard lock(gSharedMutex);
+    if (!gShared) {
+        if (!gSharedDirectoryChosen) {
+            gSharedDirectory = defaultStorageDirectory();
+            gSharedDirectoryChosen = true;
+        }
+        gShared = std::make_unique<UserDefault>(gSharedDirectory);
+    }
+    return *gShared;
+}
+
+void UserDefault::setStorageDirectory(const std::string& directory) {
+    std::lock_guard lock(gSharedMutex);
+    gShared.reset();
+    gSharedDirectory = directory;
+    gSharedDirectoryChosen = true;
+}
+
+std::string UserDefault::getStorageDirectory() {
+    std::lock_guard lock(gSharedMutex);
+    return gSharedDirectoryChosen ? gSharedDirectory : defaultStorageDirectory();
+}
+
+std::string UserDefault::defaultStorageDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/haulix";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/haulix";
+    return "";
+}
+
+UserDefault::UserDefault(const std::string& directory) : directory_(directory) {
+    if (directory_.empty()) {
+        log::warning("settings: no storage directory; progress is kept in memory only");
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    if (!fs::is_directory(directory_, ec)) {
+        log::warning("settings: cannot create " + directory_ +
+                     "; progress is kept in memory only");
+        return;
+    }
+    path_ = (fs::path(directory_) / kFileName).string();
+    persistent_ = true;
+    load();
+}
+
+void UserDefault::load() {
+    // Temporary files of processes that died mid-write are left behind; they never hold
+    // the only copy of anything, since the rename had not happened.
+    std::error_code ec;
+    const std::string tmpPrefix = std::string(kFileName) + ".tmp";
+    for (const auto& entry : fs::directory_iterator(directory_, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(tmpPrefix, 0) != 0) continue;
+        long pid = std::strtol(name.c_str() + tmpPrefix.size(), nullptr, 10);
+        if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) == 0) continue;
+        fs::remove(entry.path(), ec);
+    }
+
+    if (!fs::exists(path_, ec)) return;
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        moveAside("cannot be read");
+        return;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+
+    std::map<std::string, Entry> values;
+    std::istringstream lines(text);
+    std::string line;
+    bool header = false;
+    bool ended = false;
+    bool ok = true;
+    while (ok && std::getline(lines, line)) {
+        if (ended) {
+            ok = false;  // nothing may follow the end line
+            break;
+        }
+        if (!header) {
+            ok = line == kHeader;
+            header = true;
+            continue;
+        }
+        std::vector<std::string> f = fields(line);
+        if (f.size() == 2 && f[0] == "end") {
+            std::int64_t count = 0;
+            ok = parseInt64(f[1], count) && count == static_cast<std::int64_t>(values.size());
+            ended = true;
+            continue;
+        }
+        std::string key;
+        if (f.size() != 3 || !unescapeKey(f[1], key)) {
+            ok = false;
+            break;
+        }
+        if (f[0] == "bool" && (f[2] == "true" || f[2] == "false")) {
+            values[key] = Entry(f[2] == "true");
+        } else if (std::int64_t number = 0; f[0] == "int" && parseInt64(f[2], number)) {
+            values[key] = Entry(number);
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok || !ended || in.bad()) {
+        moveAside(text.empty() ? "is empty" : "is damaged");
+        return;
+    }
+    values_ = std::move(values);
+}
+
+void UserDefault::moveAside(const std::string& why) {
+    std::string aside = path_ + ".corrupt-" + timestamp();
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) {
+        aside = path_ + ".corrupt-" + timestamp() + "-" + std::to_string(n);
+    }
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        log::error("settings: " + path_ + " " + why + " and cannot be moved aside (" +
+                   ec.message() + "); starting with defaults");
+    } else {
+        log::error("settings: " + path_ + " " + why + "; kept as " + aside +
+                   ", starting with defaults");
+    }
+}
+
+bool UserDefault::writeFile() {
+    if (path_.empty()) return false;
+    std::string text = std::string(kHeader) + "\n";
+    for (const auto& [key, value] : values_) {
+        if (const bool* b = std::get_if<bool>(&value)) {
+            text += "bool " + escapeKey(key) + (*b ? " true\n" : " false\n");
+        } else {
+            text += "int " + escapeKey(key) + " " + std::to_string(std::get<std::int64_t>(value)) +
+                    "\n";
+        }
+    }
+    text += "end " + std::to_string(values_.size()) + "\n";
+
+    // The pid keeps two processes on one directory from sharing a temporary file.
+    std::string tmp = path_ + ".tmp" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = writeAll(fd, text) && ::fsync(fd) == 0;
+        ok = (::close(fd) == 0) && ok;
+    }
+    if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
+    if (ok) {
+        // Without this the rename itself may be lost on power failure.
+        int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    if (!ok) {
+        int error = errno;
+        ::unlink(tmp.c_str());
+        if (!warnedWrite_) {
+            log::error("settings: cannot write " + path_ + " (" + std::strerror(error) +
+                       "); keeping changes in memory");
+            warnedWrite_ = true;
+        }
+    }
+    persistent_ = ok;
+    return ok;
+}
+
+void UserDefault::store(const std::string& key, Entry value, Event event, const std::string& text) {
+    Observer observer;
+    {
+        std::lock_guard lock(mutex_);
+        values_[key] = value;
+        dirty_ = !writeFile();
+        observer = observer_;
+    }
+    if (observer) observer(event, key, text);
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const bool* b = std::get_if<bool>(&it->second)) return *b;
+    return std::get<std::int64_t>(it->second) != 0;
+}
+
+std::int64_t UserDefault::getInteger64ForKey(const std::string& key,
+                                             std::int64_t defaultValue) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const bool* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
+    return std::get<std::int64_t>(it->second);
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
+    if (!hasKey(key)) return defaultValue;
+    std::int64_t value = getInteger64ForKey(key, defaultValue);
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+bool UserDefault::hasKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return values_.count(key) != 0;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    store(key, Entry(value), Event::WriteBool, value ? "true" : "false");
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, std::int64_t value) {
+    store(key, Entry(value), Event::WriteInteger, std::to_string(value));
+}
+
+void UserDefault::flush() {
+    Observer observer;
+    {
+        std::lock_guard lock(mutex_);
+        if (dirty_) dirty_ = !writeFile();
+        observer = observer_;
+    }
+    if (observer) observer(Event::Flush, "", "");
+}
+
+bool UserDefault::isPersistent() const {
+    std::lock_guard lock(mutex_);
+    return persistent_;
+}
+
+std::string UserDefault::filePath() const {
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+void UserDefault::setObserver(Observer observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
+
+}  // namespace engine

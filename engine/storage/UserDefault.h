@@ -1,0 +1,91 @@
+#pragma once
+// The persistent key/value store for progress and preferences.
+//
+// Storage: one text file, "settings.txt", in the storage directory:
+//
+//     haulix-settings 1
+//     bool isSoundEnable true
+//     int sessionTime 3
+//     end 2
+//
+// Line 1 names the format; then one line per key: type ("bool" or "int"), the key
+// (percent-escaped: '%', space, tab, CR and LF), the value ("true"/"false" or a decimal
+// 64-bit integer); the last line counts the entries, so a cut-off file is recognised.
+//
+// Every write goes through to disk at once (temporary file in the same directory, fsync,
+// rename over the old file, fsync the directory), so a process killed at any moment
+// leaves the old or the new file whole. Reads are served from memory. A file that cannot
+// be read or parsed is moved aside (renamed "settings.txt.corrupt-<time>", never deleted)
+// and the store starts empty. When the directory cannot be created or written, the store
+// logs once and keeps working in memory. All calls are thread-safe.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class UserDefault {
+public:
+    static constexpr const char* kFileName = "settings.txt";
+
+    // The process-wide store, opened on first use in the storage directory.
+    static UserDefault& getInstance();
+    // Chooses the directory of the shared store; closes the current shared instance so the
+    // next getInstance() opens the new place. Call before the game reads any key.
+    static void setStorageDirectory(const std::string& directory);
+    static std::string getStorageDirectory();
+    // $XDG_DATA_HOME/haulix, else $HOME/.local/share/haulix ("" when neither is set).
+    static std::string defaultStorageDirectory();
+
+    // A store of its own on `directory` (created if missing); "" keeps it in memory only.
+    explicit UserDefault(const std::string& directory);
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+    // A missing key gives `defaultValue`. Booleans and integers read as each other
+    // (non-zero is true).
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    std::int64_t getInteger64ForKey(const std::string& key, std::int64_t defaultValue = 0) const;
+    bool hasKey(const std::string& key) const;
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, std::int64_t value);
+    // Writes are already durable; flush retries a write that failed earlier.
+    void flush();
+
+    // True when the last write reached the disk (false for an in-memory store).
+    bool isPersistent() const;
+    // The full path of the file ("" for an in-memory store).
+    std::string filePath() const;
+
+    // Observes every write and flush, in order, e.g. to check a seeding order in tests.
+    // The value is "true"/"false" or the integer's text; a flush reports key "" value "".
+    enum class Event { WriteBool, WriteInteger, Flush };
+    using Observer = std::function<void(Event, const std::string& key, const std::string& value)>;
+    void setObserver(Observer observer);
+
+private:
+    using Entry = std::variant<bool, std::int64_t>;
+
+    void load();
+    void moveAside(const std::string& why);
+    bool writeFile();
+    void store(const std::string& key, Entry value, Event event, const std::string& text);
+
+    mutable std::mutex mutex_;
+    std::string directory_;
+    std::string path_;
+    std::map<std::string, Entry> values_;
+    bool dirty_ = false;
+    bool persistent_ = false;
+    bool warnedWrite_ = false;
+    Observer observer_;
+};
+
+}  // namespace engine

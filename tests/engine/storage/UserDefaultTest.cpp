@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/UserDefault.h"
+
+namespace fs = std::filesystem;
+using engine::UserDefault;
+
+namespace {
+
+std::vector<std::string> gLines;
+void captureLine(engine::log::Level, const std::string& line) { gLines.push_back(line); }
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("haulix_store_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        gLines.clear();
+        engine::log::setSink(captureLine);
+    }
+    void TearDown() override {
+        engine::log::setSink(nullptr);
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::vector<fs::path> filesNamed(const std::string& prefix) const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+        }
+        return out;
+    }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(UserDefaultTest, RoundTripAcrossInstancesAndDefaults) {
+    {
+        UserDefault store(dir_.string());  // creates the missing directory
+        EXPECT_TRUE(store.getBoolForKey("isSoundEnable", true));
+        EXPECT_FALSE(store.getBoolForKey("isSoundEnable", false));
+        EXPECT_EQ(store.getIntegerForKey("sessionTime", 7), 7);
+        store.setBoolForKey("isSoundEnable", false);
+        store.setBoolForKey("isLockLevel2", true);
+        store.setIntegerForKey("sessionTime", 5);
+        store.setIntegerForKey("big", 5000000000LL);
+        store.setIntegerForKey("odd key\n%", -3);
+        store.setIntegerForKey("sessionTime", 6);  // overwrite
+        EXPECT_TRUE(store.isPersistent());
+    }
+    UserDefault again(dir_.string());
+    EXPECT_FALSE(again.getBoolForKey("isSoundEnable", true));
+    EXPECT_TRUE(again.getBoolForKey("isLockLevel2", false));
+    EXPECT_EQ(again.getIntegerForKey("sessionTime", 0), 6);
+    EXPECT_EQ(again.getInteger64ForKey("big", 0), 5000000000LL);
+    EXPECT_EQ(again.getIntegerForKey("odd key\n%", 0), -3);
+    EXPECT_EQ(again.getIntegerForKey("missing", 42), 42);
+    // Types read as each other.
+    EXPECT_EQ(again.getIntegerForKey("isLockLevel2", 9), 1);
+    EXPECT_TRUE(again.getBoolForKey("sessionTime", false));
+    EXPECT_TRUE(gLines.empty());
+
+    std::string text = readText(dir_ / UserDefault::kFileName);
+    EXPECT_EQ(text.rfind("haulix-settings 1\n", 0), 0u) << text;
+    EXPECT_NE(text.find("int sessionTime 6\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("end 5\n"), std::string::npos) << text;
+    EXPECT_TRUE(filesNamed(std::string(UserDefault::kFileName) + ".tmp").empty());
+}
+
+TEST_F(UserDefaultTest, DamagedFilesAreKeptAsideAndDefaultsUsed) {
+    const std::string good = "haulix-settings 1\nbool a true\nend 1\n";
+    const std::string damaged[] = {
+        "",
+        "garbage\x01\x02",
+        "haulix-settings 1\nbool a true\n",               // cut before the end line
+        "haulix-settings 1\nbool a true\nend 2\n",        // count disagrees
+        "haulix-settings 1\nbool a maybe\nend 1\n",
+        "haulix-settings 1\nint a 12x\nend 1\n",
+        "haulix-settings 1\nint a 99999999999999999999\nend 1\n",
+        "haulix-settings 1\nbool a true\nend 1\nbool b true\n",
+        "haulix-settings 2\nbool a true\nend 1\n",
+    };
+    {
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / UserDefault::kFileName) << good;
+        UserDefault store(dir_.string());
+        EXPECT_TRUE(store.getBoolForKey("a", false)) << "the good file must parse";
+    }
+    for (const std::string& text : damaged) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / UserDefault::kFileName, std::ios::binary) << text;
+        gLines.clear();
+        UserDefault store(dir_.string());
+        EXPECT_FALSE(store.getBoolForKey("a", false)) << text;
+        EXPECT_EQ(gLines.size(), 1u) << text;
+        auto aside = filesNamed(std::string(UserDefault::kFileName) + ".corrupt-");
+        ASSERT_EQ(aside.size(), 1u) << text;
+        EXPECT_EQ(readText(aside[0]), text);
+        EXPECT_FALSE(fs::exists(dir_ / UserDefault::kFileName));
+
+        // The store works on from defaults and writes a fresh file.
+        store.setBoolForKey("b", true);
+        EXPECT_TRUE(UserDefault(dir_.string()).getBoolForKey("b", false));
+    }
+}
+
+TEST_F(UserDefaultTest, TwoDamagedFilesInOneSecondBothKept) {
+    fs::create_directories(dir_);
+    for (const char* text : {"first junk", "second junk"}) {
+        std::ofstream(dir_ / UserDefault::kFileName) << text;
+        UserDefault store(dir_.string());
+    }
+    auto aside = filesNamed(std::string(UserDefault::kFileName) + ".corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    std::string both = readText(aside[0]) + readText(aside[1]);
+    EXPECT_NE(both.find("first junk"), std::string::npos);
+    EXPECT_NE(both.find("second junk"), std::string::npos);
+}
+
+TEST_F(UserDefaultTest, UnwritablePlacesKeepWorkingInMemory) {
+    // A regular file where the directory should be: it can never be created.
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "blocker") << "x";
+    UserDefault store((dir_ / "blocker" / "haulix").string());
+    EXPECT_EQ(gLines.size(), 1u);
+    store.setIntegerForKey("sessionTime", 3);
+    store.setIntegerForKey("sessionTime", 4);
+    store.flush();
+    EXPECT_EQ(store.getIntegerForKey("sessionTime", 0), 4);
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(gLines.size(), 1u) << "logged once, not on every write";
+
+    if (::geteuid() != 0) {  // root writes through any permission bits
+        fs::create_directories(dir_ / "ro");
+        fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+        gLines.clear();
+        UserDefault readOnly((dir_ / "ro").string());
+        readOnly.setBoolForKey("a", true);
+        readOnly.setBoolForKey("b", true);
+        EXPECT_TRUE(readOnly.getBoolForKey("a", false));
+        EXPECT_EQ(gLines.size(), 1u);
+    }
+}
+
+TEST_F(UserDefaultTest, SharedInstanceFollowsTheStorageDirectory) {
+    UserDefault::setStorageDirectory(dir_.string());
+    UserDefault::getInstance().setIntegerForKey("sessionTime", 11);
+    UserDefault::setStorageDirectory((dir_ / "other").string());
+    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("sessionTime", 0), 0);
+    UserDefault::setStorageDirectory(dir_.string());
+    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("sessionTime", 0), 11);
+    EXPECT_EQ(UserDefault::getInstance().filePath(), (dir_ / UserDefault::kFileName).string());
+}
+
+TEST(UserDefaultPlaces, DefaultDirectoryFollowsXdg) {
+    std::string savedXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    bool hadXdg = std::getenv("XDG_DATA_HOME") != nullptr;
+    setenv("XDG_DATA_HOME", "/somewhere/data", 1);
+    EXPECT_EQ(UserDefault::defaultStorageDirectory(), "/somewhere/data/haulix");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/home/player", 1);
+    EXPECT_EQ(UserDefault::defaultStorageDirectory(),
+              std::string(std::getenv("HOME")) + "/.local/share/haulix");
+    if (hadXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+}
+
+// A child writes in a loop and is killed at random moments. Whatever the moment, the file
+// must parse and hold the values of the last finished write or of the one in flight.
+// Each round the child writes "a" = n, reports n through a pipe, then writes "b" = n, so a
+// whole file always has a == b or a == b + 1, and a is the last reported n or one more.
+TEST_F(UserDefaultTest, SurvivesSigkillAtAnyMoment) {
+    fs::create_directories(dir_);
+    {
+        UserDefault seed(dir_.string());
+        for (int level = 1; level <= 10; ++level) {
+            seed.setBoolForKey("isLockLevel" + std::to_string(level), level > 1);
+        }
+    }
+    std::mt19937 random(12345);
+    std::int64_t lastReported = 0;
+    int kills = 0;
+    for (int round = 0; round < 200; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            engine::log::setSink(nullptr);
+            UserDefault store(dir_.string());
+            std::int64_t n = store.getInteger64ForKey("a", 0);
+            store.setIntegerForKey("b", n);  // finish the round the last child was killed in
+            for (;;) {
+                ++n;
+                store.setIntegerForKey("a", n);
+                if (::write(pipeFds[1], &n, sizeof n) != sizeof n) ::_exit(3);
+                store.setIntegerForKey("b", n);
+            }
+        }
+        ::close(pipeFds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
+        std::int64_t n = 0;
+        while (::read(pipeFds[0], &n, sizeof n) == sizeof n) lastReported = n;
+        ::close(pipeFds[0]);
+
+        gLines.clear();
+        UserDefault check(dir_.string());
+        ASSERT_TRUE(gLines.empty()) << "round " << round << ": " << gLines[0];
+        std::int64_t a = check.getInteger64ForKey("a", 0);
+        std::int64_t b = check.getInteger64ForKey("b", 0);
+        ASSERT_TRUE(a == lastReported || a == lastReported + 1)
+            << "round " << round << ": a=" << a << " reported=" << lastReported;
+        ASSERT_TRUE(a == b || a == b + 1) << "round " << round << ": a=" << a << " b=" << b;
+        ASSERT_FALSE(check.getBoolForKey("isLockLevel1", true));
+        ASSERT_TRUE(check.getBoolForKey("isLockLevel10", false));
+        lastReported = a;  // the next child continues from what is on disk
+    }
+    EXPECT_EQ(kills, 200);
+    // Guards against a test that only ever kills children before their first write.
+    EXPECT_GT(lastReported, 100) << "children should have managed many writes";
+    EXPECT_TRUE(filesNamed(std::string(UserDefault::kFileName) + ".corrupt-").empty());
+}
+
+TEST_F(UserDefaultTest, ObserverSeesWritesAndFlushesInOrder) {
+    UserDefault store(dir_.string());
+    std::vector<std::string> log;
+    store.setObserver([&](UserDefault::Event e, const std::string& key, const std::string& value) {
+        const char* kind = e == UserDefault::Event::WriteBool      ? "bool"
+                           : e == UserDefault::Event::WriteInteger ? "int"
+                                                                   : "flush";
+        log.push_back(std::string(kind) + " " + key + " " + value);
+    });
+    store.setBoolForKey("x", true);
+    store.setIntegerForKey("y", 2);
+    store.flush();
+    EXPECT_EQ(log, (std::vector<std::string>{"bool x true", "int y 2", "flush  "}));
+}
