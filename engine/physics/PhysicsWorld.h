@@ -5,11 +5,31 @@
 //
 // The scene calls step() and deletes the world through virtual calls only, so the core module
 // needs no link dependency on this one.
+//
+// The filter rule, applied when two shapes A and B begin to touch:
+//   1. bodies joined by a joint with collision disabled neither collide nor raise a contact;
+//   2. a contact is raised only if (A.category & B.contactTest) and (A.contactTest & B.category)
+//      are both non-zero;
+//   3. they collide if A.group == B.group and that group is positive; if the groups differ or are
+//      0, only if (A.category & B.collision) and (B.category & A.collision) are both non-zero;
+//      a shared negative group never collides;
+//   4. a raised contact runs the contact listeners; any listener answering false cancels the
+//      collision (until the two shapes separate).
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+#include <functional>
+#include <vector>
+
+struct cpSpace;
 
 namespace engine {
 
+class EventListenerPhysicsContact;
+class Node;
+class PhysicsBody;
+class PhysicsJoint;
 class Scene;
 
 class PhysicsWorld {
@@ -30,11 +50,65 @@ public:
 
     Scene* getScene() const { return scene_; }
 
+    // --- bodies -----------------------------------------------------------------------------
+    // Bodies normally join through their node entering the scene. Adding one directly (a body
+    // without a node, or before the scene runs) is allowed too; removing drops it and its joints.
+    void addBody(PhysicsBody* body);
+    void removeBody(PhysicsBody* body);
+    // Bodies in the space, in the order they joined (the order nodes are updated in).
+    const std::vector<PhysicsBody*>& getBodies() const { return bodies_; }
+
+    // --- joints -----------------------------------------------------------------------------
+    // The world retains the joint until the world goes away, so a pointer kept by the game stays
+    // valid. A joint whose bodies are not both in the space yet waits and enters with them.
+    // Removing a joint that is not in this world does nothing. Both are safe inside a contact
+    // handler (applied when the step ends).
+    void addJoint(PhysicsJoint* joint);
+    void removeJoint(PhysicsJoint* joint);
+    // Joints in the space, in the order they entered it.
+    std::vector<PhysicsJoint*> getJoints() const;
+
+    // --- contacts ---------------------------------------------------------------------------
+    // Registers a contact listener for `owner` (the world retains both). The listener hears
+    // contacts only while the owner is in this world's scene, and is dropped once nothing but the
+    // world holds the owner (the owner was removed from the tree). The scene itself may own a
+    // listener; it is not retained then.
+    void addContactListener(EventListenerPhysicsContact* listener, Node* owner);
+    void removeContactListener(EventListenerPhysicsContact* listener);
+
+    // True while Chipmunk steps (inside contact handlers).
+    bool isLocked() const;
+    // Runs `change` now, or when the current step ends if the space is locked.
+    void runWhenUnlocked(std::function<void()> change);
+
+    cpSpace* getCpSpace() const { return space_; }
+
 private:
+    struct ContactEntry {
+        EventListenerPhysicsContact* listener;
+        Node* owner;
+        bool ownerRetained;
+    };
+
+    friend class PhysicsBody;
+    friend struct PhysicsWorldCallbacks;
+
+    void bodyEntered(PhysicsBody* body);
+    void bodyLeaving(PhysicsBody* body);
+    void enterReadyJoints();
+    void detachJoint(PhysicsJoint* joint);
+    void dropOrphanedListeners();
+    void runDeferred();
+    bool dispatchContactBegin(class PhysicsContact& contact);
+
     Scene* scene_ = nullptr;
     float speed_ = 1.f;
-    struct Impl;
-    Impl* impl_ = nullptr;
+    cpSpace* space_ = nullptr;
+    std::vector<PhysicsBody*> bodies_;
+    std::vector<PhysicsJoint*> joints_;  // every joint ever added, retained
+    std::vector<ContactEntry> listeners_;
+    std::vector<std::function<void()>> deferred_;
+    bool stepping_ = false;
 };
 
 }  // namespace engine
