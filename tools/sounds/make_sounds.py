@@ -164,21 +164,20 @@ def midi(m):
 
 
 def rotate_to_quiet(loop):
-    """Rotates a circular loop so it starts in its quietest stretch, on an upward zero
-    crossing: restarting the loop (or an encoder starting from silence) then barely shows."""
+    """Rotates a circular loop so it starts on the upward zero crossing with the least going on
+    around it (quiet and gently sloped): restarting the loop, or an encoder starting from
+    silence, then barely shows."""
     n = len(loop)
-    win = int(0.004 * RATE)
+    win = int(0.003 * RATE)
     level = sum(abs(loop[i]) for i in range(-win, win))
-    best, best_at = level, 0
-    for i in range(1, n):
-        level += abs(loop[(i + win) % n]) - abs(loop[(i - win - 1) % n])
-        if level < best:
-            best, best_at = level, i
-    for k in range(n):
-        j = (best_at + k) % n
-        if loop[j - 1] < 0.0 <= loop[j]:
-            best_at = j
-            break
+    best, best_at = None, 0
+    for i in range(n):
+        if i:
+            level += abs(loop[(i + win - 1) % n]) - abs(loop[(i - win - 1) % n])
+        if loop[i - 1] < 0.0 <= loop[i]:
+            score = level + 40.0 * win * (loop[i] - loop[i - 1])
+            if best is None or score < best:
+                best, best_at = score, i
     return loop[best_at:] + loop[:best_at]
 
 
