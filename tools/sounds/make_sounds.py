@@ -247,7 +247,8 @@ def truck_start():
     for i in range(crank_end):
         t = i / RATE
         chop = 0.55 + 0.45 * math.sin(TAU * 9.0 * t) ** 2
-        buf[i] = (0.25 * whine[i] + 0.2 * grit[i]) * chop * min(1.0, t / 0.03)
+        release = min(1.0, (crank_end - i) / (0.06 * RATE))  # the starter lets go, not cut off
+        buf[i] = (0.25 * whine[i] + 0.2 * grit[i]) * chop * min(1.0, t / 0.03) * release
     # Compression thumps while cranking.
     k = 0
     t = 0.02
@@ -319,11 +320,11 @@ def stone_fall():
                  thump=(85, 40, 0.09, 1.1), bright=1800.0)
     # Gravel scatter: small grains ticking after the hit.
     rng = random.Random(52)
-    grains = white(int(0.02 * RATE), 53)
+    grains = white(int(0.03 * RATE), 53)
     for k in range(26):
         t = 0.03 + 0.45 * (rng.random() ** 1.8)
         g = mul(grains, envelope(len(grains), 0.0005, 0.004))
-        g = biquad(g, "bandpass", rng.uniform(1500, 4200), 3.0)
+        g = fade_tail(biquad(g, "bandpass", rng.uniform(1500, 4200), 3.0), 0.008)
         add_at(buf, int(t * RATE), g, 0.9 * (1 - t / 0.6) * rng.uniform(0.4, 1.0))
     return fade_tail(buf[:n], 0.08)
 
