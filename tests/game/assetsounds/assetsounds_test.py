@@ -275,6 +275,16 @@ class ParticleFiles(unittest.TestCase):
         self.assertLess(math.sin(math.radians(p["angle"])) * p["speed"], 0)
 
 
+class Fonts(unittest.TestCase):
+    def test_fonts_are_font_files_with_their_licences(self):
+        for font, licence in (("FORTE.TTF", "FORTE.LICENSE.txt"), ("fonts/arial.ttf", "fonts/arial.LICENSE.txt")):
+            with self.subTest(font=font):
+                with open(os.path.join(ASSETS, font), "rb") as f:
+                    self.assertIn(f.read(4), (b"\x00\x01\x00\x00", b"OTTO", b"true"))
+                with open(os.path.join(ASSETS, licence), encoding="utf-8", errors="replace") as f:
+                    self.assertIn("Open Font License", f.read())
+
+
 class SmokeSheet(unittest.TestCase):
     def test_frames_match_the_image(self):
         with open(os.path.join(ASSETS, "millitryTruckSmokeCache.plist"), "rb") as f:
