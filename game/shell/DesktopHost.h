@@ -1,0 +1,42 @@
+#pragma once
+// The host of the desktop build: web addresses instead of store and share dialogs, a
+// built-in string table for the rating popup, and no advertising.
+
+#include <string>
+
+#include "game/shell/HostBridge.h"
+
+class DesktopHost : public HostBridge {
+public:
+    // Pages opened in the browser; an empty address makes the call only log.
+    struct Addresses {
+        std::string storePage;
+        std::string socialPage;
+        std::string sharePage;
+    };
+
+    DesktopHost() = default;
+    explicit DesktopHost(Addresses addresses) : addresses_(std::move(addresses)) {}
+
+    void rateGame() override;
+    void openFacebook() override;
+    void shareGame() override;
+    std::string getLocalizedString(const std::string& key) override;
+    void startStatic() override;
+    void showAds() override;
+    // The first preferred language (SDL_GetPreferredLocales) that the string table covers,
+    // else "en".
+    std::string languageCode() override;
+    void openUrl(const std::string& url) override;
+
+    const Addresses& addresses() const { return addresses_; }
+
+    // The built-in table: "" for a key it does not hold.
+    static std::string builtInString(const std::string& key);
+    static bool hasLanguage(const std::string& code);
+
+private:
+    void open(const std::string& url, const char* what);
+
+    Addresses addresses_;
+};

@@ -1,0 +1,24 @@
+#include "game/shell/RecordingHost.h"
+
+std::string RecordingHost::getLocalizedString(const std::string& key) {
+    record("getLocalizedString", key);
+    auto it = strings_.find(key);
+    return it == strings_.end() ? "" : it->second;
+}
+
+std::string RecordingHost::languageCode() {
+    record("languageCode");
+    return language_;
+}
+
+std::vector<std::string> RecordingHost::callNames() const {
+    std::vector<std::string> names;
+    for (const Call& c : calls_) names.push_back(c.name);
+    return names;
+}
+
+int RecordingHost::count(const std::string& name) const {
+    int n = 0;
+    for (const Call& c : calls_) n += c.name == name;
+    return n;
+}

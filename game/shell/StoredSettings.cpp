@@ -1,0 +1,37 @@
+#include "game/shell/StoredSettings.h"
+
+#include "engine/storage/UserDefault.h"
+
+std::string StoredSettings::lockLevelKey(int level) {
+    return "isLockLevel" + std::to_string(level);
+}
+
+std::vector<StoredSettings::FirstRunValue> StoredSettings::firstRunValues() {
+    std::vector<FirstRunValue> values;
+    values.push_back({lockLevelKey(1), false, 0});
+    for (int level = 2; level <= kLevelCount; ++level) {
+        values.push_back({lockLevelKey(level), false, 1});
+    }
+    values.push_back({kIsHelpShown, false, 0});
+    values.push_back({kSessionTime, true, 0});
+    values.push_back({kIsSoundEnable, false, 1});
+    values.push_back({kIsload, false, 0});
+    values.push_back({kIsRated, false, 0});
+    values.push_back({kUserDontWantToRate, false, 0});
+    // Last, so a run cut short while seeding seeds again on the next launch.
+    values.push_back({kIsItFirstTime, false, 1});
+    return values;
+}
+
+bool StoredSettings::checkIsItFirstTime(engine::UserDefault& store) {
+    if (store.getBoolForKey(kIsItFirstTime, kIsItFirstTimeDefault)) return false;
+    for (const FirstRunValue& v : firstRunValues()) {
+        if (v.isInteger) {
+            store.setIntegerForKey(v.key, v.value);
+        } else {
+            store.setBoolForKey(v.key, v.value != 0);
+        }
+    }
+    store.flush();
+    return true;
+}
