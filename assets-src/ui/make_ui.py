@@ -281,8 +281,8 @@ def switch_board(d):
     d.add(rect(10, 120, 340, 50, "#2e3138", 0, 22))
     d.add(rect(4, 12, 352, 164, "none", sw, 30))
     d.add(rect(24, 20, 312, 8, "#ffffff", 0, 4, extra='opacity="0.15"'))
-    gauge(d, 0.28 * 360, 90, 64, sw, "#f2a81d", 0.25)
-    gauge(d, 0.72 * 360, 90, 64, sw, "#4cb84a", 0.0)
+    gauge(d, 0.28 * 360, 90, 58, sw, "#f2a81d", 0.25)
+    gauge(d, 0.72 * 360, 90, 58, sw, "#4cb84a", 0.0)
     for x in (22, 338):
         d.add(circle(x, 150, 6, "#9aa0a6", 3))
     d.add(circle(180, 140, 10, "#e0403a", 4))
@@ -331,22 +331,26 @@ image("pauseButtonClicked")(lambda d: pause_button(d, True))
 @image("gameOverBackground")
 def game_over(d):
     d.add(rect(0, 0, 960, 640, "#14100c", extra='opacity="0.55"'))
-    x, y, w, h = 192, 64, 576, 512
+    # wide enough for a row of three buttons; the headline, the time (white) and the
+    # buttons sit on dark planks, the coloured detail line on the pale plate
+    x, y, w, h = 72, 60, 816, 520
     sw = 12
-    d.add(rect(x + 8, y + 14, w, h, "#000000", 0, 36, extra='opacity="0.35"'))
-    d.add(rect(x, y, w, h, "#9c6434", sw, 36))
-    for i in range(1, 5):
-        yy = y + h * i / 5
-        d.add(line([(x + 14, yy), (x + w - 14, yy)], "#6e4322", 5))
+    d.add(rect(x + 8, y + 14, w, h, "#000000", 0, 40, extra='opacity="0.35"'))
+    d.add(rect(x, y, w, h, "#7a4a26", sw, 40))
     for i in range(5):
         yy = y + h * i / 5
-        d.add(rect(x + 20, yy + 12, w - 40, 10, "#b87c47", 0, 5, extra='opacity="0.8"'))
-    d.add(rect(x + 40, y + 60, w - 80, h - 110, "#f2e3c4", 8, 24))
-    d.add(rect(x + 40, y + h - 110, w - 80, 60, "#e3cfa6", 0, 0))
-    d.add(rect(x + 40, y + 60, w - 80, h - 110, "none", 8, 24))
-    d.add(rect(x, y, w, h, "none", sw, 36))
-    for cx, cy in [(x + 26, y + 26), (x + w - 26, y + 26), (x + 26, y + h - 26), (x + w - 26, y + h - 26)]:
-        d.add(circle(cx, cy, 12, "#b9c0c7", 5))
+        d.add(rect(x + 24, yy + 14, w - 48, 9, "#94603a", 0, 4.5))
+        if i:
+            d.add(line([(x + 10, yy), (x + w - 10, yy)], "#4f2e15", 5))
+    d.add(rect(x + 20, y + 20, w - 40, h - 40, "none", 6, 28, col="#4f2e15"))
+    d.add(rect(262, 326, 436, 54, "#f4e6c8", 6, 14))
+    d.add(rect(266, 356, 428, 20, "#e6d2a8", 0, 10))
+    d.add(rect(262, 326, 436, 54, "none", 6, 14))
+    for cx in (272, 688):
+        d.add(circle(cx + (10 if cx < 480 else -10), 353, 5, "#b9c0c7", 3))
+    d.add(rect(x, y, w, h, "none", sw, 40))
+    for cx, cy in [(x + 30, y + 30), (x + w - 30, y + 30), (x + 30, y + h - 30), (x + w - 30, y + h - 30)]:
+        d.add(circle(cx, cy, 13, "#b9c0c7", 5))
         d.add(circle(cx - 3, cy - 3, 4, "#ffffff", extra='opacity="0.7"'))
 
 
@@ -365,8 +369,9 @@ def plain_button(d, w, h, body, shade, pressed, sw, r=None):
                    extra='opacity="0.5"'))
 
 
-image("button")(lambda d: plain_button(d, 140, 60, "#f5962a", "#d4741a", False, 4))
-image("buttonClicked")(lambda d: plain_button(d, 140, 60, "#f5962a", "#d4741a", True, 4))
+# a deep orange-brown, so the yellow caption stands out
+image("button")(lambda d: plain_button(d, 140, 60, "#b8621f", "#96491a", False, 4))
+image("buttonClicked")(lambda d: plain_button(d, 140, 60, "#b8621f", "#96491a", True, 4))
 
 
 # ---- cargo counters (80 x 80) ---------------------------------------------------------------
@@ -429,7 +434,7 @@ def logo(d):
     d.add(circle(480, 250, 170, "#f2a81d", 14))
     d.add(circle(480, 250, 140, "#3fa9e0", 10))
     d.add(path("M340,262 A140,140 0 0 0 620,262 Z", "#6cc24a"))
-    d.add(path("M340,262 A140,140 0 0 0 620,262", "none", 8))
+    d.add(line([(341, 262), (619, 262)], OUT, 8))
     d.add(circle(480, 250, 140, "none", 10))
     d.add(truck(370, 300, 220, 8))
     d.add(crate(390, 205, 58, 7))
@@ -719,10 +724,13 @@ def rate_box(d):
     sw = 10
     d.add(rect(14, 68, 680, 446, "#000000", 0, 48, extra='opacity="0.25"'))
     d.add(rect(8, 60, 684, 450, "#3fa9e0", sw, 48))
-    d.add(rect(34, 120, 632, 350, "#fdfaf0", 7, 28))
+    # the message is drawn in white: a deep blue field keeps it readable
+    d.add(rect(34, 112, 632, 370, "#235b8f", 7, 28))
+    d.add(rect(40, 400, 620, 76, "#1d4c78", 0, 24))
+    d.add(rect(34, 112, 632, 370, "none", 7, 28))
     d.add(rect(8, 60, 684, 450, "none", sw, 48))
     d.add(rect(40, 72, 300, 14, "#ffffff", 0, 7, extra='opacity="0.35"'))
-    for i, (cx, cy, r) in enumerate([(210, 62, 40), (280, 46, 48), (350, 40, 54), (420, 46, 48), (490, 62, 40)]):
+    for i, (cx, cy, r) in enumerate([(210, 72, 36), (280, 58, 44), (350, 52, 48), (420, 58, 44), (490, 72, 36)]):
         d.add(star(cx, cy, r, "#ffd23f", 7))
 
 
@@ -743,7 +751,7 @@ def icon(d):
     d.add(circle(128, 128, 120, "#f2a81d", 10))
     d.add(circle(128, 128, 98, "#3fa9e0", 8))
     d.add(path("M30,140 A98,98 0 0 0 226,140 Z", "#6cc24a"))
-    d.add(path("M30,140 A98,98 0 0 0 226,140", "none", 7))
+    d.add(line([(31, 140), (225, 140)], OUT, 7))
     d.add(circle(128, 128, 98, "none", 8))
     d.add(truck(48, 178, 160, 7))
     d.add(crate(62, 96, 52, 7))
