@@ -436,9 +436,10 @@ def logo(d):
     d.add(path("M340,262 A140,140 0 0 0 620,262 Z", "#6cc24a"))
     d.add(line([(341, 262), (619, 262)], OUT, 8))
     d.add(circle(480, 250, 140, "none", 10))
+    # the load stands in the bed, its sides hiding the crates' feet
+    d.add(crate(392, 184, 60, 7))
+    d.add(crate(456, 200, 44, 6))
     d.add(truck(370, 300, 220, 8))
-    d.add(crate(390, 205, 58, 7))
-    d.add(crate(452, 218, 45, 6))
     d.add(ellipse(420, 140, 60, 22, "#ffffff", extra='opacity="0.4"'))
     hh = 70
     w1 = word_width("HAULIX", hh)
@@ -753,8 +754,8 @@ def icon(d):
     d.add(path("M30,140 A98,98 0 0 0 226,140 Z", "#6cc24a"))
     d.add(line([(31, 140), (225, 140)], OUT, 7))
     d.add(circle(128, 128, 98, "none", 8))
+    d.add(crate(64, 86, 56, 7))
     d.add(truck(48, 178, 160, 7))
-    d.add(crate(62, 96, 52, 7))
     d.add(ellipse(90, 60, 40, 14, "#ffffff", extra='opacity="0.4"'))
 
 
