@@ -12,6 +12,15 @@ function(_haulix_register_asset output)
     set_property(GLOBAL APPEND PROPERTY HAULIX_ASSET_FILES ${output})
 endfunction()
 
+# A custom command's outputs can only be depended on from its own directory, so every call
+# below wraps its outputs in a small target of that directory, which haulix_assets depends on.
+function(_haulix_asset_group)
+    string(MD5 id "${ARGN}")
+    string(SUBSTRING ${id} 0 12 id)
+    add_custom_target(haulix_assets_${id} DEPENDS ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY HAULIX_ASSET_GROUPS haulix_assets_${id})
+endfunction()
+
 # haulix_svg_assets(<svg>...): each NAME.svg becomes NAME.png at the SVG's own pixel size.
 function(haulix_svg_assets)
     if(NOT RSVG_CONVERT)
@@ -26,7 +35,9 @@ function(haulix_svg_assets)
             DEPENDS ${abs}
             COMMENT "Rasterising ${name}.png" VERBATIM)
         _haulix_register_asset(${out})
+        list(APPEND outs ${out})
     endforeach()
+    _haulix_asset_group(${outs})
 endfunction()
 
 # haulix_copy_assets([DESTINATION subdir] <file>...): copied as they are.
@@ -45,7 +56,9 @@ function(haulix_copy_assets)
             COMMAND ${CMAKE_COMMAND} -E copy ${abs} ${out}
             DEPENDS ${abs} VERBATIM)
         _haulix_register_asset(${out})
+        list(APPEND outs ${out})
     endforeach()
+    _haulix_asset_group(${outs})
 endfunction()
 
 # haulix_generated_assets(OUTPUTS <names relative to the asset dir>... COMMAND <cmd>...
@@ -68,10 +81,14 @@ function(haulix_generated_assets)
     foreach(o IN LISTS outs)
         _haulix_register_asset(${o})
     endforeach()
+    _haulix_asset_group(${outs})
 endfunction()
 
 function(haulix_finish_assets)
-    get_property(files GLOBAL PROPERTY HAULIX_ASSET_FILES)
-    add_custom_target(haulix_assets ALL DEPENDS ${files})
+    get_property(groups GLOBAL PROPERTY HAULIX_ASSET_GROUPS)
+    add_custom_target(haulix_assets ALL)
+    if(groups)
+        add_dependencies(haulix_assets ${groups})
+    endif()
     install(DIRECTORY ${HAULIX_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/haulix)
 endfunction()
