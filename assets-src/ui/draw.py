@@ -242,7 +242,11 @@ def stone(cx, cy, r, sw):
         path(smooth_d(outline + [outline[0]]) + "Z", "#9aa0a6", sw),
         path(f"M{f(cx + r * 0.95)},{f(cy)} L{f(cx + r * 0.8)},{f(cy + r * 0.55)} "
              f"L{f(cx - r * 0.15)},{f(cy + r * 0.7)} L{f(cx + r * 0.3)},{f(cy + r * 0.2)}Z", "#767c83"),
+        poly([(cx - r * 0.8, cy - r * 0.3), (cx - r * 0.3, cy - r * 0.72), (cx + r * 0.4, cy - r * 0.62),
+              (cx + r * 0.1, cy - r * 0.2), (cx - r * 0.5, cy - r * 0.05)], "#b4b9bf"),
         path(smooth_d(outline + [outline[0]]) + "Z", "none", sw),
+        line([(cx + r * 0.1, cy - r * 0.2), (cx + r * 0.3, cy + r * 0.2), (cx + r * 0.2, cy + r * 0.55)],
+             "#5d6268", sw * 0.5),
         ellipse(cx - r * 0.35, cy - r * 0.35, r * 0.25, r * 0.12, "#ffffff", extra='opacity="0.5"'),
         line([(cx - r * 0.1, cy + r * 0.1), (cx + r * 0.2, cy - r * 0.15)], "#6a6f75", sw * 0.6),
     ])

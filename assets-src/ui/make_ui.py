@@ -455,12 +455,10 @@ def logo(d):
 def name_title(d):
     hh = 110
     w = word_width("HAULIX", hh, weight=0.28, gap=0.25)
-    x0 = 450 - w / 2 + 60
+    x0 = 450 - w / 2 + 90
     # a little truck running in front of the title
-    d.add(truck(14, 128, 150, 6))
-    d.add(crate(22, 49, 38, 5))
-    for i, yy in enumerate((70, 90, 110)):
-        pass
+    d.add(crate(54, 53, 38, 5))
+    d.add(truck(44, 128, 150, 6))
     g, _ = word("HAULIX", x0, 14, hh, "#f2a81d", weight=0.28, gap=0.25, shade="#d98a12", skew=0.12)
     d.add(g)
 
