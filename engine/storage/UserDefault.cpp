@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kHeader = "haulix-settings 1";
 
 std::mutex gSharedMutex;
-std::unique_ptr<UserDefault> gShared;
+UserDefault* gShared = nullptr;  // never deleted: game objects keep references to it
 std::string gSharedDirectory;
 bool gSharedDirectoryChosen = false;
 
@@ -118,16 +118,16 @@ UserDefault& UserDefault::getInstance() {
             gSharedDirectory = defaultStorageDirectory();
             gSharedDirectoryChosen = true;
         }
-        gShared = std::make_unique<UserDefault>(gSharedDirectory);
+        gShared = new UserDefault(gSharedDirectory);
     }
     return *gShared;
 }
 
 void UserDefault::setStorageDirectory(const std::string& directory) {
     std::lock_guard lock(gSharedMutex);
-    gShared.reset();
     gSharedDirectory = directory;
     gSharedDirectoryChosen = true;
+    if (gShared) gShared->open(directory);
 }
 
 std::string UserDefault::getStorageDirectory() {
@@ -143,7 +143,16 @@ std::string UserDefault::defaultStorageDirectory() {
     return "";
 }
 
-UserDefault::UserDefault(const std::string& directory) : directory_(directory) {
+UserDefault::UserDefault(const std::string& directory) { open(directory); }
+
+void UserDefault::open(const std::string& directory) {
+    std::lock_guard lock(mutex_);
+    directory_ = directory;
+    path_.clear();
+    values_.clear();
+    dirty_ = false;
+    persistent_ = false;
+    warnedWrite_ = false;
     if (directory_.empty()) {
         log::warning("settings: no storage directory; progress is kept in memory only");
         return;

@@ -33,10 +33,11 @@ class UserDefault {
 public:
     static constexpr const char* kFileName = "settings.txt";
 
-    // The process-wide store, opened on first use in the storage directory.
+    // The process-wide store, opened on first use in the storage directory. The object
+    // lives until the process ends, so holding the reference is safe.
     static UserDefault& getInstance();
-    // Chooses the directory of the shared store; closes the current shared instance so the
-    // next getInstance() opens the new place. Call before the game reads any key.
+    // Chooses the directory of the shared store. If the shared store is already open it
+    // reopens on the new directory (its in-memory values are replaced by that file's).
     static void setStorageDirectory(const std::string& directory);
     static std::string getStorageDirectory();
     // $XDG_DATA_HOME/haulix, else $HOME/.local/share/haulix ("" when neither is set).
@@ -73,6 +74,7 @@ public:
 private:
     using Entry = std::variant<bool, std::int64_t>;
 
+    void open(const std::string& directory);
     void load();
     void moveAside(const std::string& why);
     bool writeFile();

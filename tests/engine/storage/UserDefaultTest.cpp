@@ -172,12 +172,17 @@ TEST_F(UserDefaultTest, UnwritablePlacesKeepWorkingInMemory) {
 
 TEST_F(UserDefaultTest, SharedInstanceFollowsTheStorageDirectory) {
     UserDefault::setStorageDirectory(dir_.string());
-    UserDefault::getInstance().setIntegerForKey("sessionTime", 11);
+    // Game objects keep this reference for their lifetime; it must survive a move.
+    UserDefault& shared = UserDefault::getInstance();
+    shared.setIntegerForKey("sessionTime", 11);
     UserDefault::setStorageDirectory((dir_ / "other").string());
-    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("sessionTime", 0), 0);
+    EXPECT_EQ(&UserDefault::getInstance(), &shared);
+    EXPECT_EQ(shared.getIntegerForKey("sessionTime", 0), 0);
+    shared.setIntegerForKey("sessionTime", 2);
     UserDefault::setStorageDirectory(dir_.string());
-    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("sessionTime", 0), 11);
-    EXPECT_EQ(UserDefault::getInstance().filePath(), (dir_ / UserDefault::kFileName).string());
+    EXPECT_EQ(shared.getIntegerForKey("sessionTime", 0), 11);
+    EXPECT_EQ(shared.filePath(), (dir_ / UserDefault::kFileName).string());
+    EXPECT_EQ(UserDefault((dir_ / "other").string()).getIntegerForKey("sessionTime", 0), 2);
 }
 
 TEST(UserDefaultPlaces, DefaultDirectoryFollowsXdg) {
