@@ -149,15 +149,20 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
 
 protected:
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     Node();
     // Hook for subclasses whose content depends on the transform (e.g. physics sync).
     virtual void onTransformChanged() {}
+    // Drops every child at once (destructors that must outlive their children's bodies).
+    void releaseChildrenNow();
 
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
     void sortChildrenIfNeeded() const;
     void setRunningRecursive(bool running);
+    void transformChanged();
 
     Vec2 position_;
     Vec2 anchor_;

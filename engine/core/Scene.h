@@ -23,6 +23,8 @@ public:
     void stepPhysics(float dt);
 
 protected:
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     Scene();
 
 private:

@@ -34,6 +34,10 @@ public:
     // Triangle list (count multiple of 3).
     virtual void drawTriangles(const Texture* texture, const TexturedVertex* vertices, int count,
                                BlendMode blend) = 0;
+    // Limits drawing to an axis-aligned world rectangle (intersected with the current limit)
+    // until the matching pop.
+    virtual void pushClipRect(const Rect& worldRect) { (void)worldRect; }
+    virtual void popClipRect() {}
 };
 
 }  // namespace engine

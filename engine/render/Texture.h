@@ -41,6 +41,14 @@ private:
     SDL_Surface* surface_ = nullptr;
     mutable SDL_Texture* texture_ = nullptr;
     mutable void* textureOwner_ = nullptr;
+    mutable unsigned long long textureGeneration_ = 0;
+    bool linearFilter_ = true;
+
+public:
+    // Nearest-neighbour sampling when false (pixel-exact tests, pixel art).
+    void setLinearFilter(bool linear) { linearFilter_ = linear; }
+    // Takes ownership of an RGBA32 surface (SDL_PIXELFORMAT_RGBA32).
+    static Texture* createFromSurface(SDL_Surface* surface, const std::string& name);
 };
 
 // Textures by asset name, loaded once through the asset search path.

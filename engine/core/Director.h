@@ -1,0 +1,138 @@
+#pragma once
+// The director runs the scene graph: one running scene, fixed logic frames of 1/60 s, drawing
+// with the design-resolution policy, and the scheduler, action manager and event dispatcher.
+//
+// Design resolution 480 x 320 with the no-border policy: the design area is scaled uniformly to
+// cover the frame and whatever sticks out is cropped; visible origin/size describe the uncropped
+// part in design units.
+
+#include "engine/core/ActionManager.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Scheduler.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Scene;
+class SdlRenderer;
+
+// Content scale factor for a frame height at launch: large resources (2048 x 1536) above 768 px,
+// medium (1024 x 768) above 320 px, else small (480 x 320); the factor is the smaller of
+// resource height / 320 and resource width / 480.
+float chooseContentScaleFactor(float frameHeightPixels);
+
+class Director {
+public:
+    static Director& getInstance();
+    static constexpr float FRAME_SECONDS = 1.f / 60.f;
+
+    // --- views -------------------------------------------------------------------------------
+    // A real window (resizable), titled `title`, of the preferred frame size. False when SDL fails.
+    bool createWindowView(const std::string& title);
+    // Draws into a software surface of the given pixel size: byte-identical run to run.
+    bool createHeadlessView(int frameWidth, int frameHeight);
+    bool hasView() const { return renderer_ != nullptr; }
+    // Window size used by createWindowView (default 960 x 640) and whether it starts fullscreen.
+    void setPreferredFrameSize(int width, int height, bool fullscreen);
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const { return fullscreen_; }
+    // Closes the view (window or surface) and everything drawn with it.
+    void destroyView();
+    SDL_Window* getWindow() const { return window_; }
+    SdlRenderer* getRenderer() const { return renderer_.get(); }
+    // Re-reads the frame size (after a window resize) and re-applies the design resolution.
+    void frameSizeChanged();
+
+    void setDesignResolutionSize(float width, float height);
+    Size getWinSize() const { return designSize_; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Frame size in pixels.
+    Size getFrameSize() const { return frameSize_; }
+    void setContentScaleFactor(float f) { contentScaleFactor_ = f; }
+    float getContentScaleFactor() const { return contentScaleFactor_; }
+    // Pixels per design unit under the policy.
+    float getDesignScale() const;
+    // Window pixel (top-left origin, y down) to design units and back.
+    Vec2 convertFramePixelToDesign(float px, float py) const;
+    Vec2 convertDesignToFramePixel(const Vec2& p) const;
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+
+    // --- scenes ------------------------------------------------------------------------------
+    // Shows the first scene at once.
+    void runWithScene(Scene* scene);
+    // The new scene starts on the next frame; the covered scene is released then, because it is
+    // never shown again.
+    void pushScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_; }
+    // Scenes the director holds (the running one plus any pushed this frame).
+    std::size_t getSceneCount() const { return stack_.size(); }
+
+    // --- frame loop --------------------------------------------------------------------------
+    // Pause stops steps, actions and physics; drawing and input go on.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // Background: nothing runs, nothing is drawn.
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    // Asks the run loop to finish; the scenes are released at the end of the frame loop.
+    void end();
+    bool isEnding() const { return ending_; }
+
+    // One logic frame: scheduler (actions, steps, queued functions), the running scene's physics
+    // step, then the release pool.
+    void stepFrame();
+    // Draws the running scene into the view and presents it.
+    void renderFrame();
+    std::uint64_t getTotalFrames() const { return totalFrames_; }
+    bool saveScreenshot(const std::string& pngPath);
+
+    // Releases every scene, step, action and listener, and the release pool; the view and the
+    // resolution settings stay. Tests call it between cases.
+    void reset();
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+    EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
+
+private:
+    Director();
+    void setNextSceneIfPending();
+    void updateProjection();
+
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    EventDispatcher eventDispatcher_;
+
+    std::vector<Scene*> stack_;  // retained, bottom first
+    Scene* runningScene_ = nullptr;
+    bool scenePending_ = false;
+
+    bool paused_ = false;
+    bool animating_ = true;
+    bool ending_ = false;
+    std::uint64_t totalFrames_ = 0;
+    double animationInterval_ = 1.0 / 60.0;
+
+    Size designSize_{480.f, 320.f};
+    Size frameSize_{480.f, 320.f};
+    float contentScaleFactor_ = 1.f;
+    int preferredWidth_ = 960;
+    int preferredHeight_ = 640;
+    bool fullscreen_ = false;
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+SdlRenderer* g_current = nullptr;
+std::uint64_t g_generation = 0;
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::None: return SDL_BLENDMODE_NONE;
+    case BlendMode::Premultiplied:
+        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                          SDL_BLENDOPERATION_ADD);
+    case BlendMode::Alpha: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target), generation_(++g_generation) {
+    g_current = this;
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (g_current == this) g_current = nullptr;
+    // Destroying the SDL renderer frees every texture made for it; textures notice through
+    // the generation.
+    ++g_generation;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+SdlRenderer* SdlRenderer::current() { return g_current; }
+std::uint64_t SdlRenderer::currentGeneration() { return g_current ? g_current->generation_ : 0; }
+
+int SdlRenderer::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void SdlRenderer::setProjection(float scale, float offsetX, float offsetY) {
+    scale_ = scale;
+    offsetX_ = offsetX;
+    offsetY_ = offsetY;
+}
+
+void SdlRenderer::beginFrame() {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    SDL_RenderFlush(renderer_);
+    if (!target_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::drawQuad(const Texture* texture, const TexturedVertex corners[4], BlendMode blend) {
+    const TexturedVertex tris[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+    drawTriangles(texture, tris, 6, blend);
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend) {
+    if (count < 3) return;
+    SDL_Texture* tex = texture ? texture->sdlTexture() : nullptr;
+    if (texture && !tex) return;
+    const int h = outputHeight();
+    std::vector<SDL_Vertex> v(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const TexturedVertex& s = vertices[i];
+        SDL_Vertex& d = v[static_cast<std::size_t>(i)];
+        d.position.x = s.position.x * scale_ + offsetX_;
+        d.position.y = static_cast<float>(h) - (s.position.y * scale_ + offsetY_);
+        d.color = {toByte(s.color.r), toByte(s.color.g), toByte(s.color.b), toByte(s.color.a)};
+        d.tex_coord.x = s.texCoord.x;
+        d.tex_coord.y = s.texCoord.y;
+    }
+    const SDL_BlendMode mode = sdlBlend(blend);
+    if (tex) {
+        SDL_SetTextureScaleMode(tex, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        // Not every backend has custom modes (the software one): plain blending is the fallback.
+        if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    } else if (SDL_SetRenderDrawBlendMode(renderer_, mode) != 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(renderer_, tex, v.data(), count, nullptr, 0);
+}
+
+void SdlRenderer::pushClipRect(const Rect& worldRect) {
+    const int h = outputHeight();
+    const float x0 = worldRect.getMinX() * scale_ + offsetX_;
+    const float x1 = worldRect.getMaxX() * scale_ + offsetX_;
+    const float y0 = static_cast<float>(h) - (worldRect.getMaxY() * scale_ + offsetY_);
+    const float y1 = static_cast<float>(h) - (worldRect.getMinY() * scale_ + offsetY_);
+    PixelRect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+    r.w = std::max(0, static_cast<int>(std::lround(x1)) - r.x);
+    r.h = std::max(0, static_cast<int>(std::lround(y1)) - r.y);
+    if (!clips_.empty()) {
+        const PixelRect& o = clips_.back();
+        const int nx = std::max(r.x, o.x), ny = std::max(r.y, o.y);
+        const int mx = std::min(r.x + r.w, o.x + o.w), my = std::min(r.y + r.h, o.y + o.h);
+        r = {nx, ny, std::max(0, mx - nx), std::max(0, my - ny)};
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SdlRenderer::popClipRect() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const PixelRect& c = clips_.back();
+    // An empty SDL clip rect means "no clipping": keep one pixel off-screen instead.
+    SDL_Rect r = c.w > 0 && c.h > 0 ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+std::vector<std::uint8_t> SdlRenderer::readPixels(int& width, int& height) {
+    SDL_RenderFlush(renderer_);
+    width = outputWidth();
+    height = outputHeight();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+        log::error(std::string("Cannot read the frame: ") + SDL_GetError());
+        pixels.clear();
+    }
+    return pixels;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels = readPixels(w, h);
+    if (pixels.empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) log::error("Cannot save the screenshot " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine
