@@ -433,6 +433,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     // v runs down the image; a flipped file stores its image upside down.
     const float vBottom = config_.yCoordFlipped == -1 ? 0.f : 1.f;
     const float vTop = 1.f - vBottom;
+    // A (1, 1-src_alpha) file expects premultiplied source colour: fade the tint with its alpha.
+    const bool premultiplied = blendMode_ == BlendMode::Premultiplied;
 
     TexturedVertex* out = vertices_.data();
     for (int i = 0; i < particleCount_; ++i) {
@@ -448,8 +450,10 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         const Vec2 right(cs, -sn), up(sn, cs);
         const Vec2 corners[4] = {p.position - right - up, p.position + right - up, p.position + right + up,
                                  p.position - right + up};
-        const Color4F colour(clamp01(p.color.r) * tr, clamp01(p.color.g) * tg, clamp01(p.color.b) * tb,
-                             clamp01(p.color.a) * ta);
+        const float alpha = clamp01(p.color.a) * ta;
+        const float rgbScale = premultiplied ? alpha : 1.f;
+        const Color4F colour(clamp01(p.color.r) * tr * rgbScale, clamp01(p.color.g) * tg * rgbScale,
+                             clamp01(p.color.b) * tb * rgbScale, alpha);
         TexturedVertex quad[4];
         const Vec2 uv[4] = {{0.f, vBottom}, {1.f, vBottom}, {1.f, vTop}, {0.f, vTop}};
         for (int k = 0; k < 4; ++k) quad[k] = {toWorld.apply(corners[k]), uv[k], colour};
