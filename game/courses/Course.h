@@ -1,0 +1,33 @@
+#pragma once
+// A course with its level's truck and cargo types. The member bodies live in CourseImpl.h,
+// included by the ten level sources only.
+
+#include "game/courses/CourseBuilder.h"
+
+#include <memory>
+
+namespace engine {
+class PhysicsWorld;
+}
+
+template <class Truck, class Cargo>
+class Course : public CourseBuilder {
+public:
+    ~Course() override;
+
+    // Places the level's truck at (0.17·W, 0.6·H), plays the start sound and builds the
+    // hazards that need the world (mine switch, planks, plank bridge).
+    void addTruck(engine::PhysicsWorld* world);
+    // Puts the cargo on the truck.
+    void addLoad();
+    // Every frame, after the truck's own step: camera target, then the cargo's texture step.
+    void update();
+    using CourseBuilder::update;
+
+    std::unique_ptr<Truck> truck;
+    std::unique_ptr<Cargo> cargo;
+
+protected:
+    using CourseBuilder::CourseBuilder;
+    void allocateCargo() override;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// The per-level record a course is built from. Every length is a factor of the window (W, H)
+// or of a terrain piece's displayed size, as the course tables write them.
+
+#include <string>
+#include <vector>
+
+namespace course {
+
+// Which node a coordinate is measured from: a terrain piece (0 = P1), the terminal, or nothing.
+inline constexpr int kNone = -1;
+inline constexpr int kTerminal = 9;
+
+// value = origin(from) + sizeFactor * size(of) + windowFactor * (W or H).
+// For x: origin = P.x, size = P.w, window = W; for y: origin = P.y, size = P.h, window = H.
+struct Coord {
+    int from = kNone;
+    int of = kNone;
+    float sizeFactor = 0.f;
+    float windowFactor = 0.f;
+};
+
+struct Point {
+    Coord x;
+    Coord y;
+};
+
+// "on P (a, b)": (P.x + a·P.w, P.y + b·P.h).
+inline Point on(int piece, float a, float b) { return {{piece, piece, a, 0.f}, {piece, piece, b, 0.f}}; }
+// (k·W, m·H).
+inline Point window(float k, float m) { return {{kNone, kNone, 0.f, k}, {kNone, kNone, 0.f, m}}; }
+
+struct Piece {
+    std::string image;   // "level1-1.png"; the body has the same name without ".png"
+    float scale = 0.5f;  // times f
+    float anchorY = 0.5f;
+    float y = 0.2f;      // factor of H
+};
+
+enum class Hazard { ExplosiveTNT, WoodForBridge, ExplosiveBulb, CubicStone, TriangleStone };
+
+struct HazardCall {
+    Hazard kind;
+    int count = 1;
+    Point at;
+};
+
+struct Decoration {
+    std::string image;
+    Point at;
+    float scale = 1.f;
+    int z = 2;
+};
+
+struct Sign {
+    std::string image;
+    Point at;
+};
+
+// What addTruck builds after the start sound, in order.
+enum class TruckExtra { MineSwitch, Plank, Bridge };
+
+struct TruckExtraCall {
+    TruckExtra kind;
+    Point at;   // mine switch, plank, bridge start
+    Point end;  // bridge end
+};
+
+struct CargoCall {
+    int count = 0;  // ignored by the container
+    float x = 0.f;  // factor of W
+    float y = 0.f;  // factor of H
+};
+
+struct CourseData {
+    int level = 1;
+    std::vector<std::string> shapeFiles;  // in registration order
+    bool preloadBeforeShapes = false;     // level 9
+    bool bridgeInInit = false;            // level 6 allocates its plank bridge in init
+    bool logDone = false;                 // "done" while making the body of piece 2 (levels 4..10)
+    std::vector<Piece> pieces;
+    float gap = 0.f;  // factor of W, after the first piece
+    Point crane;
+    float terminalY = 0.2f;  // factor of H
+    std::vector<HazardCall> hazards;
+    std::vector<Decoration> decorations;
+    std::vector<Sign> signs;
+    std::vector<TruckExtraCall> truckExtras;
+    std::vector<CargoCall> cargo;
+    float cameraLead = 0.2f;      // k
+    float distanceOffset = 0.2f;  // d
+    bool textureStep = false;
+};
+
+// The ten records; level in 1..10.
+const CourseData& courseData(int level);
+
+}  // namespace course
