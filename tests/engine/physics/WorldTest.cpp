@@ -1,0 +1,120 @@
+// The world as a whole: speed, camera moves, reproducibility, lifetime, stdout.
+#include "PhysicsFixture.h"
+
+#include <cstring>
+#include <vector>
+
+namespace physics_test {
+namespace {
+
+class World : public PhysicsFixture {
+protected:
+    // A small level: floor, a motor-driven car and a stack of loose boxes.
+    void buildLevel() {
+        floor();
+        Node* chassis = place(box({120, 20}), {0, 50});
+        Node* rear = place(ball(14), {-48, 24});
+        Node* front = place(ball(14), {60, 24});
+        PhysicsBody* c = chassis->getPhysicsBody();
+        world->addJoint(PhysicsJointGroove::create(c, front->getPhysicsBody(), {60, -20}, {60, -30}, {}));
+        world->addJoint(PhysicsJointGroove::create(c, rear->getPhysicsBody(), {-48, -20}, {-48, -30}, {}));
+        world->addJoint(PhysicsJointSpring::create(c, front->getPhysicsBody(), {60, -20}, {}, 75000, 0.7f));
+        world->addJoint(PhysicsJointSpring::create(c, rear->getPhysicsBody(), {-48, -20}, {}, 100000, 0.7f));
+        world->addJoint(PhysicsJointMotor::create(c, rear->getPhysicsBody(), 7.f));
+        world->addJoint(PhysicsJointGear::create(rear->getPhysicsBody(), front->getPhysicsBody(), 1.f, 1.f));
+        for (int i = 0; i < 8; ++i) place(box({12, 12}), {-30.f + 9.f * i, 75.f + 13.f * i});
+    }
+
+    std::vector<float> poses() const {
+        std::vector<float> out;
+        for (PhysicsBody* body : world->getBodies()) {
+            out.push_back(body->getPosition().x);
+            out.push_back(body->getPosition().y);
+            out.push_back(body->getRotation());
+        }
+        return out;
+    }
+};
+
+TEST_F(World, SpeedZeroFreezesAndSpeedScalesTheStep) {
+    Node* node = place(ball(5), {0, 100});
+    world->setSpeed(0.f);
+    steps(60);
+    EXPECT_FLOAT_EQ(node->getPositionY(), 100.f);
+    EXPECT_FLOAT_EQ(node->getPhysicsBody()->getVelocity().y, 0.f);
+
+    world->setSpeed(2.f);
+    steps(30);  // one simulated second
+    EXPECT_NEAR(node->getPositionY(), 50.f, 2.f);
+}
+
+TEST_F(World, GravityIsDesignUnitsPerSecondSquared) {
+    EXPECT_EQ(world->getGravity(), Vec2(0, -100));
+    world->setGravity({20, 0});
+    Node* node = place(ball(5), {0, 0});
+    steps(60);
+    EXPECT_NEAR(node->getPositionX(), 10.f, 0.3f);
+    EXPECT_FLOAT_EQ(node->getPositionY(), 0.f);
+}
+
+TEST_F(World, SameSceneSteppedTwiceGivesBitIdenticalPoses) {
+    buildLevel();
+    steps(300);
+    const std::vector<float> first = poses();
+    TearDown();
+    SetUp();
+    buildLevel();
+    steps(300);
+    const std::vector<float> second = poses();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+TEST_F(World, MovingTheCourseLayerLikeACameraLeavesTheSimulationAlone) {
+    buildLevel();
+    steps(200);
+    const std::vector<float> still = poses();
+    TearDown();
+    SetUp();
+    buildLevel();
+    for (int i = 0; i < 200; ++i) {
+        layer->setPosition(-1.5f * i, std::sin(i * 0.1f) * 30.f);
+        steps(1);
+    }
+    const std::vector<float> followed = poses();
+    ASSERT_EQ(still.size(), followed.size());
+    EXPECT_EQ(std::memcmp(still.data(), followed.data(), still.size() * sizeof(float)), 0);
+}
+
+TEST_F(World, SceneGoingAwayTakesItsWorldBodiesAndJoints) {
+    buildLevel();
+    steps(10);
+    RefPtr<Node> kept(layer->getChildren().back());  // a node that outlives the scene
+    PhysicsBody* body = kept->getPhysicsBody();
+    scene->onExit();
+    EXPECT_EQ(body->getWorld(), nullptr);
+    layer.reset();
+    scene.reset();
+    AutoreleasePool::drain();
+    EXPECT_EQ(body->getWorld(), nullptr);
+    kept->setPosition(5, 5);
+    EXPECT_EQ(body->getPosition(), Vec2(5, 5));
+
+    // TearDown expects a scene.
+    scene = Scene::createWithPhysics();
+    world = scene->getPhysicsWorld();
+    layer = Node::create();
+    scene->addChild(layer.get());
+}
+
+TEST(WorldOutput, ChipmunkGreetingStaysOffStdout) {
+    ::testing::internal::CaptureStdout();
+    {
+        PhysicsWorld first(nullptr);
+        PhysicsWorld second(nullptr);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace
+}  // namespace physics_test
