@@ -1,0 +1,87 @@
+#pragma once
+// Named body definitions read from shape files (property lists with "metadata", "format" and
+// "bodies"), kept for the life of the process and turned into fresh physics bodies on request.
+//
+// The first definition of a name wins, across files and repeated loads. A missing required key
+// raises std::out_of_range from addShapesWithFile; a wrong format or an unknown fixture type
+// gives false. Game thread only.
+
+#include "engine/core/Geometry.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+class PhysicsBody;
+class PhysicsShape;
+}  // namespace engine
+
+class PhysicsShapeCache {
+public:
+    struct Polygon {
+        engine::Vec2* vertices = nullptr;  // owned, vertexCount points
+        int vertexCount = 0;
+    };
+
+    struct FixtureData {
+        int fixtureType = 0;  // 0 polygon, 1 circle
+        float density = 0.f;
+        float restitution = 0.f;
+        float friction = 0.f;
+        int tag = 0;
+        int group = 0;
+        int categoryMask = 0;
+        int collisionMask = 0;
+        int contactTestMask = 0;
+        engine::Vec2 position;  // circle centre, design units; (0, 0) for polygons
+        float radius = 0.f;     // circle radius, design units
+        std::vector<Polygon*> polygons;  // owned
+    };
+
+    struct BodyDef {
+        engine::Vec2 anchorPoint;  // fractions of the sprite's size, never scaled
+        std::vector<FixtureData*> fixtures;  // owned, file order
+        bool isDynamic = false;
+        bool affectedByGravity = false;
+        bool allowsRotation = false;
+        float linearDamping = 0.f;
+        float angularDamping = 0.f;
+        float velocityLimit = 0.f;
+        float angularVelocityLimit = 0.f;
+    };
+
+    static PhysicsShapeCache* getInstance();
+    ~PhysicsShapeCache();
+    PhysicsShapeCache(const PhysicsShapeCache&) = delete;
+    PhysicsShapeCache& operator=(const PhysicsShapeCache&) = delete;
+
+    // Scale = the director's content scale factor, so image pixels come out in design units.
+    bool addShapesWithFile(const std::string& file);
+    // Every length in the file is divided by `scale`; the anchor point is not.
+    bool addShapesWithFile(const std::string& file, float scale);
+
+    // The definition of `name`, else of `name` cut before its last '.', else nullptr.
+    BodyDef* getBodyDef(const std::string& name);
+    // A new autoreleased body not attached to any node, or nullptr for an unknown name.
+    engine::PhysicsBody* createBodyWithName(const std::string& name);
+    // Replaces the sprite's body with a new one and sets its anchor; false for an unknown name.
+    bool setBodyOnSprite(const std::string& name, engine::Node* sprite);
+    void setBodyProperties(engine::PhysicsBody* body, BodyDef* def);
+    void setShapeProperties(engine::PhysicsShape* shape, FixtureData* fixture);
+
+    // Deletes what the file's latest load built; std::out_of_range for a file never loaded.
+    void removeShapesWithFile(const std::string& file);
+    void removeAllShapes();
+    void safeDeleteBodyDef(BodyDef* def);
+
+    std::map<std::string, BodyDef*> definitionsByName;
+    std::map<std::string, std::vector<BodyDef*>> definitionsByFile;
+
+private:
+    PhysicsShapeCache() = default;
+    bool isRegistered(const BodyDef* def) const;
+    // Deletes the definitions of a load list that no name refers to.
+    void deleteUnregistered(const std::vector<BodyDef*>& defs);
+};
