@@ -1,0 +1,37 @@
+#pragma once
+// The building blocks every cargo, hazard and obstacle maker shares.
+
+#include "engine/core/Geometry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class Node;
+class PhysicsBody;
+class Sprite;
+}  // namespace engine
+
+namespace cargo {
+
+inline constexpr int kTagOnBoard = 10;
+inline constexpr int kTagLost = 11;
+inline constexpr int kTagBroken = 12;
+inline constexpr int kMaxItems = 5;
+
+// A body from the shape cache with collision mask 1, the given category, group 1 and the given
+// type; nullptr for a name no loaded shape file defines.
+engine::PhysicsBody* buildBody(const std::string& name, std::uint32_t category = 1,
+                               bool dynamic = true);
+
+// Adds `sprite` to `parent` at `z`, attaches `body` and then sets its contact-test mask.
+void attach(engine::Node* parent, engine::Sprite* sprite, engine::PhysicsBody* body, int z,
+            std::uint32_t contactTest);
+
+// The content scale factor of the director.
+float contentScale();
+
+// Scales the sprite by f·k on top of its current scale.
+void scaleBy(engine::Sprite* sprite, float factor);
+
+}  // namespace cargo

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Geometry.h"
+#include "game/cargo/CargoItem.h"
+#include "game/cargo/TexturedLoad.h"
+
+#include <array>
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+// Pumpkins of different sizes; a lost one breaks, once.
+class Pumpkin : public TexturedLoad {
+public:
+    void createObjects(engine::Node* parent, int count, engine::Vec2 position);
+    void updatePumpkineTexture() override;
+
+    // The latest call's items from the first slot on (earlier items stay where not overwritten).
+    std::array<engine::Sprite*, cargo::kMaxItems> slots{};
+};

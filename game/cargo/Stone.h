@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Geometry.h"
+#include "game/cargo/CargoItem.h"
+#include "game/cargo/TexturedLoad.h"
+
+#include <array>
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+// Stones of three looks on one body; a lost stone stays as it is.
+class Stone : public TexturedLoad {
+public:
+    void createObjects(engine::Node* parent, int count, engine::Vec2 position);
+    void updatePumpkineTexture() override {}
+
+    std::array<engine::Sprite*, cargo::kMaxItems> slots{};
+};

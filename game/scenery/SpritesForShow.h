@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/core/Geometry.h"
+
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+// Decorative sprites (trees, cacti, a fence) standing on their bottom edge.
+class SpritesForShow {
+public:
+    void createSprite(engine::Node* parent, const std::string& image, engine::Vec2 position,
+                      float scale, int z);
+};

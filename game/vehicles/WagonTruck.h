@@ -1,0 +1,7 @@
+#pragma once
+#include "game/vehicles/TruckAssembly.h"
+
+class WagonTruck : public TruckAssembly {
+public:
+    WagonTruck();
+};
