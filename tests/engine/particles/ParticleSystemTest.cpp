@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -549,6 +550,42 @@ TEST_F(ParticleTest, LifeCycle_StepsOncePerLogicFrameAndFreezesWhilePaused) {
     for (int i = 0; i < 6; ++i) director.stepFrame();
     EXPECT_EQ(s->getParticleCount(), 10) << "a removed system no longer steps";
     director.reset();
+}
+
+TEST_F(ParticleTest, Drawing_SoftDotsReachTheScreen) {
+    // 480 x 320 frame = one pixel per design unit.
+    Director& director = Director::getInstance();
+    ASSERT_TRUE(director.createHeadlessView(480, 320));
+    director.runWithScene(Scene::create());
+    ParticleConfig c = stillParticle();
+    c.startSize = c.finishSize = 60.f;
+    c.startColor = c.finishColor = {1.f, 0.2f, 0.f, 1.f};
+    c.positionType = 2;
+    RefPtr<ParticleSystem> s(ParticleSystem::createWithConfig(c));
+    s->setEmissionRate(1000.f);
+    s->setPosition(240.f, 160.f);
+    director.getRunningScene()->addChild(s.get());
+    director.stepFrame();
+    ASSERT_EQ(s->getParticleCount(), 1);
+
+    TempDir dir;
+    ASSERT_TRUE(director.saveScreenshot(dir.file("shot.png")));
+    SDL_Surface* shot = IMG_Load(dir.file("shot.png").c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    const auto pixel = [&](int x, int yUp) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + (rgba->h - 1 - yUp) * rgba->pitch;
+        return std::array<int, 3>{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+    };
+    const auto centre = pixel(240, 160), edge = pixel(240 + 28, 160), outside = pixel(240 + 40, 160);
+    SDL_FreeSurface(rgba);
+    EXPECT_GT(centre[0], 200);
+    EXPECT_NEAR(centre[1], 51, 12);
+    EXPECT_LT(edge[0], centre[0] / 2) << "the dot fades towards its rim";
+    EXPECT_EQ(outside, (std::array<int, 3>{0, 0, 0}));
+    director.reset();
+    director.destroyView();
 }
 
 // --- particle files ---------------------------------------------------------------------------
