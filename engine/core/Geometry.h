@@ -83,6 +83,14 @@ inline constexpr Color3B Color3B::YELLOW{255, 255, 0};
 inline constexpr Color3B Color3B::ORANGE{255, 127, 0};
 inline constexpr Color3B Color3B::GRAY{166, 166, 166};
 
+struct Color4B {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr Color4B() = default;
+    constexpr Color4B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr explicit Color4B(const Color3B& c, std::uint8_t a_ = 255) : r(c.r), g(c.g), b(c.b), a(a_) {}
+    constexpr bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+
 // Straight (non-premultiplied) colour, each channel 0..1.
 struct Color4F {
     float r = 1.f, g = 1.f, b = 1.f, a = 1.f;

@@ -81,6 +81,17 @@ void SdlRenderer::endFrame() {
 
 void SdlRenderer::drawQuad(const Texture* texture, const TexturedVertex corners[4], BlendMode blend) {
     const TexturedVertex tris[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+    // SDL turns an axis-aligned pair of triangles into a plain copy and then ignores a quarter-turned
+    // texture mapping (a sprite rotated by 90 degrees): draw such quads one triangle at a time.
+    const Vec2 edge = corners[1].position - corners[0].position;
+    const Vec2 uvEdge = corners[1].texCoord - corners[0].texCoord;
+    const bool axisAligned = std::fabs(edge.x) < 1e-3f || std::fabs(edge.y) < 1e-3f;
+    const bool turned = (std::fabs(edge.x) > std::fabs(edge.y)) != (std::fabs(uvEdge.x) > std::fabs(uvEdge.y));
+    if (texture && axisAligned && turned) {
+        drawTriangles(texture, tris, 3, blend);
+        drawTriangles(texture, tris + 3, 3, blend);
+        return;
+    }
     drawTriangles(texture, tris, 6, blend);
 }
 

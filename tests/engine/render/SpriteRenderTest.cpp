@@ -1,0 +1,114 @@
+#include "RenderFixture.h"
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+constexpr std::uint32_t RED = 0xff0000, BLUE = 0x0000ff, BLACK = 0;
+
+// 8 x 4 pixels: left half red, right half blue.
+Texture* halfAndHalf() {
+    std::vector<std::uint8_t> px(8 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* p = &px[(y * 8 + x) * 4];
+            p[0] = x < 4 ? 255 : 0;
+            p[2] = x < 4 ? 0 : 255;
+            p[3] = 255;
+        }
+    return Texture::createFromRGBA(8, 4, px.data(), "half");
+}
+}  // namespace
+
+using SpriteRenderTest = RenderFixture;
+
+TEST_F(SpriteRenderTest, SpriteDrawsWhereItsTransformSays) {
+    Sprite* s = Sprite::createWithTexture(halfAndHalf());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(8, 4));
+    s->setPosition(100, 100);  // centre; covers x 96..104, y 98..102 (pixel rows 218..222)
+    scene->addChild(s);
+    Frame f = render();
+    EXPECT_EQ(f.at(97, 220), RED);
+    EXPECT_EQ(f.at(102, 220), BLUE);
+    EXPECT_EQ(f.at(94, 220), BLACK);
+    EXPECT_EQ(f.at(100, 224), BLACK);
+
+    s->setScaleX(-1);
+    f = render();
+    EXPECT_EQ(f.at(97, 220), BLUE);
+    EXPECT_EQ(f.at(102, 220), RED);
+
+    // Scaled by 4 and turned a quarter clockwise: the red half now points up.
+    s->setScaleX(4);
+    s->setScaleY(4);
+    s->setRotation(90);
+    f = render();
+    EXPECT_EQ(f.at(100, 220 - 8), RED);
+    EXPECT_EQ(f.at(100, 220 + 8), BLUE);
+    EXPECT_EQ(f.at(100 + 12, 220), BLACK);
+}
+
+TEST_F(SpriteRenderTest, DesignUnitsScaleToTheFrameAndTintApplies) {
+    auto& d = Director::getInstance();
+    ASSERT_TRUE(d.createHeadlessView(960, 640));
+    Sprite* s = Sprite::createWithTexture(halfAndHalf());
+    s->setAnchorPoint({0, 0});
+    s->setPosition(0, 0);
+    s->setColor(Color3B(255, 0, 255));
+    scene->addChild(s);
+    Frame f = render();
+    ASSERT_EQ(f.width, 960);
+    // Twice the pixels at the bottom-left corner; the blue half keeps its blue under a magenta tint.
+    EXPECT_EQ(f.at(1, 639), RED);
+    EXPECT_EQ(f.at(15, 632), BLUE);
+    EXPECT_EQ(f.at(17, 632), BLACK);
+    s->setColor(Color3B(0, 255, 0));
+    EXPECT_EQ(render().at(1, 639), BLACK);
+}
+
+TEST_F(SpriteRenderTest, FramesAreIdenticalRunToRunAndScreenshotsAreWritten) {
+    Sprite* s = Sprite::createWithTexture(halfAndHalf());
+    s->setPosition(240, 160);
+    s->setRotation(33);
+    s->setScale(7.5f);
+    s->setOpacity(128);
+    scene->addChild(s);
+    const Frame a = render();
+    const Frame b = render();
+    EXPECT_EQ(a.rgba, b.rgba);
+
+    const auto path = std::filesystem::temp_directory_path() / "haulix_render_test_shot.png";
+    ASSERT_TRUE(Director::getInstance().saveScreenshot(path.string()));
+    Texture* back = Texture::createFromFile(path.string());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getPixelsWide(), 480);
+    EXPECT_EQ(back->getPixelsHigh(), 320);
+    std::filesystem::remove(path);
+}
+
+TEST_F(SpriteRenderTest, SpriteCanShowAnotherSpritesImage) {
+    Sprite* a = Sprite::createWithTexture(halfAndHalf());
+    Sprite* b = Sprite::create();
+    EXPECT_EQ(b->getContentSize(), Size(0, 0));
+    b->setSpriteFrame(a->getSpriteFrame());
+    EXPECT_EQ(b->getTexture(), a->getTexture());
+    EXPECT_EQ(b->getContentSize(), Size(8, 4));
+}
+
+TEST_F(SpriteRenderTest, ContentSizeIsPixelsOverTheContentScaleFactor) {
+    Director::getInstance().setContentScaleFactor(2.f);
+    Sprite* s = Sprite::createWithTexture(halfAndHalf());
+    EXPECT_EQ(s->getContentSize(), Size(4, 2));
+    s->setScale(2.f);
+    EXPECT_FLOAT_EQ(s->getBoundingBox().size.width, 8.f);
+}
+
+TEST_F(SpriteRenderTest, MissingImageGivesNoSprite) {
+    EXPECT_EQ(Sprite::create("no-such-image.png"), nullptr);
+}
