@@ -28,7 +28,7 @@ class Node;
 class PhysicsWorld;
 
 class PhysicsBody : public Ref {
-public:
+  public:
     // An empty dynamic body (mass 1, moment 200 until shapes add theirs), gravity and rotation on.
     static PhysicsBody* create();
     ~PhysicsBody() override;
@@ -53,7 +53,7 @@ public:
     // added to the body's. nullptr or a shape of another body is refused.
     void addShape(PhysicsShape* shape, bool addMassAndMoment = true);
     const std::vector<PhysicsShape*>& getShapes() const { return shapes_; }
-    PhysicsShape* getShape(int tag) const;  // first shape with the tag, or nullptr
+    PhysicsShape* getShape(int tag) const; // first shape with the tag, or nullptr
 
     // Apply to every shape; the getters read the first shape (defaults when there is none).
     void setCategoryBitmask(std::uint32_t mask);
@@ -66,7 +66,7 @@ public:
     int getGroup() const;
 
     // --- motion settings --------------------------------------------------------------------
-    void setDynamic(bool dynamic);  // false: static, never moves under forces
+    void setDynamic(bool dynamic); // false: static, never moves under forces
     bool isDynamic() const { return dynamic_; }
     void setGravityEnable(bool enable);
     bool isGravityEnabled() const { return gravityEnabled_; }
@@ -93,7 +93,7 @@ public:
     // --- state ------------------------------------------------------------------------------
     void setVelocity(const Vec2& velocity);
     Vec2 getVelocity() const;
-    void setAngularVelocity(float radiansPerSecond);  // counter-clockwise positive
+    void setAngularVelocity(float radiansPerSecond); // counter-clockwise positive
     float getAngularVelocity() const;
     // Impulse in design units x mass / s, applied at `offset` from the body origin (world axes).
     void applyImpulse(const Vec2& impulse, const Vec2& offset = Vec2());
@@ -110,10 +110,10 @@ public:
     // Chipmunk handle, for the world and joints.
     cpBody* getCpBody() const { return cpBody_; }
 
-protected:
+  protected:
     PhysicsBody();
 
-private:
+  private:
     friend class PhysicsWorld;
 
     // Joining and leaving a world's space, run only while the space is unlocked.
@@ -146,4 +146,4 @@ private:
     float builtScaleY_ = 1.f;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,7 +15,7 @@ class PhysicsBody;
 class PhysicsWorld;
 
 class PhysicsJoint : public Ref {
-public:
+  public:
     ~PhysicsJoint() override;
 
     PhysicsBody* getBodyA() const { return bodyA_; }
@@ -36,18 +36,17 @@ public:
 
     cpConstraint* getCpConstraint() const { return constraint_; }
 
-protected:
+  protected:
     PhysicsJoint() = default;
     bool initBodies(PhysicsBody* a, PhysicsBody* b);
     // Distance between the two anchors at the bodies' current poses.
-    static float anchorDistance(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
-                                const Vec2& anchorB);
+    static float anchorDistance(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA, const Vec2& anchorB);
 
     PhysicsBody* bodyA_ = nullptr;
     PhysicsBody* bodyB_ = nullptr;
     cpConstraint* constraint_ = nullptr;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     bool active_ = false;
@@ -55,22 +54,21 @@ private:
 
 // Keeps the two anchors at the distance they had when the joint was made.
 class PhysicsJointPin : public PhysicsJoint {
-public:
-    static PhysicsJointPin* create(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
-                                   const Vec2& anchorB);
+  public:
+    static PhysicsJointPin* create(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA, const Vec2& anchorB);
     float getDistance() const;
 };
 
 // B's anchor slides along the groove from grooveA1 to grooveA2 (A's local frame).
 class PhysicsJointGroove : public PhysicsJoint {
-public:
+  public:
     static PhysicsJointGroove* create(PhysicsBody* a, PhysicsBody* b, const Vec2& grooveA1,
                                       const Vec2& grooveA2, const Vec2& anchorB);
 };
 
 // Damped spring whose rest length is the anchors' distance when the joint is made.
 class PhysicsJointSpring : public PhysicsJoint {
-public:
+  public:
     static PhysicsJointSpring* create(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
                                       const Vec2& anchorB, float stiffness, float damping);
     float getRestLength() const;
@@ -82,7 +80,7 @@ public:
 // Drives B's angular velocity to A's minus `rate` (rad/s, counter-clockwise positive): a positive
 // rate turns B clockwise relative to A, which rolls a wheel towards +x. Torque is unlimited.
 class PhysicsJointMotor : public PhysicsJoint {
-public:
+  public:
     static PhysicsJointMotor* create(PhysicsBody* a, PhysicsBody* b, float rate);
     void setRate(float rate);
     float getRate() const;
@@ -90,7 +88,7 @@ public:
 
 // Keeps B.angle * ratio - A.angle equal to phase: the two bodies turn together.
 class PhysicsJointGear : public PhysicsJoint {
-public:
+  public:
     static PhysicsJointGear* create(PhysicsBody* a, PhysicsBody* b, float phase, float ratio);
     float getPhase() const;
     float getRatio() const;
@@ -98,11 +96,11 @@ public:
 
 // Keeps the anchors' distance between min and max (a slide joint).
 class PhysicsJointLimit : public PhysicsJoint {
-public:
-    static PhysicsJointLimit* create(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
-                                     const Vec2& anchorB, float min, float max);
+  public:
+    static PhysicsJointLimit* create(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA, const Vec2& anchorB,
+                                     float min, float max);
     float getMin() const;
     float getMax() const;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,7 +13,8 @@ namespace {
 std::vector<cpVect> scaledPoints(const std::vector<Vec2>& points, float sx, float sy) {
     std::vector<cpVect> out;
     out.reserve(points.size());
-    for (const Vec2& p : points) out.push_back(cpv(p.x * sx, p.y * sy));
+    for (const Vec2& p : points)
+        out.push_back(cpv(p.x * sx, p.y * sy));
     return out;
 }
 
@@ -22,7 +23,7 @@ float scaledRadius(float radius, float sx, float sy) {
     return radius * (std::fabs(sx) + std::fabs(sy)) * 0.5f;
 }
 
-}  // namespace
+} // namespace
 
 PhysicsShape::~PhysicsShape() = default;
 
@@ -32,8 +33,8 @@ float PhysicsShape::getArea(float sx, float sy) const {
     }
     std::vector<cpVect> verts = scaledPoints(points_, sx, sy);
     // A mirrored polygon winds the other way; area stays positive.
-    return std::fabs(static_cast<float>(
-        cpAreaForPoly(static_cast<int>(verts.size()), verts.data(), radius_)));
+    return std::fabs(
+        static_cast<float>(cpAreaForPoly(static_cast<int>(verts.size()), verts.data(), radius_)));
 }
 
 float PhysicsShape::getMass(float sx, float sy) const {
@@ -42,14 +43,15 @@ float PhysicsShape::getMass(float sx, float sy) const {
 
 float PhysicsShape::getMoment(float sx, float sy) const {
     const float mass = getMass(sx, sy);
-    if (mass <= 0.f) return 0.f;
+    if (mass <= 0.f)
+        return 0.f;
     if (type_ == Type::Circle) {
-        return static_cast<float>(cpMomentForCircle(mass, 0, scaledRadius(radius_, sx, sy),
-                                                    cpv(offset_.x * sx, offset_.y * sy)));
+        return static_cast<float>(
+            cpMomentForCircle(mass, 0, scaledRadius(radius_, sx, sy), cpv(offset_.x * sx, offset_.y * sy)));
     }
     std::vector<cpVect> verts = scaledPoints(points_, sx, sy);
-    return std::fabs(static_cast<float>(cpMomentForPoly(
-        mass, static_cast<int>(verts.size()), verts.data(), cpvzero, radius_)));
+    return std::fabs(static_cast<float>(
+        cpMomentForPoly(mass, static_cast<int>(verts.size()), verts.data(), cpvzero, radius_)));
 }
 
 PhysicsShapeCircle* PhysicsShapeCircle::create(float radius, const PhysicsMaterial& material,
@@ -68,8 +70,8 @@ PhysicsShapeCircle* PhysicsShapeCircle::create(float radius, const PhysicsMateri
 }
 
 PhysicsShapePolygon* PhysicsShapePolygon::create(const Vec2* points, int count,
-                                                 const PhysicsMaterial& material,
-                                                 const Vec2& offset, float radius) {
+                                                 const PhysicsMaterial& material, const Vec2& offset,
+                                                 float radius) {
     if (!points || count < 3) {
         log::warning("polygon shape needs at least three points");
         return nullptr;
@@ -111,4 +113,4 @@ PhysicsShapePolygon* PhysicsShapeBox::create(const Size& size, const PhysicsMate
     return PhysicsShapePolygon::create(corners, 4, material, offset, radius);
 }
 
-}  // namespace engine
+} // namespace engine

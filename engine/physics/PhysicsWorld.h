@@ -33,7 +33,7 @@ class PhysicsJoint;
 class Scene;
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(Scene* scene);
     virtual ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -83,7 +83,7 @@ public:
 
     cpSpace* getCpSpace() const { return space_; }
 
-private:
+  private:
     struct ContactEntry {
         EventListenerPhysicsContact* listener;
         Node* owner;
@@ -105,10 +105,10 @@ private:
     float speed_ = 1.f;
     cpSpace* space_ = nullptr;
     std::vector<PhysicsBody*> bodies_;
-    std::vector<PhysicsJoint*> joints_;  // every joint ever added, retained
+    std::vector<PhysicsJoint*> joints_; // every joint ever added, retained
     std::vector<ContactEntry> listeners_;
     std::vector<std::function<void()>> deferred_;
     bool stepping_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -20,7 +20,9 @@ PhysicsShapeCache* PhysicsShapeCache::getInstance() {
     return &instance;
 }
 
-PhysicsShapeCache::~PhysicsShapeCache() { removeAllShapes(); }
+PhysicsShapeCache::~PhysicsShapeCache() {
+    removeAllShapes();
+}
 
 bool PhysicsShapeCache::addShapesWithFile(const std::string& file) {
     return addShapesWithFile(file, engine::Director::getInstance().getContentScaleFactor());
@@ -28,13 +30,16 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file) {
 
 bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) {
     const ValueMap root = engine::FileUtils::getInstance().getValueMapFromFile(file);
-    if (root.empty()) return false;
+    if (root.empty())
+        return false;
 
     const auto metadata = root.find("metadata");
-    if (metadata == root.end()) return false;
+    if (metadata == root.end())
+        return false;
     const ValueMap& meta = metadata->second.asValueMap();
     const auto format = meta.find("format");
-    if (format == meta.end() || format->second.asInt() != 1) return false;
+    if (format == meta.end() || format->second.asInt() != 1)
+        return false;
 
     const ValueMap& bodies = root.at("bodies").asValueMap();
     std::vector<BodyDef*> load;
@@ -76,8 +81,7 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
                     fixture->fixtureType = 1;
                     const ValueMap& circle = fx.at("circle").asValueMap();
                     fixture->radius = circle.at("radius").asFloat() / scale;
-                    fixture->position =
-                        engine::pointFromString(circle.at("position").asString()) / scale;
+                    fixture->position = engine::pointFromString(circle.at("position").asString()) / scale;
                 } else if (type == "POLYGON") {
                     fixture->fixtureType = 0;
                     for (const Value& outline : fx.at("polygons").asValueVector()) {
@@ -87,8 +91,7 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
                         polygon->vertexCount = static_cast<int>(points.size());
                         polygon->vertices = new Vec2[points.size()]();
                         for (std::size_t i = 0; i < points.size(); ++i) {
-                            polygon->vertices[i] =
-                                engine::pointFromString(points[i].asString()) / scale;
+                            polygon->vertices[i] = engine::pointFromString(points[i].asString()) / scale;
                         }
                     }
                 } else {
@@ -116,26 +119,28 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
 
 PhysicsShapeCache::BodyDef* PhysicsShapeCache::getBodyDef(const std::string& name) {
     auto it = definitionsByName.find(name);
-    if (it != definitionsByName.end()) return it->second;
+    if (it != definitionsByName.end())
+        return it->second;
     const auto dot = name.rfind('.');
-    if (dot == std::string::npos) return nullptr;
+    if (dot == std::string::npos)
+        return nullptr;
     it = definitionsByName.find(name.substr(0, dot));
     return it != definitionsByName.end() ? it->second : nullptr;
 }
 
 engine::PhysicsBody* PhysicsShapeCache::createBodyWithName(const std::string& name) {
     BodyDef* def = getBodyDef(name);
-    if (!def) return nullptr;
+    if (!def)
+        return nullptr;
     engine::PhysicsBody* body = engine::PhysicsBody::create();
     setBodyProperties(body, def);
     for (FixtureData* fixture : def->fixtures) {
-        const engine::PhysicsMaterial material{fixture->density, fixture->restitution,
-                                               fixture->friction};
+        const engine::PhysicsMaterial material{fixture->density, fixture->restitution, fixture->friction};
         std::vector<engine::PhysicsShape*> shapes;
         if (fixture->fixtureType == 0) {
             for (Polygon* polygon : fixture->polygons) {
-                shapes.push_back(engine::PhysicsShapePolygon::create(
-                    polygon->vertices, polygon->vertexCount, material, fixture->position, 0.f));
+                shapes.push_back(engine::PhysicsShapePolygon::create(polygon->vertices, polygon->vertexCount,
+                                                                     material, fixture->position, 0.f));
             }
         } else if (fixture->fixtureType == 1) {
             shapes.push_back(
@@ -143,7 +148,8 @@ engine::PhysicsBody* PhysicsShapeCache::createBodyWithName(const std::string& na
         }
         for (engine::PhysicsShape* shape : shapes) {
             // A degenerate outline builds no shape (the engine logs it); the rest still count.
-            if (!shape) continue;
+            if (!shape)
+                continue;
             setShapeProperties(shape, fixture);
             body->addShape(shape);
         }
@@ -152,9 +158,11 @@ engine::PhysicsBody* PhysicsShapeCache::createBodyWithName(const std::string& na
 }
 
 bool PhysicsShapeCache::setBodyOnSprite(const std::string& name, engine::Node* sprite) {
-    if (!sprite) return false;
+    if (!sprite)
+        return false;
     engine::PhysicsBody* body = createBodyWithName(name);
-    if (!body) return false;
+    if (!body)
+        return false;
     BodyDef* def = getBodyDef(name);
     sprite->setPhysicsBody(nullptr);
     sprite->setPhysicsBody(body);
@@ -184,24 +192,31 @@ void PhysicsShapeCache::removeShapesWithFile(const std::string& file) {
     std::vector<BodyDef*>& defs = definitionsByFile.at(file);
     const std::set<BodyDef*> doomed(defs.begin(), defs.end());
     for (auto it = definitionsByName.begin(); it != definitionsByName.end();) {
-        if (doomed.count(it->second)) it = definitionsByName.erase(it);
-        else ++it;
+        if (doomed.count(it->second))
+            it = definitionsByName.erase(it);
+        else
+            ++it;
     }
-    for (BodyDef* def : defs) safeDeleteBodyDef(def);
+    for (BodyDef* def : defs)
+        safeDeleteBodyDef(def);
     definitionsByFile.erase(file);
 }
 
 void PhysicsShapeCache::removeAllShapes() {
     std::set<BodyDef*> all;
-    for (auto& [name, def] : definitionsByName) all.insert(def);
-    for (auto& [file, defs] : definitionsByFile) all.insert(defs.begin(), defs.end());
-    for (BodyDef* def : all) safeDeleteBodyDef(def);
+    for (auto& [name, def] : definitionsByName)
+        all.insert(def);
+    for (auto& [file, defs] : definitionsByFile)
+        all.insert(defs.begin(), defs.end());
+    for (BodyDef* def : all)
+        safeDeleteBodyDef(def);
     definitionsByName.clear();
     definitionsByFile.clear();
 }
 
 void PhysicsShapeCache::safeDeleteBodyDef(BodyDef* def) {
-    if (!def) return;
+    if (!def)
+        return;
     for (FixtureData* fixture : def->fixtures) {
         for (Polygon* polygon : fixture->polygons) {
             delete[] polygon->vertices;
@@ -214,13 +229,15 @@ void PhysicsShapeCache::safeDeleteBodyDef(BodyDef* def) {
 
 bool PhysicsShapeCache::isRegistered(const BodyDef* def) const {
     for (const auto& [name, registered] : definitionsByName) {
-        if (registered == def) return true;
+        if (registered == def)
+            return true;
     }
     return false;
 }
 
 void PhysicsShapeCache::deleteUnregistered(const std::vector<BodyDef*>& defs) {
     for (BodyDef* def : defs) {
-        if (!isRegistered(def)) safeDeleteBodyDef(def);
+        if (!isRegistered(def))
+            safeDeleteBodyDef(def);
     }
 }

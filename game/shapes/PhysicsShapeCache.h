@@ -16,17 +16,17 @@ namespace engine {
 class Node;
 class PhysicsBody;
 class PhysicsShape;
-}  // namespace engine
+} // namespace engine
 
 class PhysicsShapeCache {
-public:
+  public:
     struct Polygon {
-        engine::Vec2* vertices = nullptr;  // owned, vertexCount points
+        engine::Vec2* vertices = nullptr; // owned, vertexCount points
         int vertexCount = 0;
     };
 
     struct FixtureData {
-        int fixtureType = 0;  // 0 polygon, 1 circle
+        int fixtureType = 0; // 0 polygon, 1 circle
         float density = 0.f;
         float restitution = 0.f;
         float friction = 0.f;
@@ -35,14 +35,14 @@ public:
         int categoryMask = 0;
         int collisionMask = 0;
         int contactTestMask = 0;
-        engine::Vec2 position;  // circle centre, design units; (0, 0) for polygons
-        float radius = 0.f;     // circle radius, design units
-        std::vector<Polygon*> polygons;  // owned
+        engine::Vec2 position;          // circle centre, design units; (0, 0) for polygons
+        float radius = 0.f;             // circle radius, design units
+        std::vector<Polygon*> polygons; // owned
     };
 
     struct BodyDef {
-        engine::Vec2 anchorPoint;  // fractions of the sprite's size, never scaled
-        std::vector<FixtureData*> fixtures;  // owned, file order
+        engine::Vec2 anchorPoint;           // fractions of the sprite's size, never scaled
+        std::vector<FixtureData*> fixtures; // owned, file order
         bool isDynamic = false;
         bool affectedByGravity = false;
         bool allowsRotation = false;
@@ -79,7 +79,7 @@ public:
     std::map<std::string, BodyDef*> definitionsByName;
     std::map<std::string, std::vector<BodyDef*>> definitionsByFile;
 
-private:
+  private:
     PhysicsShapeCache() = default;
     bool isRegistered(const BodyDef* def) const;
     // Deletes the definitions of a load list that no name refers to.

@@ -21,7 +21,7 @@ using namespace engine;
 inline constexpr float kFrame = 1.f / 60.f;
 
 class PhysicsFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scene = Scene::createWithPhysics();
         ASSERT_NE(scene.get(), nullptr);
@@ -40,7 +40,8 @@ protected:
     }
 
     void steps(int frames) {
-        for (int i = 0; i < frames; ++i) world->step(kFrame);
+        for (int i = 0; i < frames; ++i)
+            world->step(kFrame);
     }
 
     // A node in the course carrying `body`, its anchor at `position`.
@@ -73,4 +74,4 @@ protected:
     PhysicsWorld* world = nullptr;
 };
 
-}  // namespace physics_test
+} // namespace physics_test

@@ -8,7 +8,7 @@ namespace physics_test {
 namespace {
 
 class World : public PhysicsFixture {
-protected:
+  protected:
     // A small level: floor, a motor-driven car and a stack of loose boxes.
     void buildLevel() {
         floor();
@@ -22,7 +22,8 @@ protected:
         world->addJoint(PhysicsJointSpring::create(c, rear->getPhysicsBody(), {-48, -20}, {}, 100000, 0.7f));
         world->addJoint(PhysicsJointMotor::create(c, rear->getPhysicsBody(), 7.f));
         world->addJoint(PhysicsJointGear::create(rear->getPhysicsBody(), front->getPhysicsBody(), 1.f, 1.f));
-        for (int i = 0; i < 8; ++i) place(box({12, 12}), {-30.f + 9.f * i, 75.f + 13.f * i});
+        for (int i = 0; i < 8; ++i)
+            place(box({12, 12}), {-30.f + 9.f * i, 75.f + 13.f * i});
     }
 
     std::vector<float> poses() const {
@@ -44,7 +45,7 @@ TEST_F(World, SpeedZeroFreezesAndSpeedScalesTheStep) {
     EXPECT_FLOAT_EQ(node->getPhysicsBody()->getVelocity().y, 0.f);
 
     world->setSpeed(2.f);
-    steps(30);  // one simulated second
+    steps(30); // one simulated second
     EXPECT_NEAR(node->getPositionY(), 50.f, 2.f);
 }
 
@@ -89,7 +90,7 @@ TEST_F(World, MovingTheCourseLayerLikeACameraLeavesTheSimulationAlone) {
 TEST_F(World, SceneGoingAwayTakesItsWorldBodiesAndJoints) {
     buildLevel();
     steps(10);
-    RefPtr<Node> kept(layer->getChildren().back());  // a node that outlives the scene
+    RefPtr<Node> kept(layer->getChildren().back()); // a node that outlives the scene
     PhysicsBody* body = kept->getPhysicsBody();
     scene->onExit();
     EXPECT_EQ(body->getWorld(), nullptr);
@@ -116,5 +117,5 @@ TEST(WorldOutput, ChipmunkGreetingStaysOffStdout) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
-}  // namespace
-}  // namespace physics_test
+} // namespace
+} // namespace physics_test

@@ -22,13 +22,27 @@ using engine::Vec2;
 
 // --- shape-file text ----------------------------------------------------------------------------
 
-std::string key(const std::string& k, const std::string& value) { return "<key>" + k + "</key>" + value; }
-std::string real(double v) { return "<real>" + std::to_string(v) + "</real>"; }
-std::string integer(long long v) { return "<integer>" + std::to_string(v) + "</integer>"; }
-std::string text(const std::string& s) { return "<string>" + s + "</string>"; }
-std::string boolean(bool b) { return b ? "<true/>" : "<false/>"; }
-std::string dict(const std::string& inner) { return "<dict>" + inner + "</dict>"; }
-std::string array(const std::string& inner) { return "<array>" + inner + "</array>"; }
+std::string key(const std::string& k, const std::string& value) {
+    return "<key>" + k + "</key>" + value;
+}
+std::string real(double v) {
+    return "<real>" + std::to_string(v) + "</real>";
+}
+std::string integer(long long v) {
+    return "<integer>" + std::to_string(v) + "</integer>";
+}
+std::string text(const std::string& s) {
+    return "<string>" + s + "</string>";
+}
+std::string boolean(bool b) {
+    return b ? "<true/>" : "<false/>";
+}
+std::string dict(const std::string& inner) {
+    return "<dict>" + inner + "</dict>";
+}
+std::string array(const std::string& inner) {
+    return "<array>" + inner + "</array>";
+}
 
 struct Fixture {
     std::string type = "POLYGON";
@@ -36,13 +50,14 @@ struct Fixture {
     std::string circle = dict(key("radius", real(8)) + key("position", text("{2,2}")));
     int tag = 0, group = 0, category = 1, collision = 1, contactTest = 0;
     double density = 1;
-    std::string omit;  // a required key left out
+    std::string omit; // a required key left out
 };
 
 std::string fixture(const Fixture& f) {
     std::string out;
     auto add = [&](const std::string& k, const std::string& v) {
-        if (k != f.omit) out += key(k, v);
+        if (k != f.omit)
+            out += key(k, v);
     };
     add("density", real(f.density));
     add("restitution", real(0.25));
@@ -53,14 +68,16 @@ std::string fixture(const Fixture& f) {
     add("collision_mask", integer(f.collision));
     add("contact_test_mask", integer(f.contactTest));
     add("fixture_type", text(f.type));
-    if (f.type == "CIRCLE" || f.type == "circle") add("circle", f.circle);
-    else add("polygons", f.polygons);
+    if (f.type == "CIRCLE" || f.type == "circle")
+        add("circle", f.circle);
+    else
+        add("polygons", f.polygons);
     return dict(out);
 }
 
 struct Body {
-    Body(std::string n, std::vector<Fixture> f = {Fixture{}}, std::string a = "{0.5,0.5}",
-         bool d = true, std::string o = "")
+    Body(std::string n, std::vector<Fixture> f = {Fixture{}}, std::string a = "{0.5,0.5}", bool d = true,
+         std::string o = "")
         : name(std::move(n)), fixtures(std::move(f)), anchor(std::move(a)), dynamic(d), omit(std::move(o)) {}
     std::string name;
     std::vector<Fixture> fixtures;
@@ -74,7 +91,8 @@ std::string bodies(std::initializer_list<Body> list) {
     for (const Body& b : list) {
         std::string inner;
         auto add = [&](const std::string& k, const std::string& v) {
-            if (k != b.omit) inner += key(k, v);
+            if (k != b.omit)
+                inner += key(k, v);
         };
         add("anchorpoint", text(b.anchor));
         add("is_dynamic", boolean(b.dynamic));
@@ -85,14 +103,16 @@ std::string bodies(std::initializer_list<Body> list) {
         add("velocity_limit", real(300));
         add("angular_velocity_limit", real(20));
         std::string fixtures;
-        for (const Fixture& f : b.fixtures) fixtures += fixture(f);
+        for (const Fixture& f : b.fixtures)
+            fixtures += fixture(f);
         add("fixtures", array(fixtures));
         out += key(b.name, dict(inner));
     }
     return out;
 }
 
-std::string shapeFile(const std::string& bodyEntries, const std::string& metadata = dict(key("format", integer(1)))) {
+std::string shapeFile(const std::string& bodyEntries,
+                      const std::string& metadata = dict(key("format", integer(1)))) {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0">)" +
@@ -101,12 +121,13 @@ std::string shapeFile(const std::string& bodyEntries, const std::string& metadat
 }
 
 class ShapeCache : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cache = PhysicsShapeCache::getInstance();
         cache->removeAllShapes();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("shapes-") + info->test_suite_name() + "-" + info->name());
+        dir = fs::temp_directory_path() /
+              (std::string("shapes-") + info->test_suite_name() + "-" + info->name());
         fs::create_directories(dir);
     }
     void TearDown() override {
@@ -195,7 +216,8 @@ TEST_F(ShapeCache, BuildsBodiesWithTheDefinitionsValues) {
     wheel.collision = 1;
     wheel.contactTest = 10;
     wheel.density = 2;
-    const std::string file = write("a.plist", shapeFile(bodies({{"wheel", {Fixture{}, wheel}, "{0.5,0.5}", false}})));
+    const std::string file =
+        write("a.plist", shapeFile(bodies({{"wheel", {Fixture{}, wheel}, "{0.5,0.5}", false}})));
     ASSERT_TRUE(cache->addShapesWithFile(file, 1.f));
     engine::RefPtr<engine::PhysicsBody> body(cache->createBodyWithName("wheel.png"));
     ASSERT_TRUE(body);
@@ -245,7 +267,8 @@ TEST_F(ShapeCache, FirstFileToDefineANameWinsWhateverIsLoadedLater) {
     big.polygons = array(array(text("{0,0}") + text("{100,0}") + text("{0,100}")));
     const std::string a = write("a.plist", shapeFile(bodies({{"load", {Fixture{}}, "{0,0}"}})));
     const std::string b = write("b.plist", shapeFile(bodies({{"load", {big}, "{1,1}"}})));
-    for (const std::string& file : {a, b, a, b}) ASSERT_TRUE(cache->addShapesWithFile(file, 1.f));
+    for (const std::string& file : {a, b, a, b})
+        ASSERT_TRUE(cache->addShapesWithFile(file, 1.f));
     EXPECT_EQ(cache->getBodyDef("load")->anchorPoint, Vec2(0, 0));
     EXPECT_EQ(cache->definitionsByFile.size(), 2u);
 }
@@ -315,7 +338,8 @@ TEST_F(ShapeCache, MissingRequiredKeyRaisesOutOfRange) {
         EXPECT_NE(cache->getBodyDef("bad"), nullptr) << "registered as far as it was filled";
         EXPECT_TRUE(cache->definitionsByFile.empty());
     }
-    const std::string noBodies = R"(<plist version="1.0"><dict><key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>)";
+    const std::string noBodies =
+        R"(<plist version="1.0"><dict><key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>)";
     EXPECT_THROW(cache->addShapesWithFile(write("nobodies.plist", noBodies), 1.f), std::out_of_range);
 }
 
@@ -359,4 +383,4 @@ TEST_F(ShapeCache, RemovingAFileForgetsItsDefinitions) {
     EXPECT_TRUE(cache->definitionsByFile.empty());
 }
 
-}  // namespace
+} // namespace
