@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/files/FileUtils.h"
@@ -66,8 +68,17 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& file) {
     if (path.empty()) {
         log::error("audio: sound not found: " + file);
     } else {
-        chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) log::error("audio: cannot load " + path + " (" + Mix_GetError() + ")");
+        std::vector<std::uint8_t> bytes = FileUtils::getInstance().getDataFromFile(path);
+        // SDL_mixer 2.6 leaks memory on files shorter than its 12-byte format probe; no
+        // sound file is that short, so refuse them first.
+        if (bytes.size() < 12) {
+            log::error("audio: cannot load " + path + " (too short to be a sound)");
+        } else if (SDL_RWops* rw =
+                       SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+            chunk = Mix_LoadWAV_RW(rw, 0);
+            SDL_RWclose(rw);
+            if (!chunk) log::error("audio: cannot load " + path + " (" + Mix_GetError() + ")");
+        }
     }
     chunks_[file] = chunk;  // a failure is remembered so it is logged once
     return chunk;

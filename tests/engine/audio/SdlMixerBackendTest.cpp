@@ -64,7 +64,8 @@ protected:
         fs::create_directories(dir_);
         writeWav(dir_ / "long.wav", 5.0);
         writeWav(dir_ / "blip.wav", 0.01);
-        std::ofstream(dir_ / "broken.wav") << "not a sound";
+        std::ofstream(dir_ / "short.wav") << "not sound";
+        std::ofstream(dir_ / "broken.wav") << "this is plain text, not a sound file at all";
         engine::FileUtils::getInstance().setSearchPaths({dir_.string()});
         gLines.clear();
         engine::log::setSink(captureLine);
@@ -100,7 +101,9 @@ TEST_F(SdlMixerTest, PlaysStopsAndLoopsOnTheDummyDriver) {
     EXPECT_EQ(backend.play("absent.wav", false, 1.0f), -1);
     EXPECT_EQ(backend.play("absent.wav", false, 1.0f), -1);
     EXPECT_EQ(backend.play("broken.wav", false, 1.0f), -1);
-    EXPECT_EQ(gLines.size(), 2u) << "each bad file is logged once";
+    EXPECT_EQ(backend.play("short.wav", false, 1.0f), -1);
+    EXPECT_EQ(backend.play("short.wav", false, 1.0f), -1);
+    EXPECT_EQ(gLines.size(), 3u) << "each bad file is logged once";
 }
 
 TEST_F(SdlMixerTest, StaleHandleNeverStopsANewSound) {

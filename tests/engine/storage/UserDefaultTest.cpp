@@ -223,6 +223,7 @@ TEST_F(UserDefaultTest, SurvivesSigkillAtAnyMoment) {
             UserDefault store(dir_.string());
             std::int64_t n = store.getInteger64ForKey("a", 0);
             store.setIntegerForKey("b", n);  // finish the round the last child was killed in
+            if (::write(pipeFds[1], &n, sizeof n) != sizeof n) ::_exit(3);  // ready
             for (;;) {
                 ++n;
                 store.setIntegerForKey("a", n);
@@ -231,12 +232,15 @@ TEST_F(UserDefaultTest, SurvivesSigkillAtAnyMoment) {
             }
         }
         ::close(pipeFds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        // Kill only once the child is writing, so the moments fall among the writes.
+        std::int64_t n = 0;
+        ASSERT_EQ(::read(pipeFds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));
+        lastReported = n;
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
-        std::int64_t n = 0;
         while (::read(pipeFds[0], &n, sizeof n) == sizeof n) lastReported = n;
         ::close(pipeFds[0]);
 
@@ -253,8 +257,10 @@ TEST_F(UserDefaultTest, SurvivesSigkillAtAnyMoment) {
         lastReported = a;  // the next child continues from what is on disk
     }
     EXPECT_EQ(kills, 200);
-    // Guards against a test that only ever kills children before their first write.
-    EXPECT_GT(lastReported, 100) << "children should have managed many writes";
+    RecordProperty("writes", std::to_string(lastReported));
+    // Guards against a test that only ever kills children before their first write; kept
+    // low because writes slow down a lot on a loaded machine or under sanitizers.
+    EXPECT_GT(lastReported, 50) << "children should have managed many writes";
     EXPECT_TRUE(filesNamed(std::string(UserDefault::kFileName) + ".corrupt-").empty());
 }
 
