@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace engine {
 
@@ -44,6 +45,17 @@ std::string directoryOf(const std::string& path) {
 std::uint64_t nextDefaultSeed() {
     static std::uint64_t created = 0;
     return 0x5eed0000u + ++created;
+}
+
+// Images made here rather than loaded by name: shared by every system (explosions make new
+// systems each time) and kept for the program's life, like the texture cache's own.
+struct GeneratedImages {
+    RefPtr<Texture> roundDot;
+    std::unordered_map<std::string, RefPtr<Texture>> embedded;  // by their base64 text
+};
+GeneratedImages& generatedImages() {
+    static auto* images = new GeneratedImages();
+    return *images;
 }
 
 // A soft white disc for files that name no usable image.
@@ -235,12 +247,18 @@ void ParticleSystem::loadTexture(const std::string& directory) {
             }
         }
     }
+    GeneratedImages& images = generatedImages();
     if (!config_.textureImageData.empty()) {
+        if (const auto it = images.embedded.find(config_.textureImageData); it != images.embedded.end()) {
+            setTexture(it->second.get());
+            return;
+        }
         std::optional<std::string> bytes = base64Decode(config_.textureImageData);
         if (bytes && isGzip(*bytes)) bytes = gzipInflate(*bytes);
         if (bytes && !bytes->empty()) {
             const std::string imageName = name.empty() ? std::string("particle-embedded-image") : name;
             if (Texture* texture = Texture::createFromEncodedImage(bytes->data(), bytes->size(), imageName)) {
+                images.embedded[config_.textureImageData] = texture;
                 setTexture(texture);
                 return;
             }
@@ -250,7 +268,8 @@ void ParticleSystem::loadTexture(const std::string& directory) {
     } else if (!name.empty()) {
         log::warning("particle image \"" + name + "\" not found; drawing round dots");
     }
-    setTexture(createRoundDot());
+    if (!images.roundDot) images.roundDot = createRoundDot();
+    setTexture(images.roundDot.get());
 }
 
 void ParticleSystem::setTexture(Texture* texture) { texture_ = RefPtr<Texture>(texture); }

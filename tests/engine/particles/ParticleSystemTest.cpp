@@ -549,6 +549,18 @@ TEST_F(ParticleTest, LifeCycle_StepsOncePerLogicFrameAndFreezesWhilePaused) {
     s->removeFromParent();
     for (int i = 0; i < 6; ++i) director.stepFrame();
     EXPECT_EQ(s->getParticleCount(), 10) << "a removed system no longer steps";
+
+    // A finished system may take itself out of the scene from inside its own scheduled step.
+    ParticleConfig burst = stillParticle();
+    burst.maxParticles = 5;
+    burst.life = 0.1f;
+    burst.duration = 0.05f;
+    RefPtr<ParticleSystem> puff(ParticleSystem::createWithConfig(burst));
+    puff->setAutoRemoveOnFinish(true);
+    director.getRunningScene()->addChild(puff.get());
+    for (int i = 0; i < 30; ++i) director.stepFrame();
+    EXPECT_EQ(puff->getParent(), nullptr);
+    EXPECT_EQ(director.getRunningScene()->getChildrenCount(), 0u);
     director.reset();
 }
 
