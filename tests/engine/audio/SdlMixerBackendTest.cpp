@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -167,4 +168,34 @@ TEST_F(SdlMixerTest, NoDeviceMeansOneLineAndSilence) {
     }
     EXPECT_EQ(gLines.size(), 1u);
     if (saved) setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+}
+
+// Every sound file the build makes, .wav and .mp3, must decode through the mixer.
+TEST(SdlMixerAssets, GameSoundsDecode) {
+    const fs::path assets = HAULIX_TEST_ASSET_DIR;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(assets, ec)) {
+        std::string ext = entry.path().extension().string();
+        if (ext == ".wav" || ext == ".mp3") names.push_back(entry.path().filename().string());
+    }
+    if (names.empty()) GTEST_SKIP() << "no generated sounds in " << assets;
+    engine::FileUtils::getInstance().setSearchPaths({assets.string()});
+    gLines.clear();
+    engine::log::setSink(captureLine);
+    {
+        SdlMixerBackend backend;
+        ASSERT_TRUE(backend.isOpen());
+        for (const std::string& name : names) {
+            int h = backend.play(name, false, 1.0f);
+            EXPECT_GE(h, 0) << name;
+            backend.stop(h);
+        }
+    }
+    engine::log::setSink(nullptr);
+    engine::FileUtils::getInstance().setSearchPaths({});
+    EXPECT_TRUE(gLines.empty()) << gLines.front();
+    bool anyMp3 = std::any_of(names.begin(), names.end(),
+                              [](const std::string& n) { return fs::path(n).extension() == ".mp3"; });
+    EXPECT_TRUE(anyMp3) << "the game plays mp3 files too";
 }
