@@ -155,7 +155,8 @@ public:
     void setSeed(std::uint64_t seed);
     std::uint64_t getSeed() const { return seed_; }
 
-    // Every value read from the file. Edits apply to particles born afterwards.
+    // Every value read from the file. Edits apply to particles born afterwards; the pool size,
+    // emission rate, position type, blend and image are taken at creation (use their setters).
     const ParticleConfig& getConfig() const { return config_; }
     ParticleConfig& getConfig() { return config_; }
 

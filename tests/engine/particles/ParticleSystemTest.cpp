@@ -708,3 +708,45 @@ TEST_F(ParticleTest, File_NoUsableImageFallsBackToARoundDot) {
         EXPECT_EQ(gLogLines.size(), k.logs ? 1u : 0u) << k.entries;
     }
 }
+
+// --- the game's own particle files ------------------------------------------------------------
+
+class GameParticleFile : public ::testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override { AutoreleasePool::drain(); }
+};
+
+TEST_P(GameParticleFile, LoadsItsImageAndEmits) {
+    const std::string path = std::string(HAULIX_TEST_ASSET_DIR) + "/" + GetParam();
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    gLogLines.clear();
+    log::setSink(&captureLog);
+    RefPtr<ParticleSystem> s(ParticleSystemQuad::create(path));
+    log::setSink(nullptr);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(gLogLines.empty()) << gLogLines.front();
+    EXPECT_GT(s->getTotalParticles(), 0);
+    ASSERT_NE(s->getTexture(), nullptr);
+    EXPECT_EQ(s->getTexture()->getName().find("particle-round-dot"), std::string::npos)
+        << "the file's own image should be found beside it";
+
+    s->resetSystem();
+    int most = 0;
+    for (int i = 0; i < 120; ++i) {
+        s->update(kDt);
+        most = std::max(most, s->getParticleCount());
+        for (int k = 0; k < s->getParticleCount(); ++k) {
+            const auto& p = s->getParticle(k);
+            ASSERT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.size));
+        }
+    }
+    EXPECT_GT(most, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, GameParticleFile,
+                         ::testing::Values("millitryTruckSmoke.plist", "gilParticle.plist", "explosion1.plist",
+                                           "explosion2.plist", "explosiveBulbFire.plist", "snow.plist"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
