@@ -21,7 +21,7 @@ public:
     explicit Value(bool b) : type_(Type::Boolean), int_(b ? 1 : 0), real_(b ? 1.0 : 0.0) {}
     explicit Value(std::int64_t i) : type_(Type::Integer), int_(i), real_(static_cast<double>(i)) {}
     explicit Value(int i) : Value(static_cast<std::int64_t>(i)) {}
-    explicit Value(double d) : type_(Type::Real), int_(static_cast<std::int64_t>(d)), real_(d) {}
+    explicit Value(double d) : type_(Type::Real), int_(truncated(d)), real_(d) {}
     explicit Value(std::string s, Type t = Type::String) : type_(t), string_(std::move(s)) {}
     explicit Value(const char* s) : Value(std::string(s)) {}
     explicit Value(ValueVector v) : type_(Type::Array), array_(std::move(v)) {}
@@ -52,6 +52,11 @@ public:
     const std::string& asData() const { return string_; }
 
 private:
+    // NaN, infinities and reals beyond 64 bits have no integer; casting them is undefined.
+    static constexpr std::int64_t truncated(double d) {
+        return (d == d && d > -9.2e18 && d < 9.2e18) ? static_cast<std::int64_t>(d) : 0;
+    }
+
     Type type_ = Type::None;
     std::int64_t int_ = 0;
     double real_ = 0.0;
