@@ -121,3 +121,23 @@ TEST(DesktopHost, CallsWithoutAddressesOnlyLog) {
     EXPECT_NE(gLines[1].find("social"), std::string::npos);
     EXPECT_NE(gLines[2].find("share"), std::string::npos);
 }
+
+TEST(DesktopHost, ConfiguredAddressesOpenInTheBrowser) {
+    // Catches the browser call instead of starting one.
+    struct Catching : DesktopHost {
+        using DesktopHost::DesktopHost;
+        void openUrl(const std::string& url) override { opened.push_back(url); }
+        std::vector<std::string> opened;
+    };
+    Catching host(DesktopHost::Addresses{"https://store.example/haulix", "https://social.example",
+                                         ""});
+    gLines.clear();
+    engine::log::setSink(captureLine);
+    host.rateGame();
+    host.openFacebook();
+    host.shareGame();  // no address: logs only
+    engine::log::setSink(nullptr);
+    EXPECT_EQ(host.opened,
+              (std::vector<std::string>{"https://store.example/haulix", "https://social.example"}));
+    EXPECT_EQ(gLines.size(), 1u);
+}
