@@ -130,6 +130,7 @@ public:
     // True while emitting (until the duration has elapsed or stopSystem()).
     bool isActive() const { return active_; }
     int getParticleCount() const { return particleCount_; }
+    // 0 <= index < getParticleCount().
     const Particle& getParticle(int index) const { return pool_[static_cast<std::size_t>(index)]; }
     // Pool size (the file's maxParticles). Changing it ends every living particle.
     int getTotalParticles() const { return static_cast<int>(pool_.size()); }
