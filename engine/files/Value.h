@@ -45,6 +45,8 @@ public:
     // Empty containers when the value is of another type.
     const ValueVector& asValueVector() const;
     const ValueMap& asValueMap() const;
+    // The mutable forms turn a value of another type into an empty container first, so
+    // what the caller adds is kept.
     ValueVector& asValueVector();
     ValueMap& asValueMap();
 

@@ -228,3 +228,21 @@ TEST(GeometryText, PointsAndRects) {
         EXPECT_EQ(z.origin.x + z.origin.y + z.size.width + z.size.height, 0.f) << bad;
     }
 }
+
+TEST(ValueTest, ConversionsBetweenKinds) {
+    EXPECT_EQ(Value(2.75).asInt(), 2);
+    EXPECT_EQ(Value(-2.75).asInt(), -2);
+    EXPECT_EQ(Value(0.1).asString(), "0.1");
+    EXPECT_EQ(Value(1e300).asInt64(), 0);
+    EXPECT_EQ(Value("12").asInt(), 12);
+    EXPECT_EQ(Value("2.5").asInt(), 2);
+    EXPECT_DOUBLE_EQ(Value("2.5").asDouble(), 2.5);
+    EXPECT_EQ(Value(false).asString(), "false");
+    EXPECT_TRUE(Value().asString().empty());
+    EXPECT_TRUE(Value(3).asValueMap().empty());
+
+    Value v(7);
+    v.asValueMap()["k"] = Value("x");  // a number becomes a dictionary
+    EXPECT_EQ(v.getType(), Value::Type::Dictionary);
+    EXPECT_EQ(v.asValueMap().at("k").asString(), "x");
+}
