@@ -1,0 +1,37 @@
+#include "game/level/Button.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+
+using namespace engine;
+
+namespace {
+// Stretched, not wrapped: short and long captions both fill 80 % of the picture.
+void addCaption(Sprite* sprite, const char* text, const Color3B& color) {
+    Label* label = Label::createWithTTF(text, "FORTE.TTF", 12, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    const Rect box = sprite->getBoundingBox();
+    label->setPosition(box.size.width / 2, box.size.height / 2);
+    const Size spriteSize = sprite->getContentSize();
+    const Size labelSize = label->getContentSize();
+    if (labelSize.width > 0 && labelSize.height > 0) {
+        label->setScaleX(0.8f * spriteSize.width / labelSize.width);
+        label->setScaleY(0.8f * spriteSize.height / labelSize.height);
+    }
+    label->setColor(color);
+    sprite->addChild(label);
+}
+}  // namespace
+
+void Button::createButton(const char* text, float scale, Menu* menu, Action action) {
+    Sprite* normal = Sprite::create("button.png");
+    Sprite* pressed = Sprite::create("buttonClicked.png");
+    if (!normal || !pressed || !menu) return;
+    addCaption(normal, text, Color3B::YELLOW);
+    addCaption(pressed, text, Color3B::GRAY);
+    MenuItemSprite* item = MenuItemSprite::create(normal, pressed, std::move(action));
+    item->setScale(Director::getInstance().getContentScaleFactor() * scale);
+    menu->addChild(item);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Captioned text buttons for the pause menu and the result screen: "button.png" with a yellow
+// caption, "buttonClicked.png" with a grey one, each caption stretched to 80 % of the picture.
+
+#include <functional>
+
+namespace engine {
+class Menu;
+class Ref;
+}
+
+class Button {
+public:
+    using Action = std::function<void(engine::Ref*)>;
+    // Adds an item scaled by content scale x `scale` to `menu`. Keeps no state.
+    static void createButton(const char* text, float scale, engine::Menu* menu, Action action);
+};

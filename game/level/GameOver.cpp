@@ -1,0 +1,131 @@
+#include "game/level/GameOver.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Menu.h"
+#include "game/level/Button.h"
+#include "game/level/Levels.h"
+#include "game/menus/Home.h"
+#include "game/menus/RatingPopup.h"
+#include "game/shell/HostBridge.h"
+#include "game/shell/StoredSettings.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace engine;
+
+GameOver* GameOver::show(int code, int seconds, int loads) {
+    auto* layer = new GameOver();
+    layer->init(code, seconds, loads);
+    layer->autorelease();
+    return layer;
+}
+
+std::string GameOver::formatRunTime(int seconds) {
+    int hours = seconds / 3600;
+    int minutes = (seconds / 60) % 60;
+    int secs = seconds % 60;
+    if (seconds < 2) hours = minutes = secs = 0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d :%i :%d", hours, minutes, secs);
+    return text;
+}
+
+GameOver::~GameOver() = default;
+
+bool GameOver::init(int code, int seconds, int loads) {
+    if (!Layer::init()) return false;
+    Director& director = Director::getInstance();
+    winSize = director.getWinSize();
+    settings = &UserDefault::getInstance();
+    const float W = winSize.width;
+    const float H = winSize.height;
+
+    if (Sprite* background = Sprite::create("gameOverBackground.png")) {
+        background->setScaleX(W / background->getContentSize().width);
+        background->setScaleY(H / background->getContentSize().height);
+        background->setPosition(W / 2, H / 2);
+        addChild(background, 0);
+    }
+
+    titleLabel = Label::createWithTTF("---------", "FORTE.TTF", 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    titleLabel->setPosition(0.5f * W, 1.5f * H);
+
+    detailLabel = Label::createWithTTF("", "FORTE.TTF", 20);
+    detailLabel->setPosition(0.5f * W, 0.45f * H);
+    addChild(detailLabel);
+
+    menu = Menu::create();
+    menu->setPosition(0.5f * W, -1.5f * H);
+
+    char detail[64];
+    if (code == kCompleted) {
+        titleLabel->setString("Completed");
+        titleLabel->setColor(Color3B(3, 250, 3));
+        std::snprintf(detail, sizeof detail, "Received Load: %i", loads);
+        detailLabel->setString(detail);
+        detailLabel->setColor(Color3B::BLUE);
+        Button::createButton("Home", 0.7f, menu, [this](Ref* item) { goHome(item); });
+        Button::createButton("Next", 0.7f, menu, [this](Ref* item) { nextLevel(item); });
+        AudioEngine::pauseAll();
+    } else if (code == kLost) {
+        titleLabel->setString("Game Over");
+        titleLabel->setColor(Color3B(250, 3, 3));
+        std::snprintf(detail, sizeof detail, "Fallen Load: %i", loads);
+        detailLabel->setString(detail);
+        detailLabel->setColor(Color3B::RED);
+        Button::createButton("Home", 0.7f, menu, [this](Ref* item) { goHome(item); });
+        Button::createButton("Replay", 0.7f, menu, [this](Ref* item) { replay(item); });
+        AudioEngine::pauseAll();
+    }
+
+    menu->alignItemsHorizontallyWithPadding(0.1f * W);
+    addChild(menu);
+    addChild(titleLabel, 1);
+
+    timeLabel = Label::createWithTTF(formatRunTime(seconds), "FORTE.TTF", 20);
+    timeLabel->setPosition(0.5f * W, 0.6f * H);
+    addChild(timeLabel);
+
+    director.getScheduler().performFunctionInMainThread([] { HostBridge::current().showAds(); });
+
+    titleLabel->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.75f * H)));
+    menu->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.3f * H)));
+    setTag(kTag);
+    return true;
+}
+
+void GameOver::goHome(Ref*) { Director::getInstance().pushScene(Home::createScene()); }
+
+void GameOver::nextLevel(Ref*) {
+    Node* parent = getParent();
+    const int level = parent ? levelFromSceneTag(parent->getTag()) : 0;
+    // Level 10 leads to level 10 again.
+    Scene* next = createLevelScene(std::min(std::max(level, 0) + 1, 10));
+    Director::getInstance().pushScene(next);
+    ratingCheck(next);
+    Director::getInstance().resume();
+}
+
+void GameOver::replay(Ref*) {
+    Node* parent = getParent();
+    const int level = parent ? levelFromSceneTag(parent->getTag()) : 0;
+    Scene* again = createLevelScene(level > 0 ? level : 1);
+    Director::getInstance().pushScene(again);
+    ratingCheck(again);
+}
+
+void GameOver::ratingCheck(Scene* scene) {
+    const bool rated = settings->getBoolForKey(StoredSettings::kIsRated, StoredSettings::kIsRatedDefault);
+    const bool declined =
+        settings->getBoolForKey(StoredSettings::kUserDontWantToRate, StoredSettings::kUserDontWantToRateDefault);
+    const int sessions = settings->getIntegerForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
+    if (!rated && sessions >= StoredSettings::kSessionsBeforeRating && !declined)
+        scene->addChild(RatingPopup::addRatingPopup(), 2);
+}

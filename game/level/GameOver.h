@@ -1,0 +1,49 @@
+#pragma once
+// The result screen laid over a finished level: "Completed" or "Game Over", the loads received or
+// fallen, the run time, and Home with Next (after a success) or Replay (after a loss). Layer tag 1;
+// it must be a direct child of the level scene, whose tag names the level.
+
+#include "engine/core/Layer.h"
+
+namespace engine {
+class Label;
+class Menu;
+class Ref;
+class Scene;
+class UserDefault;
+}
+
+class GameOver : public engine::Layer {
+public:
+    static constexpr int kTag = 1;
+    static constexpr int kCompleted = 1;
+    static constexpr int kLost = 2;
+
+    // `seconds` are ticks of the level clock; `loads` received (code 1) or lost (code 2).
+    static GameOver* show(int code, int seconds, int loads);
+    // "%d :%i :%d" of hours, minutes and seconds; below 2 s all three are 0.
+    static std::string formatRunTime(int seconds);
+
+    ~GameOver() override;
+    virtual bool init(int code, int seconds, int loads);
+
+    void goHome(engine::Ref* item);
+    void nextLevel(engine::Ref* item);
+    void replay(engine::Ref* item);
+
+    engine::UserDefault* settings = nullptr;
+    engine::Size winSize;
+    engine::Menu* menu = nullptr;
+    engine::Label* titleLabel = nullptr;
+    engine::Label* detailLabel = nullptr;
+    engine::Label* timeLabel = nullptr;
+
+protected:
+    template <class T, class... Args>
+    friend T* engine::createAutoreleased(Args&&... args);
+    GameOver() = default;
+
+private:
+    // Adds the rating popup to the scene just pushed when the time has come.
+    void ratingCheck(engine::Scene* scene);
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The cargo counter: a row of load icons at the top; each lost load turns one more icon, from the
+// left, into its lost picture. A plain record; its sprites belong to the parent layer.
+
+#include <string>
+
+namespace engine {
+class Node;
+class Sprite;
+}
+
+class GameProgress {
+public:
+    void creatProgress(const std::string& icon, engine::Node* parent, int count);
+    // Shows the lost picture on the first `count` icons; a count above the icon count is ignored.
+    void updateProgress(const std::string& icon, int count);
+
+    engine::Sprite* iconRow = nullptr;
+    engine::Sprite* lastIcon = nullptr;
+    int iconCount = 0;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// What the level scene needs from its course and the course's truck. Each level wraps its own
+// course class in CourseAdapter<Ground>; tests can supply a small fake instead.
+
+#include <string>
+
+namespace engine {
+class Node;
+class PhysicsWorld;
+class UserDefault;
+}
+
+class LevelCourse {
+public:
+    virtual ~LevelCourse() = default;
+
+    // The course layer, built but not yet added to a parent; nullptr when it failed.
+    virtual engine::Node* layer() = 0;
+
+    virtual void addTruck(engine::PhysicsWorld* world) = 0;
+    virtual void addLoad() = 0;
+    virtual void update() = 0;
+    virtual int remainingDistance() = 0;
+    virtual void explodeTNT() = 0;
+    virtual void explodeBulb() = 0;
+    virtual void explode() = 0;
+    virtual bool soundEnabled() const = 0;
+    virtual engine::UserDefault* settings() const = 0;
+
+    // The truck, once addTruck has run.
+    virtual bool hasTruck() const = 0;
+    virtual void truckUpdate() = 0;
+    virtual void accelerate(bool on) = 0;
+    virtual void reverse(bool on) = 0;
+    virtual int ReturnAcceleration() = 0;
+    virtual int ReturnSpeed() = 0;
+    virtual void updateSmoke() = 0;
+};
+
+// Adapts a course class with the fields `truck`, `soundEnabled`, `settings` and the course
+// operations. The course node belongs to the level layer's tree once added.
+template <class Ground>
+class CourseAdapter : public LevelCourse {
+public:
+    explicit CourseAdapter(Ground* ground) : ground_(ground) {}
+
+    engine::Node* layer() override { return ground_; }
+    void addTruck(engine::PhysicsWorld* world) override { ground_->addTruck(world); }
+    void addLoad() override { ground_->addLoad(); }
+    void update() override { ground_->update(); }
+    int remainingDistance() override { return ground_->remainingDistance(); }
+    void explodeTNT() override { ground_->explodeTNT(); }
+    void explodeBulb() override { ground_->explodeBulb(); }
+    void explode() override { ground_->explode(); }
+    bool soundEnabled() const override { return ground_->soundEnabled; }
+    engine::UserDefault* settings() const override { return ground_->settings; }
+
+    bool hasTruck() const override { return ground_->truck != nullptr; }
+    void truckUpdate() override { ground_->truck->update(); }
+    void accelerate(bool on) override { ground_->truck->accelerate(on); }
+    void reverse(bool on) override { ground_->truck->reverse(on); }
+    int ReturnAcceleration() override { return ground_->truck->ReturnAcceleration(); }
+    int ReturnSpeed() override { return ground_->truck->ReturnSpeed(); }
+    void updateSmoke() override { ground_->truck->updateSmoke(); }
+
+private:
+    Ground* ground_;
+};

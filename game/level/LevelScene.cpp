@@ -1,0 +1,273 @@
+#include "game/level/LevelScene.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/level/Controls.h"
+#include "game/level/GameOver.h"
+#include "game/level/GameProgress.h"
+#include "game/level/Pause.h"
+#include "game/level/SwitchBoard.h"
+#include "game/scenery/RuningHills.h"
+#include "game/scenery/SnowLayer.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kOnBoardTag = 10;
+constexpr int kLostTag = 11;
+constexpr unsigned kArmedChargeCategory = 7;
+constexpr unsigned kFiredChargeCategory = 4;
+constexpr int kFiredChargeTag = 7;
+constexpr unsigned kWheelContactTest = 10;
+constexpr unsigned kMineSwitchCategory = 3;
+
+Node* nodeOf(PhysicsShape* shape) {
+    PhysicsBody* body = shape ? shape->getBody() : nullptr;
+    return body ? body->getNode() : nullptr;
+}
+
+int tagOf(Node* node) { return node ? node->getTag() : Node::INVALID_TAG; }
+
+}  // namespace
+
+LevelScene::LevelScene(const LevelData& data) : data_(data) {}
+
+LevelScene::~LevelScene() = default;
+
+LevelScene* LevelScene::fromScene(Scene* scene) {
+    if (!scene) return nullptr;
+    for (Node* child : scene->getChildren()) {
+        if (auto* level = dynamic_cast<LevelScene*>(child)) return level;
+    }
+    return nullptr;
+}
+
+Scene* wrapLevelScene(int level, LevelScene* (*create)(PhysicsWorld*)) {
+    Scene* scene = Scene::createWithPhysics();
+    scene->getPhysicsWorld()->setGravity(Vec2(0.f, -100.f));
+    if (LevelScene* layer = create(scene->getPhysicsWorld())) {
+        scene->addChild(layer);
+    } else {
+        log::error("level " + std::to_string(level) + " could not be built");
+    }
+    scene->setTag(level + 7);
+    return scene;
+}
+
+bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
+    if (!Layer::init()) return false;
+    world_ = world;
+
+    if (!data_.fallSound.empty()) AudioEngine::preload(data_.fallSound);
+    AudioEngine::preload("gameOver.wav");
+    AudioEngine::preload("levelComplete.wav");
+
+    Director& director = Director::getInstance();
+    const Size win = director.getWinSize();
+    const Vec2 origin = director.getVisibleOrigin();
+    const Size visible = director.getVisibleSize();
+
+    // The backdrop fills the window exactly; its aspect ratio is not kept.
+    if (Sprite* backdrop = Sprite::create(data_.backdrop)) {
+        const Size size = backdrop->getContentSize();
+        backdrop->setScaleX(win.width / size.width);
+        backdrop->setScaleY(win.height / size.height);
+        backdrop->setPosition(win.width / 2, win.height / 2);
+        addChild(backdrop, -1);
+    }
+
+    if (!data_.hills.empty()) {
+        hills = RuningHills::createRuningHills(data_.hills);
+        if (hills) addChild(hills, 0);
+    }
+
+    course = createCourse();
+
+    distanceLabel = Label::createWithTTF("dd", "FORTE.TTF", 20, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    distanceLabel->setAnchorPoint(Vec2(0.f, 1.f));
+    distanceLabel->setPosition(origin.x + 0.05f * visible.width, origin.y + 0.95f * visible.height);
+    distanceLabel->setColor(Color3B::RED);
+    addChild(distanceLabel, data_.distanceLabelZ);
+
+    if (course && course->layer()) addChild(course->layer());
+    if (data_.snow) {
+        if (SnowLayer* snow = SnowLayer::createSnowLayer()) addChild(snow);
+    }
+
+    controls = Controls::createControls();
+    if (controls) addChild(controls, 10);
+
+    switchBoard = std::make_unique<SwitchBoard>();
+    switchBoard->addSwitchBoard(this);
+
+    lossPending = false;
+    lossSecond = data_.lossSecondStart;
+    tntSecond = 10000;
+    bulbSecond = 10000;
+
+    if (course) course->addTruck(world);
+    elapsedSeconds = 0;
+
+    if (data_.hasCounter()) {
+        progress = std::make_unique<GameProgress>();
+        progress->creatProgress(data_.counterIcon, this, data_.fallLimit);
+    }
+
+    schedule([this](float dt) { Timer(dt); }, 1.0f, "Timer");
+    scheduleUpdate();
+    schedule([this](float dt) { updateTruckSmoke(dt); }, 0.5f, "updateTruckSmoke");
+    schedule([this](float dt) { addLoadOnTruck(dt); }, 1.0f, "addLoadOnTruck");
+
+    auto* contacts = EventListenerPhysicsContact::create();
+    contacts->onContactBegin = [this](PhysicsContact& contact) { return onContactBegin(contact); };
+    world->addContactListener(contacts, this);
+
+    fallenLoads = 0;
+    Pause::addPauseButton(this);
+    return true;
+}
+
+void LevelScene::update(float) {
+    if (!course || !course->hasTruck()) return;
+    course->truckUpdate();
+    course->update();
+    if (lossPending || !controls) {
+        course->accelerate(false);
+        course->reverse(false);
+    } else {
+        // The truck acts on the flags in its next update: the pedals take effect one frame late.
+        course->accelerate(controls->isAccelerating());
+        course->reverse(controls->isReversing());
+    }
+    switchBoard->updateSwitchBoard(course->ReturnAcceleration(), course->ReturnSpeed());
+
+    const int d = course->remainingDistance();
+    std::string text;
+    if (d >= 10) {
+        text = std::to_string(d / 10) + "M";
+    } else {
+        // Nothing turns it red again.
+        text = "000M";
+        distanceLabel->setColor(Color3B::BLUE);
+    }
+    distanceLabel->setString(text);
+}
+
+void LevelScene::showResult(int code, int loads) {
+    Scene* running = Director::getInstance().getRunningScene();
+    if (!running) running = getScene();
+    if (running) {
+        running->addChild(GameOver::show(code, elapsedSeconds, loads));
+        if (PhysicsWorld* world = running->getPhysicsWorld()) world->setSpeed(0.f);
+    }
+    unschedule("Timer");
+    result_ = code == 1 ? Result::Won : Result::Lost;
+}
+
+void LevelScene::Timer(float) {
+    if (!course) return;
+    ++elapsedSeconds;
+    const int d = course->remainingDistance();
+
+    // A pending loss always beats reaching the terminal.
+    if (d < -9 && !lossPending) {
+        showResult(1, data_.loadCount - fallenLoads);
+        if (course->soundEnabled()) AudioEngine::play2d("levelComplete.wav");
+        if (!data_.unlockKey.empty() && course->settings()) course->settings()->setBoolForKey(data_.unlockKey, false);
+    }
+
+    if (lossPending) {
+        if (elapsedSeconds > lossSecond) {
+            showResult(2, fallenLoads);
+        } else if (elapsedSeconds < lossSecond && course->soundEnabled()) {
+            AudioEngine::play2d("gameOver.wav");
+        }
+    }
+
+    if (data_.hasSwitch() && bulbSecond < elapsedSeconds && elapsedSeconds < bulbSecond + 20) course->explodeBulb();
+
+    if (data_.bridgeCharge != BridgeCharge::None && elapsedSeconds == tntSecond) {
+        if (data_.bridgeCharge == BridgeCharge::Explode)
+            course->explode();
+        else
+            course->explodeTNT();
+    }
+
+    if (hills && controls && course->hasTruck())
+        hills->moveHills(course->ReturnSpeed() / 4, controls->isAccelerating(), controls->isReversing());
+}
+
+void LevelScene::updateTruckSmoke(float) {
+    if (course && course->hasTruck()) course->updateSmoke();
+}
+
+void LevelScene::addLoadOnTruck(float) {
+    if (course) course->addLoad();
+    unschedule("addLoadOnTruck");
+}
+
+bool LevelScene::onContactBegin(PhysicsContact& contact) {
+    PhysicsBody* bodies[2] = {contact.getShapeA() ? contact.getShapeA()->getBody() : nullptr,
+                              contact.getShapeB() ? contact.getShapeB()->getBody() : nullptr};
+    Node* nodes[2] = {nodeOf(contact.getShapeA()), nodeOf(contact.getShapeB())};
+    if (!bodies[0] || !bodies[1]) return true;
+
+    // Whole values are compared throughout, never bit tests.
+    if (!(tagOf(nodes[0]) == kOnBoardTag && tagOf(nodes[1]) == kOnBoardTag)) {
+        if (data_.logContacts) log::debug("contactdone with success");
+        int lost = tagOf(nodes[0]) == kOnBoardTag ? 0 : (tagOf(nodes[1]) == kOnBoardTag ? 1 : -1);
+        if (lost >= 0) {
+            ++fallenLoads;
+            if (data_.clearLostContactTest) bodies[lost]->setContactTestBitmask(0);
+            nodes[lost]->setTag(kLostTag);
+            if (progress) progress->updateProgress(data_.lostIcon, fallenLoads);
+            if (!data_.fallSound.empty() && course && course->soundEnabled()) AudioEngine::play2d(data_.fallSound);
+            if (fallenLoads >= data_.fallLimit) {
+                lossPending = true;
+                lossSecond = elapsedSeconds + 2;
+            }
+        }
+    }
+
+    if (data_.bridgeCharge != BridgeCharge::None) {
+        for (int i = 0; i < 2; ++i) {
+            PhysicsBody* x = bodies[i];
+            PhysicsBody* y = bodies[1 - i];
+            if (x->getCategoryBitmask() == kArmedChargeCategory && y->getContactTestBitmask() == kWheelContactTest) {
+                x->setCategoryBitmask(kFiredChargeCategory);
+                if (nodes[i]) nodes[i]->setTag(kFiredChargeTag);
+                tntSecond = elapsedSeconds + 2;
+                log::debug("mine Switch1");
+            }
+        }
+    }
+
+    if (data_.hasSwitch()) {
+        PhysicsBody* pressed = nullptr;
+        if (bodies[0]->getCategoryBitmask() == kMineSwitchCategory &&
+            bodies[1]->getContactTestBitmask() == kWheelContactTest)
+            pressed = bodies[0];
+        else if (bodies[1]->getCategoryBitmask() == kMineSwitchCategory &&
+                 bodies[0]->getContactTestBitmask() == kWheelContactTest)
+            pressed = bodies[1];
+        if (pressed) {
+            if (data_.logSwitchPress) log::debug("mine Switch");
+            bulbSecond = elapsedSeconds + data_.switchDelay;
+            // Each switch fires once.
+            pressed->setCategoryBitmask(static_cast<unsigned>(data_.spentSwitchCategory));
+            if (data_.logSwitchPress) log::debug("mine Switch11111");
+        }
+    }
+    return true;
+}

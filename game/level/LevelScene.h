@@ -1,0 +1,90 @@
+#pragma once
+// The play screen pattern shared by Level1 … Level10: backdrop, hills, course, distance read-out,
+// pedals, gauge, cargo counter and pause button; the frame step, the one-second clock that decides
+// success and loss and fires the timed hazards, and the contact rule that counts lost loads.
+// Everything that differs between levels comes from its LevelData record and its course.
+
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "game/level/LevelCourse.h"
+#include "game/level/LevelData.h"
+
+#include <memory>
+
+namespace engine {
+class Label;
+class PhysicsContact;
+class PhysicsWorld;
+}
+
+class Controls;
+class GameProgress;
+class RuningHills;
+class SwitchBoard;
+
+class LevelScene : public engine::Layer {
+public:
+    enum class Result { None, Won, Lost };
+
+    ~LevelScene() override;
+
+    virtual bool initWithPhysicsWorld(engine::PhysicsWorld* world);
+    void update(float dt) override;
+    virtual void Timer(float dt);
+    virtual void updateTruckSmoke(float dt);
+    virtual void addLoadOnTruck(float dt);
+    // The contact-begin rule; always answers true.
+    bool onContactBegin(engine::PhysicsContact& contact);
+
+    // The level layer of a level scene, or nullptr.
+    static LevelScene* fromScene(engine::Scene* scene);
+
+    const LevelData& levelData() const { return data_; }
+    Result result() const { return result_; }
+    Controls* getControls() const { return controls; }
+    LevelCourse* getCourse() const { return course.get(); }
+    engine::Label* getDistanceLabel() const { return distanceLabel; }
+    GameProgress* getProgress() const { return progress.get(); }
+    SwitchBoard* getSwitchBoard() const { return switchBoard.get(); }
+    RuningHills* getHills() const { return hills; }
+
+    Controls* controls = nullptr;
+    std::unique_ptr<LevelCourse> course;
+    std::unique_ptr<SwitchBoard> switchBoard;
+    RuningHills* hills = nullptr;
+    std::unique_ptr<GameProgress> progress;
+    int fallenLoads = 0;
+    int elapsedSeconds = 0;
+    int bulbSecond = 10000;
+    engine::Label* distanceLabel = nullptr;
+    bool lossPending = false;
+    int lossSecond = 10000;
+    int tntSecond = 10000;
+
+protected:
+    explicit LevelScene(const LevelData& data);
+    // The level's course, built and not yet added anywhere.
+    virtual std::unique_ptr<LevelCourse> createCourse() = 0;
+
+    // createScene for a level class L: a physics scene with gravity (0, -100), the level layer,
+    // and the scene tag N + 7.
+    template <class L>
+    static engine::Scene* createSceneFor(int level);
+
+private:
+    void showResult(int code, int loads);
+
+    const LevelData& data_;
+    engine::PhysicsWorld* world_ = nullptr;
+    Result result_ = Result::None;
+};
+
+// Adds the level layer of class L to a new physics scene.
+engine::Scene* wrapLevelScene(int level, LevelScene* (*create)(engine::PhysicsWorld*));
+
+template <class L>
+engine::Scene* LevelScene::createSceneFor(int level) {
+    return wrapLevelScene(level, [](engine::PhysicsWorld* world) -> LevelScene* {
+        return L::createWithPhysicsWorld(world);
+    });
+}

@@ -1,0 +1,122 @@
+#include "game/level/Pause.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "game/level/Button.h"
+#include "game/level/Levels.h"
+#include "game/menus/Home.h"
+
+#include <SDL_keycode.h>
+
+using namespace engine;
+
+void Pause::addPauseButton(Node* parent) {
+    Director& director = Director::getInstance();
+    const Vec2 origin = director.getVisibleOrigin();
+    const Size visible = director.getVisibleSize();
+
+    MenuItemImage* item = MenuItemImage::create("pauseButton.png", "pauseButtonClicked.png", &Pause::pauseGame);
+    if (!item) return;
+    item->setAnchorPoint(Vec2(1.f, 1.f));
+    const float height = item->getBoundingBox().size.height;
+    if (height > 0) item->setScale(0.1f * visible.height / height);
+
+    Menu* menu = Menu::create();
+    menu->setAnchorPoint(Vec2(1.f, 1.f));
+    menu->setPosition(origin.x + visible.width, origin.y + visible.height);
+    menu->addChild(item);
+    parent->addChild(menu, 1);
+
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [item](int key, Event*) {
+        if (key == SDLK_ESCAPE || key == SDLK_p) pauseGame(item);
+    };
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, menu);
+}
+
+void Pause::pauseGame(Ref*) {
+    Director& director = Director::getInstance();
+    if (director.isPaused()) return;
+    if (Scene* running = director.getRunningScene()) running->addChild(showPause());
+}
+
+Pause* Pause::showPause() {
+    AudioEngine::pauseAll();
+    auto* layer = new Pause();
+    layer->init();
+    layer->autorelease();
+    return layer;
+}
+
+Pause::~Pause() = default;
+
+bool Pause::init() {
+    if (!Layer::init()) return false;
+    Director& director = Director::getInstance();
+    winSize = director.getWinSize();
+    levelScene = director.getRunningScene();
+    const float W = winSize.width;
+    const float H = winSize.height;
+
+    background = Sprite::create("gameOverBackground.png");
+    if (background) {
+        background->setPosition(0.5f * W, 1.5f * H);
+        background->setScaleX(W / background->getContentSize().width);
+        background->setScaleY(H / background->getContentSize().height);
+    }
+
+    titleLabel = Label::createWithTTF("-Paused-", "FORTE.TTF", 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    titleLabel->setPosition(0.5f * W, 1.7f * H);
+    titleLabel->setColor(Color3B::ORANGE);
+    addChild(titleLabel, 1);
+
+    menu = Menu::create();
+    menu->setPosition(0.5f * W, 1.4f * H);
+    Button::createButton("Home", 0.7f, menu, [this](Ref* item) { goHome(item); });
+    Button::createButton("Replay", 0.7f, menu, [this](Ref* item) { replay(item); });
+    Button::createButton("Resume", 0.7f, menu, [this](Ref* item) { resume(item); });
+    menu->alignItemsHorizontallyWithPadding(0.08f * W);
+
+    addChild(menu, 1);
+    if (background) addChild(background, 0);
+    setTag(kTag);
+
+    runAction(Sequence::create(CallFuncN::create([this](Node* node) { itemsAction(node); }),
+                               DelayTime::create(0.5f),
+                               CallFuncN::create([this](Node* node) { pauseDirector(node); })));
+    return true;
+}
+
+void Pause::itemsAction(Node*) {
+    const float W = winSize.width;
+    const float H = winSize.height;
+    titleLabel->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.7f * H)));
+    menu->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.4f * H)));
+    if (background) background->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.5f * H)));
+}
+
+void Pause::pauseDirector(Node*) { Director::getInstance().pause(); }
+
+void Pause::goHome(Ref*) {
+    Director::getInstance().resume();
+    Director::getInstance().pushScene(Home::createScene());
+}
+
+void Pause::replay(Ref*) {
+    Node* parent = getParent();
+    const int level = parent ? levelFromSceneTag(parent->getTag()) : 0;
+    Director::getInstance().pushScene(createLevelScene(level > 0 ? level : 1));
+    Director::getInstance().resume();
+}
+
+void Pause::resume(Ref*) {
+    Director::getInstance().resume();
+    if (levelScene) levelScene->removeChildByTag(kTag, true);
+}

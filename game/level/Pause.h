@@ -1,0 +1,46 @@
+#pragma once
+// The pause button of a level and the pause menu it opens: Home, Replay and Resume on a board
+// that slides in from above; the director is paused 0.5 s after the menu opens. Layer tag 0.
+
+#include "engine/core/Layer.h"
+
+namespace engine {
+class Label;
+class Menu;
+class Node;
+class Ref;
+class Scene;
+class Sprite;
+}
+
+class Pause : public engine::Layer {
+public:
+    static constexpr int kTag = 0;
+
+    // The top-right pause button (Esc and P press it too), added to `parent` at z-order 1.
+    static void addPauseButton(engine::Node* parent);
+    // Opens the menu on the running scene unless the director is already paused.
+    static void pauseGame(engine::Ref* item);
+    // Pauses all sounds and returns a new menu layer.
+    static Pause* showPause();
+
+    ~Pause() override;
+    bool init() override;
+
+    void itemsAction(engine::Node* node);
+    void pauseDirector(engine::Node* node);
+    void goHome(engine::Ref* item);
+    void replay(engine::Ref* item);
+    void resume(engine::Ref* item);
+
+    engine::Scene* levelScene = nullptr;
+    engine::Label* titleLabel = nullptr;
+    engine::Menu* menu = nullptr;
+    engine::Sprite* background = nullptr;
+    engine::Size winSize;
+
+protected:
+    template <class T, class... Args>
+    friend T* engine::createAutoreleased(Args&&... args);
+    Pause() = default;
+};

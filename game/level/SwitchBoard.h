@@ -1,0 +1,19 @@
+#pragma once
+// The dashboard gauge at the bottom centre: a dial board with two needles, acceleration on the
+// left, speed on the right. A plain record; its sprites belong to the parent layer.
+
+namespace engine {
+class Node;
+class Sprite;
+}
+
+class SwitchBoard {
+public:
+    void addSwitchBoard(engine::Node* parent);
+    // Needles show magnitudes (degrees clockwise): 180 + |10 * acceleration|, 162 + |speed|.
+    void updateSwitchBoard(int acceleration, int speed);
+
+    engine::Sprite* board = nullptr;
+    engine::Sprite* accelerationNeedle = nullptr;
+    engine::Sprite* speedNeedle = nullptr;
+};

@@ -1,0 +1,22 @@
+target_sources(haulix_game PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Controls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GameOver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GameProgress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LevelData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LevelScene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Level1.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Level2.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Level3.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Level4.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Level5.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Level6.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Level7.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Level8.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Level9.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Level10.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Levels.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Pause.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SwitchBoard.cpp
+)
+target_link_libraries(haulix_game PUBLIC engine_core engine_audio engine_physics engine_storage engine_log)

@@ -1,0 +1,94 @@
+#include "game/menus/Help.h"
+
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "game/menus/Home.h"
+
+using namespace engine;
+
+namespace {
+// Everything rises at H / 30 per second, forever.
+Action* rising(float H) { return RepeatForever::create(MoveBy::create(0.3f, Vec2(0.f, 0.01f * H))); }
+}  // namespace
+
+Scene* Help::scene() {
+    Scene* scene = Scene::create();
+    scene->setTag(kSceneTag);
+    if (Help* layer = Help::create()) scene->addChild(layer);
+    return scene;
+}
+
+Help* Help::create() { return createAutoreleased<Help>(); }
+
+bool Help::init() {
+    if (!Layer::init()) return false;
+    schedule([this](float dt) { secTimer(dt); }, 1.0f, "secTimer");
+    seconds = 0;
+
+    Director& director = Director::getInstance();
+    const Vec2 origin = director.getVisibleOrigin();
+    const Size visible = director.getVisibleSize();
+    winSize = director.getWinSize();
+    const float W = winSize.width;
+    const float H = winSize.height;
+
+    Sprite* picture = Sprite::create("truckHelp.png");
+    if (picture) {
+        picture->setScaleX(W / picture->getContentSize().width);
+        picture->setScaleY(H / picture->getContentSize().height);
+        picture->setPosition(0.5f * W, 0.5f * H);
+        addChild(picture, 0);
+    }
+
+    heading = Label::createWithTTF("Instruction", "FORTE.TTF", 0.05f * W);
+    heading->setColor(Color3B(200, 84, 45));
+    heading->setPosition(0.5f * W, -0.1f * H);
+    addChild(heading, 1);
+
+    text("Welcome to Haulix action game, wish this be interesting and enjoyable. ", Vec2(0.5f * W, -0.2f * H));
+    text("*-Different levels. ", Vec2(0.5f * W, -0.4f * H));
+    text("*-Drive defferent kinds of truck over the beutifful hills. ", Vec2(0.5f * W, -0.5f * H));
+    text("*-Try to do not let your truck tire to contact TNT , it is dengerous. ", Vec2(0.5f * W, -0.7f * H));
+    text("*-Drive carefully to do not loss loads , lossing too much load leads to game over. ",
+         Vec2(0.5f * W, -0.9f * H));
+    text("*-If you see explosive bulbs , try to run fast because it will explode and ruin the way. ",
+         Vec2(0.5f * W, -1.1f * H));
+    text("*-By completing each level the next level automatically become unlocked. ", Vec2(0.5f * W, -1.4f * H));
+
+    Menu* backMenu = Menu::create();
+    if (MenuItemImage* back = MenuItemImage::create("back.png", "backCl.png", [this](Ref* item) { goHome(item); })) {
+        back->setScale(back->getScale() * director.getContentScaleFactor() * 0.2f);
+        back->setAnchorPoint(Vec2(0.f, 1.f));
+        backMenu->addChild(back);
+    }
+    backMenu->setPosition(origin + Vec2(0.03f * visible.width, 0.97f * visible.height));
+    addChild(backMenu, 1);
+
+    if (picture) picture->runAction(rising(H));
+    heading->runAction(rising(H));
+    return true;
+}
+
+void Help::text(const std::string& text, const Vec2& position) {
+    line = Label::createWithTTF(text, "FORTE.TTF", 0.04f * winSize.width, Size(0.9f * winSize.width, 0));
+    line->setPosition(position);
+    line->setAnchorPoint(Vec2(0.5f, 1.f));
+    addChild(line, 1);
+    line->runAction(rising(winSize.height));
+}
+
+void Help::secTimer(float) {
+    ++seconds;
+    if (seconds == 60) {
+        // Once only, though the timer keeps running.
+        seconds = 61;
+        Director::getInstance().pushScene(Home::createScene());
+    }
+}
+
+void Help::goHome(Ref*) { Director::getInstance().pushScene(Home::createScene()); }

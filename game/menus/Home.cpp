@@ -1,0 +1,238 @@
+#include "game/menus/Home.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/ScrollView.h"
+#include "game/level/Levels.h"
+#include "game/menus/Help.h"
+#include "game/shell/HostBridge.h"
+#include "game/shell/StoredSettings.h"
+
+using namespace engine;
+
+Scene* Home::createScene() {
+    Scene* scene = Scene::create();
+    if (Home* layer = Home::create()) scene->addChild(layer);
+    return scene;
+}
+
+Home* Home::create() { return createAutoreleased<Home>(); }
+
+bool Home::init() {
+    if (!Layer::init()) return false;
+    scheduleOnce([this](float dt) { openHelp(dt); }, 2.0f, "openHelp");
+
+    Director& director = Director::getInstance();
+    winSize = director.getWinSize();
+    visibleSize = director.getVisibleSize();
+    visibleOrigin = director.getVisibleOrigin();
+    contentScale = director.getContentScaleFactor();
+    settings = &UserDefault::getInstance();
+    checkIsItFirstTime();
+    const float W = winSize.width;
+    const float H = winSize.height;
+
+    if (Sprite* background = Sprite::create("greenBackground.png")) {
+        background->setScaleX(W / background->getContentSize().width);
+        background->setScaleY(H / background->getContentSize().height);
+        background->setPosition(0.5f * W, 0.5f * H);
+        addChild(background, -1);
+    }
+
+    if (Sprite* title = Sprite::create("name.png")) {
+        title->setScale(title->getScale() * contentScale * 0.6f);
+        // The title spans three quarters of the width.
+        title->setScaleX(W / title->getContentSize().width * 0.75f);
+        title->setPosition(0.5f * W, 0.75f * H);
+        addChild(title, 0);
+    }
+
+    Menu* quitMenu = Menu::create();
+    if (MenuItemImage* quit = MenuItemImage::create("end.png", "endClicked.png", [this](Ref* item) { close(item); })) {
+        quit->setScale(contentScale * 0.4f);
+        quitMenu->addChild(quit);
+    }
+    quitMenu->setPosition(visibleOrigin + Vec2(0.05f * visibleSize.width, 0.08f * visibleSize.height));
+    addChild(quitMenu, 1);
+
+    addLevelButtons();
+    soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
+    addSoundButton();
+    addOtherButtons();
+    return true;
+}
+
+void Home::checkIsItFirstTime() { StoredSettings::checkIsItFirstTime(*settings); }
+
+void Home::addLevelButtons() {
+    for (int level = 1; level <= 10; ++level)
+        levelLocked[level - 1] =
+            settings->getBoolForKey(StoredSettings::lockLevelKey(level), StoredSettings::lockLevelDefault(level));
+
+    const float W = winSize.width;
+    const float H = winSize.height;
+    ScrollView* strip = ScrollView::create();
+    strip->setDirection(ScrollView::Direction::HORIZONTAL);
+    strip->setBounceEnabled(true);
+    strip->setAnchorPoint(Vec2(0.f, 0.5f));
+    strip->setPosition(Vec2(0.f, 0.5f * H));
+    strip->setTouchEnabled(true);
+
+    levelMenu = Menu::create();
+    const Action actions[10] = {
+        [this](Ref* i) { openLevel1(i); }, [this](Ref* i) { openLevel2(i); }, [this](Ref* i) { openLevel3(i); },
+        [this](Ref* i) { openLevel4(i); }, [this](Ref* i) { openLevel5(i); }, [this](Ref* i) { openLevel6(i); },
+        [this](Ref* i) { openLevel7(i); }, [this](Ref* i) { openLevel8(i); }, [this](Ref* i) { openLevel9(i); },
+        [this](Ref* i) { openLevel10(i); },
+    };
+    for (int level = 1; level <= 10; ++level) {
+        const std::string image = "level" + std::to_string(level) + "Button.png";
+        createOpenLevelSprite(image, image, levelMenu, levelLocked[level - 1], std::to_string(level), nullptr,
+                              actions[level - 1]);
+    }
+    levelMenu->alignItemsHorizontallyWithPadding(0.05f * W);
+    levelMenu->setAnchorPoint(Vec2(0.f, 0.5f));
+    levelMenu->setPosition(Vec2(1.05f * W, 0.5f * H));
+
+    strip->setContentSize(Size(W, H));
+    strip->setInnerContainerSize(Size(2.1f * W, 0.5f * H));
+    strip->addChild(levelMenu);
+    addChild(strip);
+}
+
+void Home::createOpenLevelSprite(const std::string& normal, const std::string& pressed, Menu* menu, bool locked,
+                                 const std::string& text, Node*, Action action) {
+    Sprite* normalSprite = Sprite::create(normal);
+    Sprite* pressedSprite = Sprite::create(pressed);
+    if (!normalSprite || !pressedSprite) return;
+
+    auto addBadge = [this](Sprite* owner, const char* image, float k) {
+        Sprite* badge = Sprite::create(image);
+        if (!badge) return;
+        badge->setScale(owner->getScale() * contentScale * k);
+        const Size box = owner->getBoundingBox().size;
+        badge->setPosition(0.5f * box.width, 0.05f * box.height);
+        owner->addChild(badge);
+    };
+    if (locked) {
+        addBadge(normalSprite, "lock.png", 0.4f);
+        addBadge(pressedSprite, "lock.png", 0.4f);
+    } else {
+        addBadge(normalSprite, "play.png", 0.3f);
+        addBadge(pressedSprite, "playCl.png", 0.3f);
+    }
+
+    Label* number = Label::createWithTTF(text, "FORTE.TTF", 50);
+    number->setColor(Color3B::ORANGE);
+    const Size box = normalSprite->getBoundingBox().size;
+    number->setPosition(0.5f * box.width, 0.95f * box.height);
+    normalSprite->addChild(number);
+
+    MenuItemSprite* item = MenuItemSprite::create(normalSprite, pressedSprite, std::move(action));
+    item->setScale(contentScale * 0.18f);
+    menu->addChild(item);
+}
+
+void Home::openLevel(int level) {
+    if (level > 1 && levelLocked[level - 1]) return;
+    Director::getInstance().pushScene(createLevelScene(level));
+}
+
+void Home::openLevel1(Ref*) { openLevel(1); }
+void Home::openLevel2(Ref*) { openLevel(2); }
+void Home::openLevel3(Ref*) { openLevel(3); }
+void Home::openLevel4(Ref*) { openLevel(4); }
+void Home::openLevel5(Ref*) { openLevel(5); }
+void Home::openLevel6(Ref*) { openLevel(6); }
+void Home::openLevel7(Ref*) { openLevel(7); }
+void Home::openLevel8(Ref*) { openLevel(8); }
+void Home::openLevel9(Ref*) { openLevel(9); }
+void Home::openLevel10(Ref*) { openLevel(10); }
+
+void Home::addSoundButton() {
+    soundMenu = Menu::create();
+    soundMenu->setPosition(visibleOrigin + Vec2(0.95f * visibleSize.width, 0.08f * visibleSize.height));
+    soundMenu->setTag(kSoundMenuTag);
+    const char* image = soundEnabled ? "soundEnable.png" : "soundDisable.png";
+    if (MenuItemImage* item = MenuItemImage::create(image, image, [this](Ref* i) { enableOrDisableSound(i); })) {
+        item->setScale(contentScale * 0.4f);
+        soundMenu->addChild(item);
+    }
+    addChild(soundMenu);
+}
+
+void Home::enableOrDisableSound(Ref*) {
+    const bool was = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kSoundToggleDefault);
+    settings->setBoolForKey(StoredSettings::kIsSoundEnable, !was);
+    settings->flush();
+    soundEnabled = !was;
+    if (getChildByTag(kSoundMenuTag)) removeChildByTag(kSoundMenuTag, true);
+    addSoundButton();
+}
+
+void Home::addOtherButtons() {
+    otherButtonsMenu = Menu::create();
+    const Vec2 position = visibleOrigin + Vec2(0.5f * visibleSize.width, 0.1f * visibleSize.height);
+    otherButtonsMenu->setPosition(position);
+    OtherButtons(0.5f, "rate.png", "rateClicked.png", otherButtonsMenu, [this](Ref* i) { goRating(i); });
+    OtherButtons(0.5f, "fb.png", "fbClicked.png", otherButtonsMenu, [this](Ref* i) { goFacebook(i); });
+    OtherButtons(0.5f, "showButtons.png", "showButtonsClicked.png", otherButtonsMenu,
+                 [this](Ref* i) { inflateMenu(i); });
+    OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu, [this](Ref* i) { shareGame(i); });
+    OtherButtons(0.5f, "help.png", "helpClicked.png", otherButtonsMenu, [this](Ref* i) { help(i); });
+    // Not aligned: all five start stacked at the menu's origin, folded.
+    addChild(otherButtonsMenu, 0);
+
+    Menu* toggleMenu = Menu::create();
+    toggleMenu->setPosition(position);
+    OtherButtons(0.6f, "showButtons.png", "showButtonsClicked.png", toggleMenu, [this](Ref* i) { inflateMenu(i); });
+    addChild(toggleMenu, 1);
+    otherButtonsCollapsed = true;
+}
+
+void Home::OtherButtons(float scale, const std::string& normal, const std::string& pressed, Menu* menu,
+                        Action action) {
+    Sprite* normalSprite = Sprite::create(normal);
+    Sprite* pressedSprite = Sprite::create(pressed);
+    if (!normalSprite || !pressedSprite) return;
+    MenuItemSprite* item = MenuItemSprite::create(normalSprite, pressedSprite, std::move(action));
+    item->setScale(item->getScale() * contentScale * scale);
+    menu->addChild(item, 1);
+}
+
+void Home::inflateMenu(Ref*) {
+    if (otherButtonsCollapsed) {
+        otherButtonsMenu->alignItemsHorizontallyWithPadding(0.03f * winSize.width);
+        otherButtonsCollapsed = false;
+    } else {
+        const auto& items = otherButtonsMenu->getChildren();
+        const float b = items.empty() ? 0.f : items.front()->getBoundingBox().size.width;
+        // Pulls the row back together under the show/hide button.
+        otherButtonsMenu->alignItemsHorizontallyWithPadding(-(0.03f * winSize.width + 0.5f * b));
+        otherButtonsCollapsed = true;
+    }
+}
+
+void Home::goRating(Ref*) { HostBridge::current().rateGame(); }
+void Home::goFacebook(Ref*) { HostBridge::current().openFacebook(); }
+void Home::shareGame(Ref*) { HostBridge::current().shareGame(); }
+void Home::help(Ref*) { Director::getInstance().pushScene(Help::scene()); }
+
+void Home::close(Ref*) {
+    AudioEngine::end();
+    Director::getInstance().end();
+}
+
+void Home::openHelp(float) {
+    if (!settings->getBoolForKey(StoredSettings::kIsHelpShown, StoredSettings::kIsHelpShownDefault)) {
+        Director::getInstance().pushScene(Help::scene());
+        settings->setBoolForKey(StoredSettings::kIsHelpShown, true);
+    }
+    unschedule("openHelp");
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The level-select screen: ten level buttons in a scrolling strip (locked or playable), quit,
+// sound on/off (menu tag 6) and a folding row of five small buttons. Seeds the stored settings
+// on first run and opens the instructions once, 2 s after the first visit.
+
+#include "engine/core/Layer.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Menu;
+class Node;
+class Ref;
+class Scene;
+class UserDefault;
+}
+
+class Home : public engine::Layer {
+public:
+    static constexpr int kSoundMenuTag = 6;
+    using Action = std::function<void(engine::Ref*)>;
+
+    static engine::Scene* createScene();
+    static Home* create();
+    bool init() override;
+
+    void openLevel1(engine::Ref* item);
+    void openLevel2(engine::Ref* item);
+    void openLevel3(engine::Ref* item);
+    void openLevel4(engine::Ref* item);
+    void openLevel5(engine::Ref* item);
+    void openLevel6(engine::Ref* item);
+    void openLevel7(engine::Ref* item);
+    void openLevel8(engine::Ref* item);
+    void openLevel9(engine::Ref* item);
+    void openLevel10(engine::Ref* item);
+    void enableOrDisableSound(engine::Ref* item);
+    void goRating(engine::Ref* item);
+    void goFacebook(engine::Ref* item);
+    void inflateMenu(engine::Ref* item);
+    void shareGame(engine::Ref* item);
+    void help(engine::Ref* item);
+    void close(engine::Ref* item);
+    void openHelp(float dt);
+    void checkIsItFirstTime();
+
+    void addLevelButtons();
+    void addSoundButton();
+    void addOtherButtons();
+    void createOpenLevelSprite(const std::string& normal, const std::string& pressed, engine::Menu* menu, bool locked,
+                               const std::string& text, engine::Node* unused, Action action);
+    void OtherButtons(float scale, const std::string& normal, const std::string& pressed, engine::Menu* menu,
+                      Action action);
+
+    engine::Size winSize;
+    engine::Size visibleSize;
+    engine::Vec2 visibleOrigin;
+    float contentScale = 1.f;
+    engine::UserDefault* settings = nullptr;
+    bool soundEnabled = false;
+    bool otherButtonsCollapsed = false;
+    engine::Menu* soundMenu = nullptr;
+    engine::Menu* otherButtonsMenu = nullptr;
+    engine::Menu* levelMenu = nullptr;
+    bool levelLocked[10] = {};
+
+protected:
+    template <class T, class... Args>
+    friend T* engine::createAutoreleased(Args&&... args);
+    Home() = default;
+
+private:
+    // Levels 2 … 10 stay closed while locked; level 1 always opens.
+    void openLevel(int level);
+};

@@ -1,0 +1,84 @@
+#include "game/menus/Start.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "game/menus/Home.h"
+#include "game/shell/HostBridge.h"
+
+using namespace engine;
+
+namespace {
+Sprite* stretchedTo(const char* file, const Size& win) {
+    Sprite* sprite = Sprite::create(file);
+    if (!sprite) return nullptr;
+    sprite->setScaleX(win.width / sprite->getContentSize().width);
+    sprite->setScaleY(win.height / sprite->getContentSize().height);
+    sprite->setPosition(0.5f * win.width, 0.5f * win.height);
+    return sprite;
+}
+}  // namespace
+
+Scene* Start::createScene() {
+    Scene* scene = Scene::create();
+    if (Start* layer = Start::create()) scene->addChild(layer);
+    return scene;
+}
+
+Start* Start::create() { return createAutoreleased<Start>(); }
+
+bool Start::init() {
+    if (!Layer::init()) return false;
+    scheduleOnce([this](float dt) { hideBrand(dt); }, 2.0f, "hideBrand");
+
+    Director& director = Director::getInstance();
+    winSize = director.getWinSize();
+    contentScale = director.getContentScaleFactor();
+    const float W = winSize.width;
+    const float H = winSize.height;
+
+    if (Sprite* background = stretchedTo("greenBackground.png", winSize)) addChild(background, -1);
+
+    if (Sprite* title = Sprite::create("name.png")) {
+        title->setScale(title->getScale() * contentScale * 0.6f);
+        title->setScaleX(W / title->getContentSize().width * 0.75f);
+        title->setPosition(0.5f * W, 0.75f * H);
+        addChild(title, 0);
+    }
+
+    playMenu = Menu::create();
+    if (MenuItemImage* playItem =
+            MenuItemImage::create("playButton.png", "playButtonClicked.png", [this](Ref* item) { play(item); })) {
+        playItem->setScale(playItem->getScale() * contentScale * 0.35f);
+        playMenu->addChild(playItem);
+    }
+    playMenu->setPosition(0.5f * W, 0.45f * H);
+    addChild(playMenu, 1);
+    playMenu->setEnabled(false);
+
+    Label* privacyLabel = Label::createWithTTF("Privacy Policy", "FORTE.TTF", 20);
+    privacyLabel->setColor(Color3B::RED);
+    MenuItemLabel* privacyItem = MenuItemLabel::create(privacyLabel, [this](Ref* item) { openPrivacy(item); });
+    Menu* privacyMenu = Menu::create();
+    privacyMenu->addChild(privacyItem);
+    privacyMenu->setPosition(0.5f * W, 0.2f * H);
+    addChild(privacyMenu, 1);
+
+    brand = stretchedTo("logo.png", winSize);
+    if (brand) addChild(brand, 2);
+    return true;
+}
+
+void Start::hideBrand(float) {
+    if (brand) brand->setVisible(false);
+    HostBridge::current().startStatic();
+    unschedule("hideBrand");
+    playMenu->setEnabled(true);
+}
+
+void Start::play(Ref*) { Director::getInstance().pushScene(Home::createScene()); }
+
+void Start::openPrivacy(Ref*) { HostBridge::current().openUrl(kPrivacyPolicyUrl); }
