@@ -6,7 +6,7 @@
 namespace engine {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
 
     // Loads a sound ahead of its first play; a missing file is logged once.
@@ -25,4 +25,4 @@ public:
     virtual void shutdown() = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class AudioEngine {
-public:
+  public:
     static constexpr int INVALID_AUDIO_ID = -1;
 
     static void preload(const std::string& file);
@@ -30,4 +30,4 @@ public:
     static AudioBackend& backend();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,15 +15,15 @@
 namespace engine {
 
 class RecordingAudioBackend : public AudioBackend {
-public:
+  public:
     enum class Kind { Preload, Play, Stop, PauseAll, StopAll, Shutdown };
 
     struct Event {
         Kind kind;
-        std::string file;     // Preload, Play
-        int handle = -1;      // Play (the handle given), Stop (the handle asked)
-        bool loop = false;    // Play
-        float volume = 0.0f;  // Play, after clamping
+        std::string file;    // Preload, Play
+        int handle = -1;     // Play (the handle given), Stop (the handle asked)
+        bool loop = false;   // Play
+        float volume = 0.0f; // Play, after clamping
         std::uint64_t frame = 0;
     };
 
@@ -66,7 +66,7 @@ public:
     bool isShutDown() const { return shutDown_; }
     void clear();
 
-private:
+  private:
     Sound* find(int handle);
 
     std::vector<Event> events_;
@@ -78,4 +78,4 @@ private:
     bool shutDown_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -14,7 +14,7 @@ struct Mix_Chunk;
 namespace engine {
 
 class SdlMixerBackend : public AudioBackend {
-public:
+  public:
     SdlMixerBackend();
     ~SdlMixerBackend() override;
 
@@ -33,15 +33,15 @@ public:
     // Mixer channels are capped so a handle can carry its channel in the low bits.
     static constexpr int kMaxChannels = 256;
 
-private:
+  private:
     Mix_Chunk* chunkFor(const std::string& file);
     bool ownsHandle(int handle, int& channel) const;
 
     bool open_ = false;
     bool initedSubsystem_ = false;
-    std::map<std::string, Mix_Chunk*> chunks_;  // null: known to be missing or unreadable
+    std::map<std::string, Mix_Chunk*> chunks_; // null: known to be missing or unreadable
     // Bumped each time a channel starts a sound, so an old handle never stops a new one.
     std::vector<int> generations_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -22,20 +22,24 @@ bool climbsOut(const std::string& name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2)
+            return true;
         start = end + 1;
     }
     return false;
 }
 
 std::string joinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return name;
-    if (dir.back() == '/') return dir + name;
+    if (dir.empty())
+        return name;
+    if (dir.back() == '/')
+        return dir + name;
     return dir + "/" + name;
 }
 
-}  // namespace
+} // namespace
 
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
@@ -60,8 +64,10 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    if (name.empty()) return "";
-    if (name.front() == '/') return isRegularFile(name) ? name : "";
+    if (name.empty())
+        return "";
+    if (name.front() == '/')
+        return isRegularFile(name) ? name : "";
     if (climbsOut(name)) {
         log::warning("refusing asset name that leaves its folder: " + name);
         return "";
@@ -69,7 +75,8 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     std::lock_guard lock(mutex_);
     if (auto hit = resolved_.find(name); hit != resolved_.end()) {
         // A file may have been removed since (tests do that); look again if so.
-        if (isRegularFile(hit->second)) return hit->second;
+        if (isRegularFile(hit->second))
+            return hit->second;
         resolved_.erase(hit);
     }
     if (searchPaths_.empty()) {
@@ -112,7 +119,8 @@ bool FileUtils::readWhole(const std::string& name, std::string& out) const {
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     std::string bytes;
-    if (!readWhole(name, bytes)) return {};
+    if (!readWhole(name, bytes))
+        return {};
     return {bytes.begin(), bytes.end()};
 }
 
@@ -124,8 +132,9 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
     std::string text;
-    if (!readWhole(name, text)) return {};
+    if (!readWhole(name, text))
+        return {};
     return getValueMapFromData(text, name);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -17,7 +17,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
 
     // Directories searched in order for relative names. An empty list searches the
@@ -40,12 +40,11 @@ public:
     // the file) when the file is missing, empty, malformed, binary or not a dictionary.
     ValueMap getValueMapFromFile(const std::string& name) const;
     // `sourceName` only names the text in log lines.
-    static ValueMap getValueMapFromData(std::string_view text,
-                                        const std::string& sourceName = "<data>");
+    static ValueMap getValueMapFromData(std::string_view text, const std::string& sourceName = "<data>");
     // The top-level object of any kind (None on failure).
     static Value getValueFromData(std::string_view text, const std::string& sourceName = "<data>");
 
-private:
+  private:
     FileUtils() = default;
     bool readWhole(const std::string& name, std::string& out) const;
 
@@ -54,4 +53,4 @@ private:
     mutable std::unordered_map<std::string, std::string> resolved_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,8 +13,8 @@ struct Cursor {
     std::size_t at = 0;
 
     void skipSpaces() {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' ||
-                                    text[at] == '\r')) {
+        while (at < text.size() &&
+               (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {
             ++at;
         }
     }
@@ -29,15 +29,17 @@ struct Cursor {
     bool number(float& out) {
         skipSpaces();
         std::size_t start = at;
-        while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != '{' &&
-               text[at] != ' ' && text[at] != '\t') {
+        while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != '{' && text[at] != ' ' &&
+               text[at] != '\t') {
             ++at;
         }
-        if (at == start) return false;
+        if (at == start)
+            return false;
         std::string token(text.substr(start, at - start));
         char* end = nullptr;
         double value = std::strtod(token.c_str(), &end);
-        if (end != token.c_str() + token.size()) return false;
+        if (end != token.c_str() + token.size())
+            return false;
         out = static_cast<float>(value);
         return true;
     }
@@ -50,12 +52,13 @@ struct Cursor {
     }
 };
 
-}  // namespace
+} // namespace
 
 Vec2 pointFromString(std::string_view text) {
     Cursor c{text};
     float x = 0, y = 0;
-    if (!c.pair(x, y) || !c.atEnd()) return {};
+    if (!c.pair(x, y) || !c.atEnd())
+        return {};
     return {x, y};
 }
 
@@ -67,11 +70,10 @@ Size sizeFromString(std::string_view text) {
 Rect rectFromString(std::string_view text) {
     Cursor c{text};
     float x = 0, y = 0, w = 0, h = 0;
-    if (!c.expect('{') || !c.pair(x, y) || !c.expect(',') || !c.pair(w, h) || !c.expect('}') ||
-        !c.atEnd()) {
+    if (!c.expect('{') || !c.pair(x, y) || !c.expect(',') || !c.pair(w, h) || !c.expect('}') || !c.atEnd()) {
         return {};
     }
     return {x, y, w, h};
 }
 
-}  // namespace engine
+} // namespace engine

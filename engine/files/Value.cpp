@@ -1,8 +1,8 @@
 #include "engine/files/Value.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <charconv>
 
 namespace engine {
 
@@ -15,61 +15,76 @@ bool isTrueText(const std::string& s) {
     return s == "true" || s == "TRUE" || s == "True" || s == "yes" || s == "YES";
 }
 
-}  // namespace
+} // namespace
 
 bool Value::asBool() const {
     switch (type_) {
     case Type::Boolean:
-    case Type::Integer: return int_ != 0;
-    case Type::Real: return real_ != 0.0;
+    case Type::Integer:
+        return int_ != 0;
+    case Type::Real:
+        return real_ != 0.0;
     case Type::String:
-        if (isTrueText(string_)) return true;
+        if (isTrueText(string_))
+            return true;
         return std::strtod(string_.c_str(), nullptr) != 0.0;
-    default: return false;
+    default:
+        return false;
     }
 }
 
 std::int64_t Value::asInt64() const {
     switch (type_) {
     case Type::Boolean:
-    case Type::Integer: return int_;
+    case Type::Integer:
+        return int_;
     case Type::Real:
         // NaN and out-of-range reals have no integer meaning; casting them is undefined.
-        if (!std::isfinite(real_) || std::fabs(real_) > 9.2e18) return 0;
+        if (!std::isfinite(real_) || std::fabs(real_) > 9.2e18)
+            return 0;
         return static_cast<std::int64_t>(real_);
     case Type::String: {
-        if (isTrueText(string_)) return 1;
+        if (isTrueText(string_))
+            return 1;
         const char* text = string_.c_str();
         char* end = nullptr;
         long long whole = std::strtoll(text, &end, 10);
         // "3.5" or "1e3": fall back to the real reading.
         if (end && (*end == '.' || *end == 'e' || *end == 'E')) {
             double d = std::strtod(text, nullptr);
-            if (!std::isfinite(d) || std::fabs(d) > 9.2e18) return 0;
+            if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+                return 0;
             return static_cast<std::int64_t>(d);
         }
         return whole;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
 double Value::asDouble() const {
     switch (type_) {
     case Type::Boolean:
-    case Type::Integer: return static_cast<double>(int_);
-    case Type::Real: return real_;
+    case Type::Integer:
+        return static_cast<double>(int_);
+    case Type::Real:
+        return real_;
     case Type::String:
-        if (isTrueText(string_)) return 1.0;
+        if (isTrueText(string_))
+            return 1.0;
         return std::strtod(string_.c_str(), nullptr);
-    default: return 0.0;
+    default:
+        return 0.0;
     }
 }
 
 std::string Value::asString() const {
     switch (type_) {
-    case Type::Boolean: return int_ ? "true" : "false";
-    case Type::Integer: return std::to_string(int_);
+    case Type::Boolean:
+        return int_ ? "true" : "false";
+    case Type::Integer:
+        return std::to_string(int_);
     case Type::Real: {
         // Shortest text that reads back as the same double: 0.1 stays "0.1".
         char buffer[32];
@@ -78,8 +93,10 @@ std::string Value::asString() const {
     }
     case Type::String:
     case Type::Date:
-    case Type::Data: return string_;
-    default: return "";
+    case Type::Data:
+        return string_;
+    default:
+        return "";
     }
 }
 
@@ -106,4 +123,4 @@ ValueMap& Value::asValueMap() {
     return map_;
 }
 
-}  // namespace engine
+} // namespace engine

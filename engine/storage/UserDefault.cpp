@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kHeader = "haulix-settings 1";
 
 std::mutex gSharedMutex;
-UserDefault* gShared = nullptr;  // never deleted: game objects keep references to it
+UserDefault* gShared = nullptr; // never deleted: game objects keep references to it
 std::string gSharedDirectory;
 bool gSharedDirectoryChosen = false;
 
@@ -51,11 +51,13 @@ bool unescapeKey(const std::string& text, std::string& out) {
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size()) return false;
+        if (i + 2 >= text.size())
+            return false;
         char hex[3] = {text[i + 1], text[i + 2], 0};
         char* end = nullptr;
         long value = std::strtol(hex, &end, 16);
-        if (end != hex + 2) return false;
+        if (end != hex + 2)
+            return false;
         out += static_cast<char>(value);
         i += 2;
     }
@@ -63,11 +65,13 @@ bool unescapeKey(const std::string& text, std::string& out) {
 }
 
 bool parseInt64(const std::string& text, std::int64_t& out) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     errno = 0;
     char* end = nullptr;
     long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
+    if (errno == ERANGE || end != text.c_str() + text.size())
+        return false;
     out = value;
     return true;
 }
@@ -79,7 +83,8 @@ std::vector<std::string> fields(const std::string& line) {
     while (true) {
         std::size_t space = line.find(' ', start);
         out.push_back(line.substr(start, space - start));
-        if (space == std::string::npos) break;
+        if (space == std::string::npos)
+            break;
         start = space + 1;
     }
     return out;
@@ -91,7 +96,8 @@ bool writeAll(int fd, const std::string& text) {
     while (left > 0) {
         ssize_t n = ::write(fd, data, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         data += n;
@@ -109,7 +115,7 @@ std::string timestamp() {
     return buffer;
 }
 
-}  // namespace
+} // namespace
 
 UserDefault& UserDefault::getInstance() {
     std::lock_guard lock(gSharedMutex);
@@ -127,7 +133,8 @@ void UserDefault::setStorageDirectory(const std::string& directory) {
     std::lock_guard lock(gSharedMutex);
     gSharedDirectory = directory;
     gSharedDirectoryChosen = true;
-    if (gShared) gShared->open(directory);
+    if (gShared)
+        gShared->open(directory);
 }
 
 std::string UserDefault::getStorageDirectory() {
@@ -137,13 +144,17 @@ std::string UserDefault::getStorageDirectory() {
 
 std::string UserDefault::defaultStorageDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/haulix";
+    if (xdg && *xdg == '/')
+        return std::string(xdg) + "/haulix";
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/haulix";
+    if (home && *home)
+        return std::string(home) + "/.local/share/haulix";
     return "";
 }
 
-UserDefault::UserDefault(const std::string& directory) { open(directory); }
+UserDefault::UserDefault(const std::string& directory) {
+    open(directory);
+}
 
 void UserDefault::open(const std::string& directory) {
     std::lock_guard lock(mutex_);
@@ -160,8 +171,7 @@ void UserDefault::open(const std::string& directory) {
     std::error_code ec;
     fs::create_directories(directory_, ec);
     if (!fs::is_directory(directory_, ec)) {
-        log::warning("settings: cannot create " + directory_ +
-                     "; progress is kept in memory only");
+        log::warning("settings: cannot create " + directory_ + "; progress is kept in memory only");
         return;
     }
     path_ = (fs::path(directory_) / kFileName).string();
@@ -176,13 +186,16 @@ void UserDefault::load() {
     const std::string tmpPrefix = std::string(kFileName) + ".tmp";
     for (const auto& entry : fs::directory_iterator(directory_, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind(tmpPrefix, 0) != 0) continue;
+        if (name.rfind(tmpPrefix, 0) != 0)
+            continue;
         long pid = std::strtol(name.c_str() + tmpPrefix.size(), nullptr, 10);
-        if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) == 0) continue;
+        if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) == 0)
+            continue;
         fs::remove(entry.path(), ec);
     }
 
-    if (!fs::exists(path_, ec)) return;
+    if (!fs::exists(path_, ec))
+        return;
     std::ifstream in(path_, std::ios::binary);
     if (!in) {
         moveAside("cannot be read");
@@ -200,7 +213,7 @@ void UserDefault::load() {
     bool ok = true;
     while (ok && std::getline(lines, line)) {
         if (ended) {
-            ok = false;  // nothing may follow the end line
+            ok = false; // nothing may follow the end line
             break;
         }
         if (!header) {
@@ -243,23 +256,22 @@ void UserDefault::moveAside(const std::string& why) {
     }
     fs::rename(path_, aside, ec);
     if (ec) {
-        log::error("settings: " + path_ + " " + why + " and cannot be moved aside (" +
-                   ec.message() + "); starting with defaults");
+        log::error("settings: " + path_ + " " + why + " and cannot be moved aside (" + ec.message() +
+                   "); starting with defaults");
     } else {
-        log::error("settings: " + path_ + " " + why + "; kept as " + aside +
-                   ", starting with defaults");
+        log::error("settings: " + path_ + " " + why + "; kept as " + aside + ", starting with defaults");
     }
 }
 
 bool UserDefault::writeFile() {
-    if (path_.empty()) return false;
+    if (path_.empty())
+        return false;
     std::string text = std::string(kHeader) + "\n";
     for (const auto& [key, value] : values_) {
         if (const bool* b = std::get_if<bool>(&value)) {
             text += "bool " + escapeKey(key) + (*b ? " true\n" : " false\n");
         } else {
-            text += "int " + escapeKey(key) + " " + std::to_string(std::get<std::int64_t>(value)) +
-                    "\n";
+            text += "int " + escapeKey(key) + " " + std::to_string(std::get<std::int64_t>(value)) + "\n";
         }
     }
     text += "end " + std::to_string(values_.size()) + "\n";
@@ -272,7 +284,8 @@ bool UserDefault::writeFile() {
         ok = writeAll(fd, text) && ::fsync(fd) == 0;
         ok = (::close(fd) == 0) && ok;
     }
-    if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
+    if (ok)
+        ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
     if (ok) {
         // Without this the rename itself may be lost on power failure.
         int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -302,31 +315,38 @@ void UserDefault::store(const std::string& key, Entry value, Event event, const 
         dirty_ = !writeFile();
         observer = observer_;
     }
-    if (observer) observer(event, key, text);
+    if (observer)
+        observer(event, key, text);
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    if (const bool* b = std::get_if<bool>(&it->second)) return *b;
+    if (it == values_.end())
+        return defaultValue;
+    if (const bool* b = std::get_if<bool>(&it->second))
+        return *b;
     return std::get<std::int64_t>(it->second) != 0;
 }
 
-std::int64_t UserDefault::getInteger64ForKey(const std::string& key,
-                                             std::int64_t defaultValue) const {
+std::int64_t UserDefault::getInteger64ForKey(const std::string& key, std::int64_t defaultValue) const {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    if (const bool* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
+    if (it == values_.end())
+        return defaultValue;
+    if (const bool* b = std::get_if<bool>(&it->second))
+        return *b ? 1 : 0;
     return std::get<std::int64_t>(it->second);
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
-    if (!hasKey(key)) return defaultValue;
+    if (!hasKey(key))
+        return defaultValue;
     std::int64_t value = getInteger64ForKey(key, defaultValue);
-    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
     return static_cast<int>(value);
 }
 
@@ -347,10 +367,12 @@ void UserDefault::flush() {
     Observer observer;
     {
         std::lock_guard lock(mutex_);
-        if (dirty_) dirty_ = !writeFile();
+        if (dirty_)
+            dirty_ = !writeFile();
         observer = observer_;
     }
-    if (observer) observer(Event::Flush, "", "");
+    if (observer)
+        observer(Event::Flush, "", "");
 }
 
 bool UserDefault::isPersistent() const {
@@ -368,4 +390,4 @@ void UserDefault::setObserver(Observer observer) {
     observer_ = std::move(observer);
 }
 
-}  // namespace engine
+} // namespace engine

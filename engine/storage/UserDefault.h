@@ -30,7 +30,7 @@
 namespace engine {
 
 class UserDefault {
-public:
+  public:
     static constexpr const char* kFileName = "settings.txt";
 
     // The process-wide store, opened on first use in the storage directory. The object
@@ -71,7 +71,7 @@ public:
     using Observer = std::function<void(Event, const std::string& key, const std::string& value)>;
     void setObserver(Observer observer);
 
-private:
+  private:
     using Entry = std::variant<bool, std::int64_t>;
 
     void open(const std::string& directory);
@@ -90,4 +90,4 @@ private:
     Observer observer_;
 };
 
-}  // namespace engine
+} // namespace engine

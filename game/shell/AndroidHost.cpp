@@ -9,18 +9,21 @@
 
 namespace {
 
-JNIEnv* environment() { return static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv()); }
+JNIEnv* environment() {
+    return static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+}
 
 // A failed lookup leaves a pending Java exception; the bridge skips the call silently.
 bool clearedException(JNIEnv* env) {
-    if (!env->ExceptionCheck()) return false;
+    if (!env->ExceptionCheck())
+        return false;
     env->ExceptionClear();
     return true;
 }
 
 // Finds a static method; on success the caller owns (and must delete) `cls`.
-bool findStatic(JNIEnv* env, const char* className, const char* method, const char* signature,
-                jclass& cls, jmethodID& id) {
+bool findStatic(JNIEnv* env, const char* className, const char* method, const char* signature, jclass& cls,
+                jmethodID& id) {
     cls = env->FindClass(className);
     if (!cls || clearedException(env)) {
         clearedException(env);
@@ -36,17 +39,20 @@ bool findStatic(JNIEnv* env, const char* className, const char* method, const ch
 
 void callVoid(const char* className, const char* method) {
     JNIEnv* env = environment();
-    if (!env) return;
+    if (!env)
+        return;
     jclass cls = nullptr;
     jmethodID id = nullptr;
-    if (!findStatic(env, className, method, "()V", cls, id)) return;
+    if (!findStatic(env, className, method, "()V", cls, id))
+        return;
     env->CallStaticVoidMethod(cls, id);
     clearedException(env);
     env->DeleteLocalRef(cls);
 }
 
 std::string copyString(JNIEnv* env, jstring text) {
-    if (!text) return "";
+    if (!text)
+        return "";
     std::string out;
     if (const char* chars = env->GetStringUTFChars(text, nullptr)) {
         out = chars;
@@ -60,10 +66,12 @@ std::string copyString(JNIEnv* env, jstring text) {
 std::string callString(const char* className, const char* method, const char* signature,
                        const std::string* argument) {
     JNIEnv* env = environment();
-    if (!env) return "";
+    if (!env)
+        return "";
     jclass cls = nullptr;
     jmethodID id = nullptr;
-    if (!findStatic(env, className, method, signature, cls, id)) return "";
+    if (!findStatic(env, className, method, signature, cls, id))
+        return "";
     jstring result = nullptr;
     if (argument) {
         jstring key = env->NewStringUTF(argument->c_str());
@@ -74,28 +82,38 @@ std::string callString(const char* className, const char* method, const char* si
     } else {
         result = static_cast<jstring>(env->CallStaticObjectMethod(cls, id));
     }
-    if (clearedException(env)) result = nullptr;
+    if (clearedException(env))
+        result = nullptr;
     std::string out = copyString(env, result);
     env->DeleteLocalRef(cls);
     return out;
 }
 
-}  // namespace
+} // namespace
 
-void AndroidHost::rateGame() { callVoid(kExtraClass, "rateGame"); }
-
-void AndroidHost::openFacebook() { callVoid(kExtraClass, "openFacebook"); }
-
-void AndroidHost::shareGame() { callVoid(kExtraClass, "shareGame"); }
-
-std::string AndroidHost::getLocalizedString(const std::string& key) {
-    return callString(kExtraClass, "getLocalizedString", "(Ljava/lang/String;)Ljava/lang/String;",
-                      &key);
+void AndroidHost::rateGame() {
+    callVoid(kExtraClass, "rateGame");
 }
 
-void AndroidHost::startStatic() { callVoid(kActivityClass, "startStatic"); }
+void AndroidHost::openFacebook() {
+    callVoid(kExtraClass, "openFacebook");
+}
 
-void AndroidHost::showAds() { callVoid(kActivityClass, "showAds"); }
+void AndroidHost::shareGame() {
+    callVoid(kExtraClass, "shareGame");
+}
+
+std::string AndroidHost::getLocalizedString(const std::string& key) {
+    return callString(kExtraClass, "getLocalizedString", "(Ljava/lang/String;)Ljava/lang/String;", &key);
+}
+
+void AndroidHost::startStatic() {
+    callVoid(kActivityClass, "startStatic");
+}
+
+void AndroidHost::showAds() {
+    callVoid(kActivityClass, "showAds");
+}
 
 std::string AndroidHost::languageCode() {
     std::string code = callString(kExtraClass, "getLanguageCode", "()Ljava/lang/String;", nullptr);

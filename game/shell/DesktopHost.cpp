@@ -47,7 +47,7 @@ const std::map<std::string, std::string>& table() {
     return strings;
 }
 
-}  // namespace
+} // namespace
 
 std::string DesktopHost::builtInString(const std::string& key) {
     auto it = table().find(key);
@@ -66,24 +66,37 @@ void DesktopHost::open(const std::string& url, const char* what) {
     openUrl(url);
 }
 
-void DesktopHost::rateGame() { open(addresses_.storePage, "rate the game"); }
+void DesktopHost::rateGame() {
+    open(addresses_.storePage, "rate the game");
+}
 
-void DesktopHost::openFacebook() { open(addresses_.socialPage, "social page"); }
+void DesktopHost::openFacebook() {
+    open(addresses_.socialPage, "social page");
+}
 
-void DesktopHost::shareGame() { open(addresses_.sharePage, "share the game"); }
+void DesktopHost::shareGame() {
+    open(addresses_.sharePage, "share the game");
+}
 
-std::string DesktopHost::getLocalizedString(const std::string& key) { return builtInString(key); }
+std::string DesktopHost::getLocalizedString(const std::string& key) {
+    return builtInString(key);
+}
 
-void DesktopHost::startStatic() { engine::log::debug("advertising: none on the desktop"); }
+void DesktopHost::startStatic() {
+    engine::log::debug("advertising: none on the desktop");
+}
 
-void DesktopHost::showAds() { engine::log::debug("advertisement: none on the desktop"); }
+void DesktopHost::showAds() {
+    engine::log::debug("advertisement: none on the desktop");
+}
 
 std::string DesktopHost::languageCode() {
     std::string chosen = "en";
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         for (SDL_Locale* l = locales; l->language; ++l) {
             std::string code = l->language;
-            for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : code)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (hasLanguage(code)) {
                 chosen = code;
                 break;

@@ -7,7 +7,7 @@
 #include "game/shell/HostBridge.h"
 
 class DesktopHost : public HostBridge {
-public:
+  public:
     // Pages opened in the browser; an empty address makes the call only log.
     struct Addresses {
         std::string storePage;
@@ -35,7 +35,7 @@ public:
     static std::string builtInString(const std::string& key);
     static bool hasLanguage(const std::string& code);
 
-private:
+  private:
     void open(const std::string& url, const char* what);
 
     Addresses addresses_;

@@ -13,7 +13,7 @@ std::unique_ptr<HostBridge>& slot() {
     return host;
 }
 
-}  // namespace
+} // namespace
 
 HostBridge& HostBridge::current() {
     auto& host = slot();
@@ -27,4 +27,6 @@ HostBridge& HostBridge::current() {
     return *host;
 }
 
-void HostBridge::setCurrent(std::unique_ptr<HostBridge> host) { slot() = std::move(host); }
+void HostBridge::setCurrent(std::unique_ptr<HostBridge> host) {
+    slot() = std::move(host);
+}

@@ -10,7 +10,7 @@
 #include <string>
 
 class HostBridge {
-public:
+  public:
     virtual ~HostBridge() = default;
 
     // Opens the store page to rate the game ("com/bramvel/Haulix/Extra" rateGame).

@@ -8,10 +8,10 @@
 #include "game/shell/HostBridge.h"
 
 class RecordingHost : public HostBridge {
-public:
+  public:
     struct Call {
-        std::string name;      // "rateGame", "getLocalizedString", ...
-        std::string argument;  // the key or address, else ""
+        std::string name;     // "rateGame", "getLocalizedString", ...
+        std::string argument; // the key or address, else ""
         bool operator==(const Call& o) const { return name == o.name && argument == o.argument; }
     };
 
@@ -34,10 +34,8 @@ public:
     int count(const std::string& name) const;
     void clear() { calls_.clear(); }
 
-private:
-    void record(const char* name, const std::string& argument = "") {
-        calls_.push_back({name, argument});
-    }
+  private:
+    void record(const char* name, const std::string& argument = "") { calls_.push_back({name, argument}); }
 
     std::vector<Call> calls_;
     std::map<std::string, std::string> strings_;

@@ -24,7 +24,8 @@ std::vector<StoredSettings::FirstRunValue> StoredSettings::firstRunValues() {
 }
 
 bool StoredSettings::checkIsItFirstTime(engine::UserDefault& store) {
-    if (store.getBoolForKey(kIsItFirstTime, kIsItFirstTimeDefault)) return false;
+    if (store.getBoolForKey(kIsItFirstTime, kIsItFirstTimeDefault))
+        return false;
     for (const FirstRunValue& v : firstRunValues()) {
         if (v.isInteger) {
             store.setIntegerForKey(v.key, v.value);

@@ -12,7 +12,7 @@ using engine::RecordingAudioBackend;
 namespace {
 
 class AudioEngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto backend = std::make_unique<RecordingAudioBackend>();
         rec_ = backend.get();
@@ -22,7 +22,7 @@ protected:
     RecordingAudioBackend* rec_ = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(AudioEngineTest, RecordsPlaysWithLoopVolumeAndFrame) {
     AudioEngine::preload("engine.wav");
@@ -54,7 +54,11 @@ TEST_F(AudioEngineTest, RecordsPlaysWithLoopVolumeAndFrame) {
 TEST_F(AudioEngineTest, VolumeIsClamped) {
     const struct {
         float asked, played;
-    } rows[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {7.0f, 1.0f},
+    } rows[] = {{-1.0f, 0.0f},
+                {0.0f, 0.0f},
+                {0.5f, 0.5f},
+                {1.0f, 1.0f},
+                {7.0f, 1.0f},
                 {std::numeric_limits<float>::quiet_NaN(), 0.0f},
                 {std::numeric_limits<float>::infinity(), 1.0f}};
     for (const auto& row : rows) {
@@ -85,7 +89,7 @@ TEST_F(AudioEngineTest, PausedSoundsStayPausedLaterSoundsPlay) {
 TEST_F(AudioEngineTest, FailedPlaysAndEnd) {
     rec_->failFile("missing.wav");
     EXPECT_EQ(AudioEngine::play2d("missing.wav"), AudioEngine::INVALID_AUDIO_ID);
-    AudioEngine::stop(-1);  // a failed handle is safe to stop
+    AudioEngine::stop(-1); // a failed handle is safe to stop
     EXPECT_EQ(rec_->playCount("missing.wav"), 0);
 
     // setBackend shuts the old backend down; keep it alive to look at it.

@@ -14,7 +14,9 @@ using engine::FileUtils;
 namespace {
 
 std::vector<std::string> gLines;
-void captureLine(engine::log::Level, const std::string& line) { gLines.push_back(line); }
+void captureLine(engine::log::Level, const std::string& line) {
+    gLines.push_back(line);
+}
 
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -22,11 +24,11 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("haulix_files_" + std::string(info->name()) + "_" +
-                                             std::to_string(::getpid()));
+        root_ = fs::temp_directory_path() /
+                ("haulix_files_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         writeFile(root_ / "first/a.txt", "first a");
         writeFile(root_ / "second/a.txt", "second a");
@@ -47,16 +49,15 @@ protected:
     fs::path root_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FileUtilsTest, SearchPathOrderAndSubfolders) {
     FileUtils& files = FileUtils::getInstance();
     EXPECT_EQ(files.getStringFromFile("a.txt"), "first a");
     EXPECT_EQ(files.getStringFromFile("b.txt"), "second b");
-    EXPECT_EQ(files.fullPathForFilename("fonts/arial.ttf"),
-              (root_ / "second/fonts/arial.ttf").string());
+    EXPECT_EQ(files.fullPathForFilename("fonts/arial.ttf"), (root_ / "second/fonts/arial.ttf").string());
     EXPECT_EQ(files.fullPathForFilename("missing.txt"), "");
-    EXPECT_EQ(files.fullPathForFilename("dir.txt"), "");  // a folder is not a file
+    EXPECT_EQ(files.fullPathForFilename("dir.txt"), ""); // a folder is not a file
     EXPECT_FALSE(files.isFileExist("missing.txt"));
 
     // A file removed after lookup is not served from the cache.
@@ -94,9 +95,8 @@ TEST_F(FileUtilsTest, BytesAndMissingFiles) {
 }
 
 TEST_F(FileUtilsTest, PlistFilesThroughTheSearchPath) {
-    writeFile(root_ / "second/shape.plist",
-              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>n</key>"
-              "<integer>3</integer></dict></plist>");
+    writeFile(root_ / "second/shape.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>n</key>"
+                                            "<integer>3</integer></dict></plist>");
     writeFile(root_ / "second/empty.plist", "");
     writeFile(root_ / "second/broken.plist", "<plist><dict>");
     FileUtils& files = FileUtils::getInstance();

@@ -15,10 +15,12 @@ using engine::ValueMap;
 namespace {
 
 std::vector<std::string> gLines;
-void captureLine(engine::log::Level, const std::string& line) { gLines.push_back(line); }
+void captureLine(engine::log::Level, const std::string& line) {
+    gLines.push_back(line);
+}
 
 class PlistTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gLines.clear();
         engine::log::setSink(captureLine);
@@ -26,24 +28,24 @@ protected:
     void TearDown() override { engine::log::setSink(nullptr); }
 };
 
-std::string wrap(const std::string& body,
-                 const std::string& doctype = "-//Apple//DTD PLIST 1.0//EN") {
+std::string wrap(const std::string& body, const std::string& doctype = "-//Apple//DTD PLIST 1.0//EN") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"" + doctype +
-           "\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">" +
-           body + "</plist>\n";
+           "\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">" + body +
+           "</plist>\n";
 }
 
-ValueMap read(const std::string& body) { return FileUtils::getValueMapFromData(wrap(body)); }
+ValueMap read(const std::string& body) {
+    return FileUtils::getValueMapFromData(wrap(body));
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(PlistTest, ReadsEveryElementKind) {
-    ValueMap m = read(
-        "<dict><key>s</key><string>hello</string><key>i</key><integer>-42</integer>"
-        "<key>r</key><real>2.5</real><key>t</key><true/><key>f</key><false/>"
-        "<key>d</key><date>2020-01-02T03:04:05Z</date><key>b</key><data>aGk=</data>"
-        "<key>a</key><array><string>x</string><array><string>{1,2}</string></array></array>"
-        "<key>n</key><dict><key>k</key><integer>7</integer></dict></dict>");
+    ValueMap m = read("<dict><key>s</key><string>hello</string><key>i</key><integer>-42</integer>"
+                      "<key>r</key><real>2.5</real><key>t</key><true/><key>f</key><false/>"
+                      "<key>d</key><date>2020-01-02T03:04:05Z</date><key>b</key><data>aGk=</data>"
+                      "<key>a</key><array><string>x</string><array><string>{1,2}</string></array></array>"
+                      "<key>n</key><dict><key>k</key><integer>7</integer></dict></dict>");
     EXPECT_EQ(m["s"].asString(), "hello");
     EXPECT_EQ(m["i"].asInt(), -42);
     EXPECT_DOUBLE_EQ(m["r"].asDouble(), 2.5);
@@ -64,8 +66,8 @@ struct Tolerance {
     const char* name;
     std::string body;
     std::string key;
-    double number;       // asDouble()
-    std::string text;    // asString(), when set
+    double number;    // asDouble()
+    std::string text; // asString(), when set
 };
 
 class PlistTolerance : public PlistTest, public ::testing::WithParamInterface<Tolerance> {};
@@ -85,36 +87,29 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, PlistTolerance,
     ::testing::Values(
         Tolerance{"count_as_real", "<dict><key>k</key><real>206</real></dict>", "k", 206, "206"},
-        Tolerance{"real_in_integer", "<dict><key>k</key><integer>3.5</integer></dict>", "k", 3.5,
-                  ""},
-        Tolerance{"signed_spaced_integer", "<dict><key>k</key><integer>  +12\n</integer></dict>",
-                  "k", 12, "12"},
+        Tolerance{"real_in_integer", "<dict><key>k</key><integer>3.5</integer></dict>", "k", 3.5, ""},
+        Tolerance{"signed_spaced_integer", "<dict><key>k</key><integer>  +12\n</integer></dict>", "k", 12,
+                  "12"},
         Tolerance{"exponent", "<dict><key>k</key><real>1e+06</real></dict>", "k", 1e6, ""},
         Tolerance{"empty_string", "<dict><key>k</key><string/></dict>", "k", 0, ""},
-        Tolerance{"space_kept", "<dict><key>k</key><string> a b </string></dict>", "k", 0,
-                  " a b "},
+        Tolerance{"space_kept", "<dict><key>k</key><string> a b </string></dict>", "k", 0, " a b "},
         Tolerance{"entities",
-                  "<dict><key>k</key><string>&lt;&gt;&amp;&apos;&quot;&#65;&#x42;</string></dict>",
-                  "k", 0, "<>&'\"AB"},
-        Tolerance{"cdata", "<dict><key>k</key><string><![CDATA[<raw>]]></string></dict>", "k", 0,
-                  "<raw>"},
-        Tolerance{"comments",
-                  "<dict><!-- a --><key>k</key><!-- b --><integer>5</integer><!-- c --></dict>",
+                  "<dict><key>k</key><string>&lt;&gt;&amp;&apos;&quot;&#65;&#x42;</string></dict>", "k", 0,
+                  "<>&'\"AB"},
+        Tolerance{"cdata", "<dict><key>k</key><string><![CDATA[<raw>]]></string></dict>", "k", 0, "<raw>"},
+        Tolerance{"comments", "<dict><!-- a --><key>k</key><!-- b --><integer>5</integer><!-- c --></dict>",
                   "k", 5, "5"},
         Tolerance{"repeated_key_overwrites",
-                  "<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>",
-                  "k", 2, "2"},
-        Tolerance{"crlf", "<dict>\r\n<key>k</key>\r\n<integer>9</integer>\r\n</dict>", "k", 9,
-                  "9"},
-        Tolerance{"string_number", "<dict><key>k</key><string>0.25</string></dict>", "k", 0.25,
-                  "0.25"}),
+                  "<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>", "k", 2,
+                  "2"},
+        Tolerance{"crlf", "<dict>\r\n<key>k</key>\r\n<integer>9</integer>\r\n</dict>", "k", 9, "9"},
+        Tolerance{"string_number", "<dict><key>k</key><string>0.25</string></dict>", "k", 0.25, "0.25"}),
     [](const ::testing::TestParamInfo<Tolerance>& info) { return std::string(info.param.name); });
 
 TEST_F(PlistTest, SixtyFourBitMaskKeepsLowBits) {
-    ValueMap m = read(
-        "<dict><key>mask</key><integer>4294967295</integer>"
-        "<key>all</key><integer>18446744073709551615</integer>"
-        "<key>big</key><integer>-9000000000</integer></dict>");
+    ValueMap m = read("<dict><key>mask</key><integer>4294967295</integer>"
+                      "<key>all</key><integer>18446744073709551615</integer>"
+                      "<key>big</key><integer>-9000000000</integer></dict>");
     EXPECT_EQ(m["mask"].asInt64(), 4294967295LL);
     EXPECT_EQ(m["mask"].asUnsignedBits(), 0xffffffffu);
     EXPECT_EQ(m["all"].asUnsignedBits(), 0xffffffffu);
@@ -122,10 +117,9 @@ TEST_F(PlistTest, SixtyFourBitMaskKeepsLowBits) {
 }
 
 TEST_F(PlistTest, BooleansInEveryDisguise) {
-    ValueMap m = read(
-        "<dict><key>a</key><integer>1</integer><key>b</key><integer>0</integer>"
-        "<key>c</key><string>true</string><key>d</key><string>1</string>"
-        "<key>e</key><real>0.0</real><key>f</key><string>false</string></dict>");
+    ValueMap m = read("<dict><key>a</key><integer>1</integer><key>b</key><integer>0</integer>"
+                      "<key>c</key><string>true</string><key>d</key><string>1</string>"
+                      "<key>e</key><real>0.0</real><key>f</key><string>false</string></dict>");
     EXPECT_TRUE(m["a"].asBool());
     EXPECT_FALSE(m["b"].asBool());
     EXPECT_TRUE(m["c"].asBool());
@@ -136,19 +130,17 @@ TEST_F(PlistTest, BooleansInEveryDisguise) {
 }
 
 TEST_F(PlistTest, NanAndInfinity) {
-    ValueMap m = read(
-        "<dict><key>n</key><real>nan</real><key>i</key><real>-inf</real>"
-        "<key>j</key><real>+infinity</real></dict>");
+    ValueMap m = read("<dict><key>n</key><real>nan</real><key>i</key><real>-inf</real>"
+                      "<key>j</key><real>+infinity</real></dict>");
     EXPECT_TRUE(std::isnan(m["n"].asDouble()));
     EXPECT_EQ(m["i"].asDouble(), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(m["j"].asDouble(), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(m["n"].asInt(), 0);  // no undefined cast
+    EXPECT_EQ(m["n"].asInt(), 0); // no undefined cast
 }
 
 TEST_F(PlistTest, EmptyContainersAndBothDoctypes) {
     std::string body = "<dict><key>d</key><dict/><key>a</key><array/></dict>";
-    for (const char* doctype :
-         {"-//Apple//DTD PLIST 1.0//EN", "-//Apple Computer//DTD PLIST 1.0//EN"}) {
+    for (const char* doctype : {"-//Apple//DTD PLIST 1.0//EN", "-//Apple Computer//DTD PLIST 1.0//EN"}) {
         ValueMap m = FileUtils::getValueMapFromData(wrap(body, doctype));
         ASSERT_EQ(m.size(), 2u) << doctype;
         EXPECT_EQ(m["d"].getType(), Value::Type::Dictionary);
@@ -191,8 +183,10 @@ TEST_F(PlistTest, BadInputsGiveEmptyMapAndOneLine) {
 
 TEST_F(PlistTest, DeepNestingIsRefusedNotACrash) {
     std::string body;
-    for (int i = 0; i < 5000; ++i) body += "<array>";
-    for (int i = 0; i < 5000; ++i) body += "</array>";
+    for (int i = 0; i < 5000; ++i)
+        body += "<array>";
+    for (int i = 0; i < 5000; ++i)
+        body += "</array>";
     EXPECT_TRUE(read("<dict><key>k</key>" + body + "</dict>").empty());
     EXPECT_EQ(gLines.size(), 1u);
 }
@@ -242,7 +236,7 @@ TEST(ValueTest, ConversionsBetweenKinds) {
     EXPECT_TRUE(Value(3).asValueMap().empty());
 
     Value v(7);
-    v.asValueMap()["k"] = Value("x");  // a number becomes a dictionary
+    v.asValueMap()["k"] = Value("x"); // a number becomes a dictionary
     EXPECT_EQ(v.getType(), Value::Type::Dictionary);
     EXPECT_EQ(v.asValueMap().at("k").asString(), "x");
 }

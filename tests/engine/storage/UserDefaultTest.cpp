@@ -24,7 +24,9 @@ using engine::UserDefault;
 namespace {
 
 std::vector<std::string> gLines;
-void captureLine(engine::log::Level, const std::string& line) { gLines.push_back(line); }
+void captureLine(engine::log::Level, const std::string& line) {
+    gLines.push_back(line);
+}
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,7 +36,7 @@ std::string readText(const fs::path& path) {
 }
 
 class UserDefaultTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
@@ -52,18 +54,19 @@ protected:
     std::vector<fs::path> filesNamed(const std::string& prefix) const {
         std::vector<fs::path> out;
         for (const auto& e : fs::directory_iterator(dir_)) {
-            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+            if (e.path().filename().string().rfind(prefix, 0) == 0)
+                out.push_back(e.path());
         }
         return out;
     }
     fs::path dir_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(UserDefaultTest, RoundTripAcrossInstancesAndDefaults) {
     {
-        UserDefault store(dir_.string());  // creates the missing directory
+        UserDefault store(dir_.string()); // creates the missing directory
         EXPECT_TRUE(store.getBoolForKey("isSoundEnable", true));
         EXPECT_FALSE(store.getBoolForKey("isSoundEnable", false));
         EXPECT_EQ(store.getIntegerForKey("sessionTime", 7), 7);
@@ -72,7 +75,7 @@ TEST_F(UserDefaultTest, RoundTripAcrossInstancesAndDefaults) {
         store.setIntegerForKey("sessionTime", 5);
         store.setIntegerForKey("big", 5000000000LL);
         store.setIntegerForKey("odd key\n%", -3);
-        store.setIntegerForKey("sessionTime", 6);  // overwrite
+        store.setIntegerForKey("sessionTime", 6); // overwrite
         EXPECT_TRUE(store.isPersistent());
     }
     UserDefault again(dir_.string());
@@ -99,8 +102,8 @@ TEST_F(UserDefaultTest, DamagedFilesAreKeptAsideAndDefaultsUsed) {
     const std::string damaged[] = {
         "",
         "garbage\x01\x02",
-        "haulix-settings 1\nbool a true\n",               // cut before the end line
-        "haulix-settings 1\nbool a true\nend 2\n",        // count disagrees
+        "haulix-settings 1\nbool a true\n",        // cut before the end line
+        "haulix-settings 1\nbool a true\nend 2\n", // count disagrees
         "haulix-settings 1\nbool a maybe\nend 1\n",
         "haulix-settings 1\nint a 12x\nend 1\n",
         "haulix-settings 1\nint a 99999999999999999999\nend 1\n",
@@ -158,7 +161,7 @@ TEST_F(UserDefaultTest, UnwritablePlacesKeepWorkingInMemory) {
     EXPECT_FALSE(store.isPersistent());
     EXPECT_EQ(gLines.size(), 1u) << "logged once, not on every write";
 
-    if (::geteuid() != 0) {  // root writes through any permission bits
+    if (::geteuid() != 0) { // root writes through any permission bits
         fs::create_directories(dir_ / "ro");
         fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
         gLines.clear();
@@ -194,7 +197,8 @@ TEST(UserDefaultPlaces, DefaultDirectoryFollowsXdg) {
     setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/home/player", 1);
     EXPECT_EQ(UserDefault::defaultStorageDirectory(),
               std::string(std::getenv("HOME")) + "/.local/share/haulix");
-    if (hadXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (hadXdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
 }
 
 // A child writes in a loop and is killed at random moments. Whatever the moment, the file
@@ -222,12 +226,14 @@ TEST_F(UserDefaultTest, SurvivesSigkillAtAnyMoment) {
             engine::log::setSink(nullptr);
             UserDefault store(dir_.string());
             std::int64_t n = store.getInteger64ForKey("a", 0);
-            store.setIntegerForKey("b", n);  // finish the round the last child was killed in
-            if (::write(pipeFds[1], &n, sizeof n) != sizeof n) ::_exit(3);  // ready
+            store.setIntegerForKey("b", n); // finish the round the last child was killed in
+            if (::write(pipeFds[1], &n, sizeof n) != sizeof n)
+                ::_exit(3); // ready
             for (;;) {
                 ++n;
                 store.setIntegerForKey("a", n);
-                if (::write(pipeFds[1], &n, sizeof n) != sizeof n) ::_exit(3);
+                if (::write(pipeFds[1], &n, sizeof n) != sizeof n)
+                    ::_exit(3);
                 store.setIntegerForKey("b", n);
             }
         }
@@ -240,8 +246,10 @@ TEST_F(UserDefaultTest, SurvivesSigkillAtAnyMoment) {
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
-        while (::read(pipeFds[0], &n, sizeof n) == sizeof n) lastReported = n;
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            ++kills;
+        while (::read(pipeFds[0], &n, sizeof n) == sizeof n)
+            lastReported = n;
         ::close(pipeFds[0]);
 
         gLines.clear();
@@ -254,7 +262,7 @@ TEST_F(UserDefaultTest, SurvivesSigkillAtAnyMoment) {
         ASSERT_TRUE(a == b || a == b + 1) << "round " << round << ": a=" << a << " b=" << b;
         ASSERT_FALSE(check.getBoolForKey("isLockLevel1", true));
         ASSERT_TRUE(check.getBoolForKey("isLockLevel10", false));
-        lastReported = a;  // the next child continues from what is on disk
+        lastReported = a; // the next child continues from what is on disk
     }
     EXPECT_EQ(kills, 200);
     RecordProperty("writes", std::to_string(lastReported));

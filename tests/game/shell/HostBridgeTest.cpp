@@ -13,11 +13,13 @@
 namespace {
 
 std::vector<std::string> gLines;
-void captureLine(engine::log::Level, const std::string& line) { gLines.push_back(line); }
+void captureLine(engine::log::Level, const std::string& line) {
+    gLines.push_back(line);
+}
 
 // Restores the locale variables SDL reads.
 class LocaleEnv {
-public:
+  public:
     LocaleEnv() {
         for (const char* name : kNames) {
             const char* v = std::getenv(name);
@@ -35,12 +37,12 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
     std::vector<std::optional<std::string>> saved_;
 };
 
-}  // namespace
+} // namespace
 
 TEST(HostBridge, CurrentHostCanBeReplacedAndRestored) {
     auto recording = std::make_unique<RecordingHost>();
@@ -57,10 +59,14 @@ TEST(HostBridge, CurrentHostCanBeReplacedAndRestored) {
     HostBridge::current().showAds();
     HostBridge::current().openUrl("https://example.org/privacy");
 
-    const std::vector<RecordingHost::Call> expected = {
-        {"rateGame", ""},        {"shareGame", ""},   {"getLocalizedString", "msg_en"},
-        {"getLocalizedString", "msg_xx"}, {"openFacebook", ""}, {"startStatic", ""},
-        {"showAds", ""},         {"openUrl", "https://example.org/privacy"}};
+    const std::vector<RecordingHost::Call> expected = {{"rateGame", ""},
+                                                       {"shareGame", ""},
+                                                       {"getLocalizedString", "msg_en"},
+                                                       {"getLocalizedString", "msg_xx"},
+                                                       {"openFacebook", ""},
+                                                       {"startStatic", ""},
+                                                       {"showAds", ""},
+                                                       {"openUrl", "https://example.org/privacy"}};
     EXPECT_EQ(host->calls(), expected);
     EXPECT_EQ(host->count("getLocalizedString"), 2);
 
@@ -82,8 +88,7 @@ TEST(DesktopHost, StringTableCoversEveryPrefixOfEveryLanguage) {
         ASSERT_TRUE(DesktopHost::hasLanguage(code)) << code;
         ++languages;
         for (const char* prefix : {"msg_", "rate_", "remindMeLater_", "noThanks_"}) {
-            EXPECT_FALSE(DesktopHost::builtInString(std::string(prefix) + code).empty())
-                << prefix << code;
+            EXPECT_FALSE(DesktopHost::builtInString(std::string(prefix) + code).empty()) << prefix << code;
         }
     }
     EXPECT_GE(languages, 4);
@@ -95,8 +100,7 @@ TEST(DesktopHost, LanguageFromPreferredLocalesElseEnglish) {
     const struct {
         const char* lang;
         const char* code;
-    } rows[] = {{"de_DE.UTF-8", "de"}, {"fr_CA", "fr"}, {"ja_JP.UTF-8", "en"}, {"C", "en"},
-                {"", "en"}};
+    } rows[] = {{"de_DE.UTF-8", "de"}, {"fr_CA", "fr"}, {"ja_JP.UTF-8", "en"}, {"C", "en"}, {"", "en"}};
     for (const auto& row : rows) {
         setenv("LANG", row.lang, 1);
         EXPECT_EQ(host.languageCode(), row.code) << row.lang;
@@ -129,13 +133,12 @@ TEST(DesktopHost, ConfiguredAddressesOpenInTheBrowser) {
         void openUrl(const std::string& url) override { opened.push_back(url); }
         std::vector<std::string> opened;
     };
-    Catching host(DesktopHost::Addresses{"https://store.example/haulix", "https://social.example",
-                                         ""});
+    Catching host(DesktopHost::Addresses{"https://store.example/haulix", "https://social.example", ""});
     gLines.clear();
     engine::log::setSink(captureLine);
     host.rateGame();
     host.openFacebook();
-    host.shareGame();  // no address: logs only
+    host.shareGame(); // no address: logs only
     engine::log::setSink(nullptr);
     EXPECT_EQ(host.opened,
               (std::vector<std::string>{"https://store.example/haulix", "https://social.example"}));

@@ -15,7 +15,7 @@ using engine::UserDefault;
 namespace {
 
 class StoredSettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
@@ -26,8 +26,7 @@ protected:
 
     // Every write and flush of `store`, as "key=value" and "flush".
     void watch(UserDefault& store) {
-        store.setObserver([this](UserDefault::Event e, const std::string& key,
-                                 const std::string& value) {
+        store.setObserver([this](UserDefault::Event e, const std::string& key, const std::string& value) {
             writes_.push_back(e == UserDefault::Event::Flush ? "flush" : key + "=" + value);
         });
     }
@@ -36,18 +35,19 @@ protected:
     std::vector<std::string> writes_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(StoredSettingsTest, FirstRunSeedsEveryKeyInOrderThenFlushes) {
     UserDefault store(dir_.string());
     watch(store);
     EXPECT_TRUE(StoredSettings::checkIsItFirstTime(store));
     const std::vector<std::string> expected = {
-        "isLockLevel1=false", "isLockLevel2=true",  "isLockLevel3=true", "isLockLevel4=true",
-        "isLockLevel5=true",  "isLockLevel6=true",  "isLockLevel7=true", "isLockLevel8=true",
-        "isLockLevel9=true",  "isLockLevel10=true", "isHelpShown=false", "sessionTime=0",
-        "isSoundEnable=true", "isload=false",       "isRated=false",     "userDontWantToRate=false",
-        "isItFirstTime=true", "flush"};
+        "isLockLevel1=false",       "isLockLevel2=true",  "isLockLevel3=true",
+        "isLockLevel4=true",        "isLockLevel5=true",  "isLockLevel6=true",
+        "isLockLevel7=true",        "isLockLevel8=true",  "isLockLevel9=true",
+        "isLockLevel10=true",       "isHelpShown=false",  "sessionTime=0",
+        "isSoundEnable=true",       "isload=false",       "isRated=false",
+        "userDontWantToRate=false", "isItFirstTime=true", "flush"};
     EXPECT_EQ(writes_, expected);
     EXPECT_EQ(StoredSettings::firstRunValues().size(), 17u);
 
@@ -90,7 +90,9 @@ TEST(StoredSettingsKeys, LockKeysAndReaderDefaults) {
         int level;
         const char* key;
         bool lockedByDefault;
-    } rows[] = {{1, "isLockLevel1", false}, {2, "isLockLevel2", true}, {9, "isLockLevel9", true},
+    } rows[] = {{1, "isLockLevel1", false},
+                {2, "isLockLevel2", true},
+                {9, "isLockLevel9", true},
                 {10, "isLockLevel10", true}};
     for (const auto& row : rows) {
         EXPECT_EQ(StoredSettings::lockLevelKey(row.level), row.key);
