@@ -29,6 +29,14 @@ struct Point {
 inline Point on(int piece, float a, float b) { return {{piece, piece, a, 0.f}, {piece, piece, b, 0.f}}; }
 // (k·W, m·H).
 inline Point window(float k, float m) { return {{kNone, kNone, 0.f, k}, {kNone, kNone, 0.f, m}}; }
+// One coordinate of a mixed point: P.x + a·Q.w (or P.y + a·Q.h), plus k·W (or k·H).
+inline Coord along(int from, int of, float a, float k = 0.f) { return {from, of, a, k}; }
+// P.x + k·W (or P.y + k·H).
+inline Coord plusWindow(int from, float k) { return {from, kNone, 0.f, k}; }
+// a·P.w alone (or a·P.h), not added to the piece's position.
+inline Coord sizeOf(int of, float a) { return {kNone, of, a, 0.f}; }
+
+inline constexpr int P1 = 0, P2 = 1, P3 = 2, P4 = 3, T = kTerminal;
 
 struct Piece {
     std::string image;   // "level1-1.png"; the body has the same name without ".png"

@@ -1,0 +1,237 @@
+#include "game/courses/CourseBuilder.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/cargo/ClassicBridge.h"
+#include "game/cargo/ExtraPhysicObject.h"
+#include "game/cargo/TNTForBridgeExplosion.h"
+#include "game/scenery/SpritesForShow.h"
+#include "game/scenery/TraficSign.h"
+#include "game/shapes/PhysicsShapeCache.h"
+#include "game/shell/StoredSettings.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kStartSound = "truckStart.mp3";
+
+// Static ground that cargo, wheels and debris land on: terrain, crane and terminal alike.
+void makeGround(engine::PhysicsBody* body) {
+    body->setDynamic(false);
+    body->setCollisionBitmask(5);
+    body->setCategoryBitmask(1);
+    body->setGroup(1);
+}
+
+std::string bodyName(const std::string& image) {
+    const auto dot = image.rfind(".png");
+    return dot == std::string::npos ? image : image.substr(0, dot);
+}
+
+}  // namespace
+
+CourseBuilder::CourseBuilder(const course::CourseData& data) : data_(&data) {}
+
+CourseBuilder::~CourseBuilder() = default;
+
+bool CourseBuilder::init() {
+    if (!engine::Layer::init()) return false;
+
+    settings = &engine::UserDefault::getInstance();
+    soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
+    const int sessions = settings->getIntegerForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
+    settings->setIntegerForKey(StoredSettings::kSessionTime, sessions + 1);
+
+    auto& director = engine::Director::getInstance();
+    winSize = director.getWinSize();
+    contentScale = director.getContentScaleFactor();
+
+    if (data_->preloadBeforeShapes) engine::AudioEngine::preload(kStartSound);
+    auto* shapes = PhysicsShapeCache::getInstance();
+    for (const auto& file : data_->shapeFiles) shapes->addShapesWithFile(file);
+    if (!data_->preloadBeforeShapes) engine::AudioEngine::preload(kStartSound);
+
+    allocateCargo();
+    loadAdded = false;
+    if (data_->bridgeInInit) bridge = std::make_unique<ClassicBridge>();
+
+    buildPieces();
+    buildCraneAndTerminal();
+    charges = std::make_unique<TNTForBridgeExplosion>();
+    extras = std::make_unique<ExtraPhysicObject>();
+    buildHazards();
+    buildDecorations();
+    buildSigns();
+
+    runAction(engine::Follow::create(cameraTarget, engine::Rect()));
+    return true;
+}
+
+void CourseBuilder::buildPieces() {
+    auto* shapes = PhysicsShapeCache::getInstance();
+    const float firstX = -0.5f * winSize.width;
+    float x = firstX;
+    for (std::size_t i = 0; i < data_->pieces.size(); ++i) {
+        const auto& spec = data_->pieces[i];
+        auto* piece = engine::Sprite::create(spec.image);
+        if (!piece) {
+            // A missing image would shift every later piece; keep the slot so the layout holds.
+            engine::log::error("course: no terrain image " + spec.image);
+            piece = engine::Sprite::create();
+        }
+        piece->setPosition(x, spec.y * winSize.height);
+        piece->setScale(spec.scale * contentScale * piece->getScale());
+        piece->setAnchorPoint(Vec2(0.f, spec.anchorY));
+        piece->setTag(kTerrainTag);
+        addChild(piece, -1);
+
+        const std::string name = bodyName(spec.image);
+        if (auto* body = shapes->createBodyWithName(name)) {
+            body->setDynamic(false);
+            body->setCollisionBitmask(5);
+            body->setCategoryBitmask(1);
+            if (data_->logDone && i == 1) engine::log::debug("done");
+            body->setGroup(1);
+            piece->setPhysicsBody(body);
+            body->setContactTestBitmask(1);
+        }
+        pieces.push_back(piece);
+
+        x += piece->getBoundingBox().size.width;
+        if (i == 0) x += data_->gap * winSize.width;
+    }
+    cameraTarget = engine::Sprite::create();
+    cameraTarget->setPosition(0.f, 0.f);
+    addChild(cameraTarget, 2);
+}
+
+void CourseBuilder::buildCraneAndTerminal() {
+    auto* shapes = PhysicsShapeCache::getInstance();
+
+    crane = engine::Sprite::create("crane.png");
+    crane->setPosition(point(data_->crane));
+    crane->setScale(0.5f * contentScale * crane->getScale());
+    crane->setAnchorPoint(Vec2(0.5f, 0.f));
+    crane->setTag(kTerrainTag);
+    addChild(crane, -1);
+    if (auto* body = shapes->createBodyWithName("crane")) {
+        makeGround(body);
+        crane->setPhysicsBody(body);
+    }
+
+    terminal = engine::Sprite::create("terminal.png");
+    terminal->setPosition(terrainEnd(), data_->terminalY * winSize.height);
+    terminal->setScale(0.5f * contentScale * terminal->getScale());
+    terminal->setAnchorPoint(Vec2(0.f, 0.5f));
+    terminal->setTag(kTerrainTag);
+    addChild(terminal, -1);
+    if (auto* body = shapes->createBodyWithName("terminal")) {
+        makeGround(body);
+        terminal->setPhysicsBody(body);
+    }
+
+    mirroredCrane = engine::Sprite::createWithSpriteFrame(crane->getSpriteFrame());
+    mirroredCrane->setScale(crane->getScale());
+    mirroredCrane->setScaleX(-mirroredCrane->getScaleX());
+    mirroredCrane->setAnchorPoint(crane->getAnchorPoint());
+    mirroredCrane->setPosition(point(course::on(course::kTerminal, 0.5f, 0.5f)));
+    addChild(mirroredCrane, -1);
+}
+
+void CourseBuilder::buildHazards() {
+    for (const auto& call : data_->hazards) {
+        const Vec2 at = point(call.at);
+        switch (call.kind) {
+        case course::Hazard::ExplosiveTNT: charges->createExplosiveTNT(this, call.count, at); break;
+        case course::Hazard::WoodForBridge: extras->createWoodForBridge(this, call.count, at); break;
+        case course::Hazard::ExplosiveBulb: extras->createExplosiveBulb(this, call.count, at); break;
+        case course::Hazard::CubicStone: extras->createCubicStone(this, call.count, at); break;
+        case course::Hazard::TriangleStone: extras->createTriangleStone(this, call.count, at); break;
+        }
+    }
+}
+
+void CourseBuilder::buildDecorations() {
+    SpritesForShow props;
+    for (const auto& d : data_->decorations) props.createSprite(this, d.image, point(d.at), d.scale, d.z);
+}
+
+void CourseBuilder::buildSigns() {
+    for (const auto& s : data_->signs) {
+        if (auto* sign = TraficSign::createTraficSign(s.image, 0.2f, point(s.at))) addChild(sign, -2);
+    }
+}
+
+void CourseBuilder::addTruckExtras(engine::PhysicsWorld* world) {
+    if (soundEnabled) engine::AudioEngine::play2d(kStartSound, false, 1.0f);
+    for (const auto& call : data_->truckExtras) {
+        switch (call.kind) {
+        case course::TruckExtra::MineSwitch: extras->createMineSwitch(this, world, point(call.at)); break;
+        case course::TruckExtra::Plank: extras->createWoodForBridge(this, 1, point(call.at)); break;
+        case course::TruckExtra::Bridge:
+            if (!bridge) bridge = std::make_unique<ClassicBridge>();
+            bridge->createBridge(this, 5, world, point(call.at), point(call.end));
+            break;
+        }
+    }
+}
+
+void CourseBuilder::followChassis(const Vec2& chassis) {
+    cameraTarget->setPosition(chassis.x + data_->cameraLead * winSize.width, chassis.y);
+}
+
+Vec2 CourseBuilder::point(const course::Point& p) const {
+    auto node = [this](int index) -> engine::Node* {
+        if (index == course::kTerminal) return terminal;
+        if (index >= 0 && index < static_cast<int>(pieces.size())) return pieces[index];
+        return nullptr;
+    };
+    auto coord = [&](const course::Coord& c, bool horizontal) {
+        float v = 0.f;
+        if (auto* from = node(c.from)) v = horizontal ? from->getPositionX() : from->getPositionY();
+        if (auto* of = node(c.of)) {
+            const auto size = of->getBoundingBox().size;
+            v += c.sizeFactor * (horizontal ? size.width : size.height);
+        }
+        v += c.windowFactor * (horizontal ? winSize.width : winSize.height);
+        return v;
+    };
+    return Vec2(coord(p.x, true), coord(p.y, false));
+}
+
+float CourseBuilder::terrainEnd() const {
+    float end = -0.5f * winSize.width;
+    for (auto* piece : pieces) end += piece->getBoundingBox().size.width;
+    return end + data_->gap * winSize.width;
+}
+
+int CourseBuilder::remainingDistance() {
+    float widths = 0.f;
+    for (auto* piece : pieces) widths += piece->getBoundingBox().size.width;
+    const float end = widths + data_->gap * winSize.width - 0.5f * winSize.width;
+    const float t = cameraTarget->getPositionX() - data_->distanceOffset * winSize.width;
+    return static_cast<int>(static_cast<double>(end) - static_cast<double>(t));
+}
+
+void CourseBuilder::explodeTagged(int tag, bool log, bool bulb) {
+    engine::Node* target = getChildByTag(tag);
+    if (!target) return;
+    const Vec2 at = target->getPosition();
+    if (bulb) {
+        extras->explodeExplosiveBulb(this, at);
+    } else {
+        if (log) engine::log::debug("done98878");
+        charges->explodeExplosiveTNT(this, at);
+    }
+    removeChild(target, true);
+}
+
+void CourseBuilder::explodeTNT() { explodeTagged(kFiredChargeTag, true, false); }
+void CourseBuilder::explodeBulb() { explodeTagged(kBulbTag, false, true); }
+void CourseBuilder::explode() { explodeTagged(kFiredChargeTag, false, false); }

@@ -1,0 +1,49 @@
+#pragma once
+// Member bodies of Course<Truck, Cargo>; included by the level sources, which know the types.
+
+#include "game/courses/Course.h"
+
+#include "engine/render/Sprite.h"
+
+#include <type_traits>
+
+template <class Truck, class Cargo>
+Course<Truck, Cargo>::~Course() = default;
+
+template <class Truck, class Cargo>
+void Course<Truck, Cargo>::allocateCargo() {
+    cargo = std::make_unique<Cargo>();
+}
+
+template <class Truck, class Cargo>
+void Course<Truck, Cargo>::addTruck(engine::PhysicsWorld* world) {
+    truck = std::make_unique<Truck>();
+    truck->init(world, this, engine::Vec2(0.17f * winSize.width, 0.6f * winSize.height));
+    addTruckExtras(world);
+}
+
+template <class Truck, class Cargo>
+void Course<Truck, Cargo>::addLoad() {
+    for (const auto& call : data().cargo) {
+        const engine::Vec2 at(call.x * winSize.width, call.y * winSize.height);
+        if constexpr (requires(Cargo& c) { c.createObjects(this, at); }) {
+            cargo->createObjects(this, at);
+        } else {
+            cargo->createObjects(this, call.count, at);
+        }
+    }
+    loadAdded = true;
+}
+
+template <class Truck, class Cargo>
+void Course<Truck, Cargo>::update() {
+    followChassis(truck->bodySprite->getPosition());
+    if (!loadAdded || !data().textureStep) return;
+    if constexpr (requires(Cargo& c) { c.updatePumpkineTexture(); }) {
+        cargo->updatePumpkineTexture();
+    } else if constexpr (requires(Cargo& c) { c.updateTNTTexture(); }) {
+        cargo->updateTNTTexture();
+    } else if constexpr (requires(Cargo& c) { c.updateExplosiveTNTTexture(this); }) {
+        cargo->updateExplosiveTNTTexture(this);
+    }
+}

@@ -1,0 +1,72 @@
+#include "game/courses/Level10Ground.h"
+
+#include "game/courses/CourseImpl.h"
+#include "game/cargo/HighlyExplosiveTNT.h"
+#include "game/vehicles/KamasTruck.h"
+
+namespace course {
+
+// @NOTE10@
+CourseData level10Data() {
+    CourseData d;
+    d.level = 10;
+    d.shapeFiles = {"level10Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
+    d.logDone = true;
+    d.pieces = {
+        {"level10-1.png", 0.5f, 0.5f, 0.2f},
+        {"level10-2.png", 0.5f, 0.5f, 0.2f},
+        {"level10-3.png", 0.5f, 0.5f, 0.2f},
+    };
+    d.gap = 0.59f;
+    d.crane = {Coord{kNone, kNone, 0.f, -0.25f}, along(P1, P1, 0.25f)};
+    d.terminalY = 0.1f;
+    d.hazards = {
+        {Hazard::ExplosiveTNT, 1, on(P1, 0.85f, 0.3f)},
+        {Hazard::CubicStone, 1, on(P1, 0.87f, 0.3f)},
+        {Hazard::ExplosiveTNT, 1, on(P2, 0.15f, 0.4f)},
+        {Hazard::ExplosiveTNT, 1, on(P2, 0.26f, 0.4f)},
+        {Hazard::ExplosiveTNT, 1, on(P2, 0.72f, 0.4f)},
+        {Hazard::ExplosiveTNT, 1, on(P3, 0.44f, 0.4f)},
+        {Hazard::ExplosiveBulb, 2, on(P3, 0.87f, 0.4f)},
+    };
+    d.decorations = {
+        {"greenTree1.png", on(P1, 0.5f, 0.f), 0.7f, 2},
+        {"greenTree1.png", on(P1, 0.31f, 0.2f), 0.8f, -2},
+        {"woodenBoundary.png", on(P2, 0.54f, -0.25f), 0.4f, 2},
+        {"greenTree1.png", {along(P3, P3, 0.22f), along(P1, P1, -0.2f)}, 0.9f, 2},
+    };
+    d.signs = {
+        {"go.png", {plusWindow(P1, 0.85f), along(P1, P1, 0.05f)}},
+        {"explosiveSign.png", on(P1, 0.47f, 0.19f)},
+        {"explosiveSign.png", on(P2, 0.1f, 0.15f)},
+        {"explosiveSign.png", on(P3, 0.f, 0.05f)},
+        {"stop.png", on(T, 0.3f, 0.2f)},
+    };
+    d.truckExtras = {
+        {TruckExtra::MineSwitch, on(P3, 0.7f, 0.5f), {}},
+        {TruckExtra::Plank, on(P1, 0.82f, 0.5f), {}},
+        {TruckExtra::Plank, on(P2, 0.13f, 0.5f), {}},
+        {TruckExtra::Plank, on(P2, 0.24f, 0.5f), {}},
+        {TruckExtra::Plank, on(P2, 0.7f, 0.5f), {}},
+        {TruckExtra::Plank, on(P3, 0.42f, 0.5f), {}},
+        {TruckExtra::Plank, on(P3, 0.84f, 0.5f), {}},
+        {TruckExtra::Bridge, {along(P1, P1, 1.f, -0.01f), along(P1, P1, 0.12f)}, {along(P1, P1, 1.f, 0.59f), along(P2, P2, 0.22f)}},
+    };
+    d.cargo = {
+        {4, 0.09f, 0.52f},
+    };
+    d.cameraLead = 0.2f;
+    d.distanceOffset = 0.2f;
+    d.textureStep = true;
+    return d;
+}
+
+}  // namespace course
+
+Level10Ground::Level10Ground() : Course(course::courseData(10)) {}
+
+Level10Ground::~Level10Ground() = default;
+
+Level10Ground* Level10Ground::createLevel10Ground() { return engine::createAutoreleased<Level10Ground>(); }
+
+template class Course<KamasTruck, HighlyExplosiveTNT>;

@@ -1,0 +1,61 @@
+#include "game/courses/Level2Ground.h"
+
+#include "game/courses/CourseImpl.h"
+#include "game/cargo/Stone.h"
+#include "game/vehicles/KamasTruck.h"
+
+namespace course {
+
+// @NOTE2@
+CourseData level2Data() {
+    CourseData d;
+    d.level = 2;
+    d.shapeFiles = {"level2Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
+    d.pieces = {
+        {"level2-1.png", 0.5f, 0.5f, 0.2f},
+        {"level2-2.png", 0.5f, 0.5f, 0.2f},
+        {"level2-3.png", 0.5f, 0.5f, 0.2f},
+    };
+    d.gap = 0.57f;
+    d.crane = {Coord{}, along(P1, P1, 0.15f)};
+    d.terminalY = 0.2f;
+    d.hazards = {
+        {Hazard::ExplosiveTNT, 1, on(P1, 0.71f, 0.2f)},
+        {Hazard::WoodForBridge, 1, on(P1, 0.69f, 0.4f)},
+        {Hazard::WoodForBridge, 1, on(P1, 0.48f, 0.4f)},
+        {Hazard::ExplosiveTNT, 1, on(P2, 0.12f, 0.3f)},
+        {Hazard::WoodForBridge, 1, on(P2, 0.09f, 0.4f)},
+    };
+    d.decorations = {
+        {"kaktos.png", on(P1, 0.58f, 0.33f), 0.5f, -2},
+        {"skelet.png", on(P1, 0.24f, -0.15f), 0.4f, 2},
+        {"kaktos.png", on(P1, 0.31f, 0.15f), 0.6f, 2},
+        {"skelet.png", on(P2, 0.54f, 0.f), 0.4f, 2},
+        {"kaktos.png", {along(P3, P3, 0.3f), along(P1, P1, -0.15f)}, 0.5f, 2},
+    };
+    d.signs = {
+        {"go.png", {plusWindow(P1, 1.f), along(P1, P1, 0.2f)}},
+        {"arrow.png", {plusWindow(P1, 1.1f), along(P1, P1, 0.23f)}},
+        {"arrow.png", on(P2, 0.05f, 0.4f)},
+        {"stop.png", on(T, 0.3f, 0.2f)},
+    };
+    d.truckExtras = {
+        {TruckExtra::Bridge, {along(P1, P1, 1.f, -0.01f), along(P1, P1, 0.25f)}, on(P2, 0.008f, 0.2f)},
+    };
+    d.cargo = {
+        {4, 0.07f, 0.52f},
+    };
+    d.cameraLead = 0.2f;
+    d.distanceOffset = 0.2f;
+    return d;
+}
+
+}  // namespace course
+
+Level2Ground::Level2Ground() : Course(course::courseData(2)) {}
+
+Level2Ground::~Level2Ground() = default;
+
+Level2Ground* Level2Ground::createLevel2Ground() { return engine::createAutoreleased<Level2Ground>(); }
+
+template class Course<KamasTruck, Stone>;

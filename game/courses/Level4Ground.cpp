@@ -1,0 +1,62 @@
+#include "game/courses/Level4Ground.h"
+
+#include "game/courses/CourseImpl.h"
+#include "game/cargo/Pumpkin.h"
+#include "game/vehicles/TailerTruck.h"
+
+namespace course {
+
+// @NOTE4@
+CourseData level4Data() {
+    CourseData d;
+    d.level = 4;
+    d.shapeFiles = {"level4Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
+    d.logDone = true;
+    d.pieces = {
+        {"level4-1.png", 0.5f, 0.5f, 0.2f},
+        {"level4-2.png", 0.5f, 0.5f, 0.2f},
+        {"level4-3.png", 0.5f, 0.5f, 0.2f},
+    };
+    d.crane = {Coord{kNone, kNone, 0.f, -0.25f}, along(P1, P1, 0.2f)};
+    d.terminalY = 0.2f;
+    d.hazards = {
+        {Hazard::ExplosiveTNT, 1, on(P1, 0.32f, 0.3f)},
+        {Hazard::WoodForBridge, 1, on(P1, 0.3f, 0.4f)},
+        {Hazard::WoodForBridge, 1, on(P1, 0.72f, 0.4f)},
+        {Hazard::WoodForBridge, 1, on(P2, 0.27f, 0.4f)},
+        {Hazard::ExplosiveBulb, 2, on(P2, 0.84f, 0.3f)},
+        {Hazard::WoodForBridge, 1, on(P2, 0.83f, 0.4f)},
+        {Hazard::ExplosiveTNT, 1, on(P3, 0.44f, 0.3f)},
+        {Hazard::CubicStone, 2, on(P3, 0.43f, 0.4f)},
+        {Hazard::CubicStone, 2, on(P3, 0.45f, 0.4f)},
+        {Hazard::TriangleStone, 2, on(P3, 0.43f, 0.45f)},
+        {Hazard::TriangleStone, 2, on(P3, 0.45f, 0.45f)},
+        {Hazard::WoodForBridge, 1, on(P3, 0.83f, 0.3f)},
+    };
+    d.signs = {
+        {"go.png", {plusWindow(P1, 0.85f), along(P1, P1, 0.125f)}},
+        {"ramp10.png", on(P3, 0.5f, 0.1f)},
+        {"stop.png", on(T, 0.3f, 0.2f)},
+    };
+    d.truckExtras = {
+        {TruckExtra::MineSwitch, on(P2, 0.69f, 0.4f), {}},
+    };
+    d.cargo = {
+        {5, -0.1f, 0.52f},
+        {5, -0.1f, 0.55f},
+    };
+    d.cameraLead = 0.1f;
+    d.distanceOffset = 0.1f;
+    d.textureStep = true;
+    return d;
+}
+
+}  // namespace course
+
+Level4Ground::Level4Ground() : Course(course::courseData(4)) {}
+
+Level4Ground::~Level4Ground() = default;
+
+Level4Ground* Level4Ground::createLevel4Ground() { return engine::createAutoreleased<Level4Ground>(); }
+
+template class Course<TailerTruck, Pumpkin>;

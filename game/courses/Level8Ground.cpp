@@ -1,0 +1,63 @@
+#include "game/courses/Level8Ground.h"
+
+#include "game/courses/CourseImpl.h"
+#include "game/cargo/Orange.h"
+#include "game/vehicles/TailerTruck.h"
+
+namespace course {
+
+// @NOTE8@
+CourseData level8Data() {
+    CourseData d;
+    d.level = 8;
+    d.shapeFiles = {"level8Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
+    d.logDone = true;
+    d.pieces = {
+        {"level8-1.png", 0.5f, 0.5f, 0.2f},
+        {"level8-2.png", 0.5f, 0.5f, 0.2f},
+        {"level8-3.png", 0.5f, 0.5f, 0.2f},
+    };
+    d.crane = {Coord{kNone, kNone, 0.f, -0.25f}, along(P1, kNone, 0.f)};
+    d.terminalY = 0.03f;
+    d.hazards = {
+        {Hazard::ExplosiveTNT, 1, on(P1, 0.6f, 0.4f)},
+        {Hazard::ExplosiveTNT, 1, on(P2, 0.675f, 0.4f)},
+        {Hazard::ExplosiveTNT, 1, on(P3, 0.31f, 0.4f)},
+    };
+    d.decorations = {
+        {"greenTree.png", on(P1, 0.5f, 0.f), 0.7f, 2},
+        {"woodenBoundary.png", on(P1, 0.18f, -0.2f), 0.4f, 2},
+        {"greenTree.png", on(P1, 0.31f, 0.2f), 0.8f, -2},
+        {"tireForShow.png", on(P2, 0.54f, 0.f), 0.4f, 2},
+        {"greenTree.png", {along(P3, P3, 0.22f), along(P1, P1, -0.15f)}, 0.9f, 2},
+    };
+    d.signs = {
+        {"go.png", {plusWindow(P1, 0.85f), along(P1, kNone, 0.f)}},
+        {"explosiveSign.png", on(P1, 0.47f, 1.f / 3.f)},
+        {"explosiveSign.png", on(P2, 0.53f, 1.f / 3.f)},
+        {"explosiveSign.png", on(P3, 0.18f, 1.f / 5.5f)},
+        {"stop.png", on(T, 0.3f, 0.2f)},
+    };
+    d.truckExtras = {
+        {TruckExtra::Plank, on(P1, 0.58f, 0.5f), {}},
+        {TruckExtra::Plank, on(P2, 0.65f, 0.5f), {}},
+        {TruckExtra::Plank, on(P3, 0.29f, 0.5f), {}},
+    };
+    d.cargo = {
+        {30, -0.03f, 0.52f},
+        {20, -0.03f, 0.56f},
+    };
+    d.cameraLead = 0.05f;
+    d.distanceOffset = 0.07f;
+    return d;
+}
+
+}  // namespace course
+
+Level8Ground::Level8Ground() : Course(course::courseData(8)) {}
+
+Level8Ground::~Level8Ground() = default;
+
+Level8Ground* Level8Ground::createLevel8Ground() { return engine::createAutoreleased<Level8Ground>(); }
+
+template class Course<TailerTruck, Orange>;

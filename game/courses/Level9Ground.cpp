@@ -1,0 +1,64 @@
+#include "game/courses/Level9Ground.h"
+
+#include "game/courses/CourseImpl.h"
+#include "game/cargo/TNT.h"
+#include "game/vehicles/MillitryTruck.h"
+
+namespace course {
+
+// @NOTE9@
+CourseData level9Data() {
+    CourseData d;
+    d.level = 9;
+    d.shapeFiles = {"level9Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
+    d.preloadBeforeShapes = true;
+    d.logDone = true;
+    d.pieces = {
+        {"level9-1.png", 0.5f, 0.5f, 0.2f},
+        {"level9-2.png", 0.5f, 0.5f, 0.2f},
+        {"level9-3.png", 0.5f, 0.5f, 0.2f},
+    };
+    d.crane = {Coord{kNone, kNone, 0.f, -0.25f}, plusWindow(P1, 0.05f)};
+    d.terminalY = 0.09f;
+    d.hazards = {
+        {Hazard::CubicStone, 3, on(P1, 0.76f, 0.3f)},
+        {Hazard::ExplosiveTNT, 1, on(P1, 0.76f, 0.4f)},
+        {Hazard::CubicStone, 3, on(P2, 0.35f, 0.3f)},
+        {Hazard::ExplosiveTNT, 1, on(P2, 0.35f, 0.4f)},
+        {Hazard::CubicStone, 3, on(P3, 0.18f, 0.3f)},
+        {Hazard::ExplosiveTNT, 1, on(P3, 0.18f, 0.4f)},
+        {Hazard::ExplosiveBulb, 2, on(P3, 0.74f, 0.5f)},
+    };
+    d.signs = {
+        {"go.png", {plusWindow(P1, 0.85f), along(P1, P1, 0.05f)}},
+        {"explosiveSign.png", on(P1, 0.47f, 0.4f)},
+        {"explosiveSign.png", on(P2, 0.1f, 0.15f)},
+        {"explosiveSign.png", on(P3, 0.f, 0.05f)},
+        {"stop.png", on(T, 0.3f, 0.2f)},
+    };
+    d.truckExtras = {
+        {TruckExtra::MineSwitch, on(P3, 0.57f, 0.2f), {}},
+        {TruckExtra::Plank, on(P1, 0.735f, 0.5f), {}},
+        {TruckExtra::Plank, on(P2, 0.315f, 0.5f), {}},
+        {TruckExtra::Plank, on(P3, 0.145f, 0.5f), {}},
+        {TruckExtra::Plank, on(P3, 0.72f, 0.5f), {}},
+    };
+    d.cargo = {
+        {5, 0.09f, 0.52f},
+        {3, 0.1f, 0.56f},
+    };
+    d.cameraLead = 0.2f;
+    d.distanceOffset = 0.2f;
+    d.textureStep = true;
+    return d;
+}
+
+}  // namespace course
+
+Level9Ground::Level9Ground() : Course(course::courseData(9)) {}
+
+Level9Ground::~Level9Ground() = default;
+
+Level9Ground* Level9Ground::createLevel9Ground() { return engine::createAutoreleased<Level9Ground>(); }
+
+template class Course<MillitryTruck, TNT>;
