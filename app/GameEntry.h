@@ -1,0 +1,12 @@
+#pragma once
+// The game's side of the desktop program: runs the game with the parsed options and returns the
+// process exit code. main() has set up logging and the asset search path, and has made a headless
+// view when the options ask for one.
+
+#include "app/CommandLine.h"
+
+namespace haulix {
+
+int runGame(const LaunchOptions& options);
+
+}  // namespace haulix

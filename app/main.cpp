@@ -1,0 +1,76 @@
+// The desktop program: command line, logging, asset search path, then the game.
+
+#include "app/CommandLine.h"
+#include "app/GameEntry.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/files/FileUtils.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::filesystem::path executableDir(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) self = std::filesystem::absolute(argv0, ec);
+    return self.parent_path();
+}
+
+std::string assetRoot(const haulix::LaunchOptions& options, const char* argv0) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+#ifdef HAULIX_BUILD_ASSET_DIR
+    std::error_code ec;
+    if (std::filesystem::is_directory(HAULIX_BUILD_ASSET_DIR, ec)) return HAULIX_BUILD_ASSET_DIR;
+#endif
+    return (executableDir(argv0) / ".." / "share" / "haulix").lexically_normal().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const haulix::ParsedCommandLine parsed = haulix::parseCommandLine(argc, argv);
+    switch (parsed.action) {
+    case haulix::ParsedCommandLine::Action::ShowHelp:
+        std::fputs(haulix::helpText().c_str(), stdout);
+        return 0;
+    case haulix::ParsedCommandLine::Action::ShowVersion:
+        std::fputs(haulix::versionText().c_str(), stdout);
+        return 0;
+    case haulix::ParsedCommandLine::Action::Error:
+        std::fprintf(stderr, "haulix: %s\nTry 'haulix --help' for the options.\n", parsed.error.c_str());
+        return parsed.exitCode();
+    case haulix::ParsedCommandLine::Action::Run:
+        break;
+    }
+    const haulix::LaunchOptions& options = parsed.options;
+    engine::log::setVerbose(options.verbose);
+
+    if (options.headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    const std::string assets = assetRoot(options, argv[0]);
+    if (!options.assetsDir.empty() && !std::filesystem::is_directory(assets)) {
+        std::fprintf(stderr, "haulix: asset directory '%s' does not exist\n", assets.c_str());
+        return 2;
+    }
+    engine::FileUtils::getInstance().setSearchPaths({assets});
+    engine::log::debug("assets: " + assets);
+
+    engine::Director& director = engine::Director::getInstance();
+    director.setPreferredFrameSize(options.windowWidth, options.windowHeight, options.fullscreen);
+    if (options.headless && !director.createHeadlessView(options.windowWidth, options.windowHeight)) return 1;
+
+    try {
+        return haulix::runGame(options);
+    } catch (const std::exception& e) {
+        engine::log::error(std::string("haulix stopped: ") + e.what());
+        return 1;
+    }
+}

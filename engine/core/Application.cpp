@@ -1,0 +1,120 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Application* g_application = nullptr;
+GLContextAttrs g_attrs;
+constexpr int kMaxFramesPerDraw = 4;
+}  // namespace
+
+Application::Application() { g_application = this; }
+
+Application::~Application() {
+    if (g_application == this) g_application = nullptr;
+}
+
+Application* Application::getInstance() { return g_application; }
+
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) { g_attrs = attrs; }
+GLContextAttrs Application::getGLContextAttrs() { return g_attrs; }
+
+void Application::enterBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    applicationDidEnterBackground();
+    Director::getInstance().stopAnimation();
+}
+
+void Application::enterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    applicationWillEnterForeground();
+    Director::getInstance().startAnimation();
+}
+
+void Application::handleEvent(const SDL_Event& e) {
+    Director& director = Director::getInstance();
+    switch (e.type) {
+    case SDL_QUIT:
+        director.end();
+        return;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: director.frameSizeChanged(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: enterForeground(); break;
+        default: break;
+        }
+        return;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            director.setFullscreen(!director.isFullscreen());
+            return;
+        }
+        break;
+    default: break;
+    }
+    director.getEventDispatcher().handleSdlEvent(e);
+}
+
+int Application::run() {
+    initGLContextAttrs();
+    if (!applicationDidFinishLaunching()) return 1;
+    Director& director = Director::getInstance();
+    const double frameSeconds = Director::FRAME_SECONDS;
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    double behind = 0.0;
+    std::uint64_t frames = 0;
+    bool limitReached = false;
+
+    while (!director.isEnding() && !limitReached) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleEvent(e);
+        if (director.isEnding()) break;
+
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
+        last = now;
+        if (!director.isAnimating()) {
+            SDL_Delay(20);
+            continue;
+        }
+
+        int due = 1;
+        if (realTime_) {
+            behind += elapsed;
+            due = std::min(kMaxFramesPerDraw, static_cast<int>(behind / frameSeconds));
+            behind -= due * frameSeconds;
+            // Past four frames the game slows down rather than jumping ahead.
+            behind = std::min(behind, frameSeconds);
+        }
+        for (int i = 0; i < due && !director.isEnding(); ++i) {
+            director.stepFrame();
+            ++frames;
+            if (frameCallback_) frameCallback_();
+            if (frameLimit_ && frames >= frameLimit_) {
+                limitReached = true;
+                break;
+            }
+        }
+        if (renderEveryFrame_ && due > 0) director.renderFrame();
+        if (realTime_ && due == 0) SDL_Delay(1);
+    }
+
+    if (exitCallback_) exitCallback_();
+    director.reset();
+    director.destroyView();
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The program's application object: the engine calls it before the drawing surface exists, at
+// launch, when the program goes to the background and when it comes back. run() drives the
+// frame loop until the director ends.
+//
+// The loop runs fixed logic frames of 1/60 s. In real time it runs as many frames as the clock asks
+// for, at most four per drawn frame, and never a variable step; otherwise (headless runs) it runs
+// frames back to back.
+
+#include <cstdint>
+#include <functional>
+
+union SDL_Event;
+
+namespace engine {
+
+struct GLContextAttrs {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
+    int multisamplingCount = 0;
+};
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    // The one application object, or nullptr.
+    static Application* getInstance();
+
+    virtual void initGLContextAttrs() {}
+    // False stops run() before the loop, which then returns 1.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs getGLContextAttrs();
+
+    // Returns 0 when the director ended normally.
+    int run();
+
+    // Pace frames by the clock (default) or run them back to back.
+    void setRealTime(bool realTime) { realTime_ = realTime; }
+    // Draw every loop iteration (default) or only when asked (screenshots); headless runs skip it.
+    void setRenderEveryFrame(bool render) { renderEveryFrame_ = render; }
+    // Ends the loop after this many logic frames (0 = no limit).
+    void setFrameLimit(std::uint64_t frames) { frameLimit_ = frames; }
+    // Called after every logic frame (scripted input, end conditions).
+    void setFrameCallback(std::function<void()> callback) { frameCallback_ = std::move(callback); }
+    // Called once when the loop ends, before the scenes are released (reports, last screenshot).
+    void setExitCallback(std::function<void()> callback) { exitCallback_ = std::move(callback); }
+
+    // Window, quit and input events; public for tests that feed synthetic SDL events.
+    void handleEvent(const SDL_Event& event);
+
+private:
+    void enterBackground();
+    void enterForeground();
+
+    bool realTime_ = true;
+    bool renderEveryFrame_ = true;
+    bool inBackground_ = false;
+    std::uint64_t frameLimit_ = 0;
+    std::function<void()> frameCallback_;
+    std::function<void()> exitCallback_;
+};
+
+}  // namespace engine
