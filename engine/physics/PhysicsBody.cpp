@@ -200,8 +200,10 @@ void PhysicsBody::buildCpShape(PhysicsShape* shape) {
         cps = cpPolyShapeNew(cpBody_, static_cast<int>(verts.size()), verts.data(), cpTransformIdentity,
                              shape->radius_);
     }
-    cpShapeSetFriction(cps, shape->material_.friction);
-    cpShapeSetElasticity(cps, shape->material_.restitution);
+    // Chipmunk aborts on a negative or NaN friction or elasticity; a damaged shape file must not.
+    const auto nonNegative = [](float v) { return v >= 0.f ? v : 0.f; };
+    cpShapeSetFriction(cps, nonNegative(shape->material_.friction));
+    cpShapeSetElasticity(cps, nonNegative(shape->material_.restitution));
     // Our filter runs in the collision handler; Chipmunk's own must let every pair through.
     cpShapeSetFilter(cps, CP_SHAPE_FILTER_ALL);
     cpShapeSetUserData(cps, shape);
@@ -334,7 +336,8 @@ void PhysicsBody::setMoment(float moment) {
 void PhysicsBody::applyMassToChipmunk() {
     if (cpBodyGetType(cpBody_) != CP_BODY_TYPE_DYNAMIC)
         return;
-    cpBodySetMass(cpBody_, mass_ > 0.f ? mass_ : kDefaultMass);
+    // Chipmunk aborts on an infinite mass, which a huge density in a shape file gives.
+    cpBodySetMass(cpBody_, mass_ > 0.f && std::isfinite(mass_) ? mass_ : kDefaultMass);
     const double moment = moment_ > 0.f ? moment_ : kDefaultMoment;
     cpBodySetMoment(cpBody_, rotationEnabled_ ? moment : INFINITY);
 }
