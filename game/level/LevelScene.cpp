@@ -142,6 +142,8 @@ void LevelScene::update(float) {
     if (!course || !course->hasTruck()) return;
     course->truckUpdate();
     course->update();
+    usedAccelerate_ = controls && controls->isAccelerating();
+    usedReverse_ = controls && controls->isReversing();
     if (lossPending || !controls) {
         course->accelerate(false);
         course->reverse(false);

@@ -41,6 +41,10 @@ public:
 
     const LevelData& levelData() const { return data_; }
     Result result() const { return result_; }
+    // The pedal flags the last frame step read from the controls (before a pending loss
+    // overrides them): what an input recording writes.
+    bool usedAccelerate() const { return usedAccelerate_; }
+    bool usedReverse() const { return usedReverse_; }
     Controls* getControls() const { return controls; }
     LevelCourse* getCourse() const { return course.get(); }
     engine::Label* getDistanceLabel() const { return distanceLabel; }
@@ -77,6 +81,8 @@ private:
     const LevelData& data_;
     engine::PhysicsWorld* world_ = nullptr;
     Result result_ = Result::None;
+    bool usedAccelerate_ = false;
+    bool usedReverse_ = false;
 };
 
 // Adds the level layer of class L to a new physics scene.

@@ -15,6 +15,8 @@
 
 #include <SDL_keycode.h>
 
+#include <utility>
+
 using namespace engine;
 
 void Pause::addPauseButton(Node* parent) {
@@ -102,7 +104,21 @@ void Pause::itemsAction(Node*) {
     if (background) background->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.5f * H)));
 }
 
-void Pause::pauseDirector(Node*) { Director::getInstance().pause(); }
+void Pause::pauseDirector(Node*) {
+    // Moves started from inside an action take their first step a frame later, so they would
+    // freeze one step short of the end when the director pauses: land them now.
+    const float W = winSize.width;
+    const float H = winSize.height;
+    const std::pair<Node*, Vec2> ends[] = {{titleLabel, Vec2(0.5f * W, 0.7f * H)},
+                                           {menu, Vec2(0.5f * W, 0.4f * H)},
+                                           {background, Vec2(0.5f * W, 0.5f * H)}};
+    for (const auto& [node, end] : ends) {
+        if (!node) continue;
+        node->stopAllActions();
+        node->setPosition(end);
+    }
+    Director::getInstance().pause();
+}
 
 void Pause::goHome(Ref*) {
     Director::getInstance().resume();

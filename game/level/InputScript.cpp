@@ -1,0 +1,73 @@
+#include "game/level/InputScript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+const char* pedalsName(const Pedals& p) {
+    if (p.accelerate && p.reverse) return "both";
+    if (p.accelerate) return "accelerate";
+    if (p.reverse) return "reverse";
+    return "none";
+}
+
+std::optional<Pedals> pedalsFromName(const std::string& name) {
+    if (name == "none") return Pedals{false, false};
+    if (name == "accelerate") return Pedals{true, false};
+    if (name == "reverse") return Pedals{false, true};
+    if (name == "both") return Pedals{true, true};
+    return std::nullopt;
+}
+
+std::optional<InputScript> InputScript::parse(std::istream& in, std::string& error) {
+    InputScript script;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = std::find_if(line.begin(), line.end(), [](unsigned char c) { return !std::isspace(c); });
+        if (first == line.end() || *first == '#') continue;
+
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why + " (expected \"FRAME PEDALS\")";
+            return std::nullopt;
+        };
+        std::istringstream fields(line);
+        std::string frameText, pedalsText, extra;
+        fields >> frameText >> pedalsText;
+        if (pedalsText.empty()) return fail("missing pedals in '" + line + "'");
+        if (fields >> extra) return fail("unexpected '" + extra + "'");
+        if (!std::all_of(frameText.begin(), frameText.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+            frameText.size() > 18)
+            return fail("bad frame '" + frameText + "'");
+        const std::uint64_t frame = std::stoull(frameText);
+        const auto pedals = pedalsFromName(pedalsText);
+        if (!pedals) return fail("bad pedals '" + pedalsText + "' (none, accelerate, reverse or both)");
+        if (!script.entries_.empty() && frame < script.entries_.back().frame)
+            return fail("frame " + frameText + " comes before frame " + std::to_string(script.entries_.back().frame));
+        script.entries_.push_back({frame, *pedals});
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read '" + path + "'";
+        return std::nullopt;
+    }
+    auto script = parse(in, error);
+    if (!script) error = path + ": " + error;
+    return script;
+}
+
+Pedals InputScript::pedalsAt(std::uint64_t frame) const {
+    Pedals held;
+    for (const Entry& e : entries_) {
+        if (e.frame > frame) break;
+        held = e.pedals;
+    }
+    return held;
+}

@@ -1,0 +1,224 @@
+// The desktop program's game side: settings directory, launch checks, the application object and
+// the command-line run modes (a chosen level, scripted and recorded pedals, frame limits, the last
+// screenshot and the closing report).
+
+#include "app/GameEntry.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/UserDefault.h"
+#include "game/level/Controls.h"
+#include "game/level/InputScript.h"
+#include "game/level/LevelData.h"
+#include "game/level/LevelScene.h"
+#include "game/level/Levels.h"
+#include "game/shell/AppDelegate.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace haulix {
+
+namespace {
+
+std::vector<std::string> screenAssets() {
+    std::vector<std::string> names = {
+        "FORTE.TTF", "fonts/arial.ttf", "greenBackground.png", "name.png", "playButton.png", "playButtonClicked.png",
+        "logo.png", "end.png", "endClicked.png", "lock.png", "play.png", "playCl.png", "soundEnable.png",
+        "soundDisable.png", "rate.png", "rateClicked.png", "fb.png", "fbClicked.png", "showButtons.png",
+        "showButtonsClicked.png", "shareButton.png", "shareButtonClicked.png", "help.png", "helpClicked.png",
+        "truckHelp.png", "back.png", "backCl.png"};
+    for (int level = 1; level <= 10; ++level) names.push_back("level" + std::to_string(level) + "Button.png");
+    return names;
+}
+
+std::vector<std::string> levelAssets(int level) {
+    const LevelData& data = levelData(level);
+    std::vector<std::string> names = {"FORTE.TTF", "accelerate.png", "brake.png", "truckSwitchBoard.png",
+                                      "switchBoardPointer.png", "pauseButton.png", "pauseButtonClicked.png",
+                                      "gameOverBackground.png", "button.png", "buttonClicked.png", "gameOver.wav",
+                                      "levelComplete.wav", data.backdrop};
+    for (const std::string* name : {&data.hills, &data.fallSound, &data.counterIcon, &data.lostIcon})
+        if (!name->empty()) names.push_back(*name);
+    return names;
+}
+
+bool endsWith(const std::string& s, const char* suffix) {
+    const std::string tail(suffix);
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Why the asset cannot be used, or "" when it can.
+std::string assetProblem(const std::string& name) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string path = files.fullPathForFilename(name);
+    if (path.empty() || !files.isFileExist(name)) return "missing";
+    const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
+    if (bytes.empty()) return "empty";
+    if (endsWith(name, ".png")) {
+        Texture* texture = Texture::createFromFile(path);
+        if (!texture) return "not a readable image";
+        texture->release();
+    } else if (endsWith(name, ".ttf") || endsWith(name, ".TTF")) {
+        const bool sfnt = bytes.size() > 12 && ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
+                                                (bytes[0] == 'O' && bytes[1] == 'T' && bytes[2] == 'T' && bytes[3] == 'O') ||
+                                                (bytes[0] == 't' && bytes[1] == 'r' && bytes[2] == 'u' && bytes[3] == 'e'));
+        if (!sfnt) return "not a TrueType font";
+    } else if (endsWith(name, ".wav")) {
+        if (bytes.size() < 44 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return "not a WAV file";
+    }
+    return "";
+}
+
+struct Run {
+    const LaunchOptions& options;
+    std::optional<InputScript> script;
+    std::ofstream record;
+    bool recording = false;
+    Pedals recorded;
+
+    static LevelScene* runningLevel() { return LevelScene::fromScene(Director::getInstance().getRunningScene()); }
+
+    // Before the frame that starts when `frame` frames have run.
+    void applyScript(std::uint64_t frame) {
+        if (!script) return;
+        if (LevelScene* level = runningLevel()) {
+            const Pedals p = script->pedalsAt(frame);
+            if (Controls* controls = level->getControls()) controls->setPedals(p.accelerate, p.reverse);
+        }
+    }
+
+    // After frame `frame` ran: the pedals its level read, written when they changed.
+    void recordFrame(std::uint64_t frame) {
+        if (!recording) return;
+        LevelScene* level = runningLevel();
+        if (!level) return;
+        const Pedals used{level->usedAccelerate(), level->usedReverse()};
+        if (used == recorded) return;
+        recorded = used;
+        record << frame << ' ' << pedalsName(used) << '\n';
+        record.flush();
+    }
+
+    void afterFrame() {
+        Director& director = Director::getInstance();
+        const std::uint64_t frames = director.getTotalFrames();
+        recordFrame(frames - 1);
+        if (options.untilResult) {
+            LevelScene* level = runningLevel();
+            if (level && level->result() != LevelScene::Result::None) {
+                director.end();
+                return;
+            }
+        }
+        applyScript(frames);
+    }
+
+    std::string report() const {
+        Director& director = Director::getInstance();
+        LevelScene* level = runningLevel();
+        const char* result = "none";
+        int number = 0, seconds = 0, loads = 0, fallen = 0, distance = 0;
+        if (level) {
+            number = level->levelData().level;
+            result = level->result() == LevelScene::Result::Won    ? "won"
+                     : level->result() == LevelScene::Result::Lost ? "lost"
+                                                                   : "none";
+            seconds = level->elapsedSeconds;
+            fallen = level->fallenLoads;
+            loads = level->levelData().loadCount - level->fallenLoads;
+            if (level->getCourse()) distance = level->getCourse()->remainingDistance();
+        }
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "{\"level\":%d,\"result\":\"%s\",\"seconds\":%d,\"loads\":%d,\"fallen\":%d,\"frames\":%llu,"
+                      "\"distance\":%d}\n",
+                      number, result, seconds, loads, fallen, static_cast<unsigned long long>(director.getTotalFrames()),
+                      distance);
+        return line;
+    }
+};
+
+}  // namespace
+
+int runGame(const LaunchOptions& options) {
+    UserDefault::setStorageDirectory(options.dataDir.empty() ? UserDefault::defaultStorageDirectory()
+                                                             : options.dataDir);
+
+    Run run{options, std::nullopt, {}, false, {}};
+    if (!options.driveFile.empty()) {
+        std::string error;
+        run.script = InputScript::load(options.driveFile, error);
+        if (!run.script) {
+            std::fprintf(stderr, "haulix: bad input script %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!options.recordFile.empty()) {
+        run.record.open(options.recordFile, std::ios::trunc);
+        if (!run.record) {
+            std::fprintf(stderr, "haulix: cannot write the recording '%s'\n", options.recordFile.c_str());
+            return 2;
+        }
+        run.recording = true;
+    }
+
+    // A broken install must say which file is wrong instead of showing a black window.
+    std::vector<std::string> needed = options.level > 0 ? levelAssets(options.level) : screenAssets();
+    for (const std::string& name : needed) {
+        const std::string problem = assetProblem(name);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "haulix: asset '%s' is %s (asset search path: %s)\n", name.c_str(), problem.c_str(),
+                         FileUtils::getInstance().getSearchPaths().empty()
+                             ? "none"
+                             : FileUtils::getInstance().getSearchPaths().front().c_str());
+            return 1;
+        }
+    }
+
+    Director& director = Director::getInstance();
+    if (options.headless && !director.hasView() && !director.createHeadlessView(options.windowWidth, options.windowHeight))
+        return 1;
+
+    AppDelegate app;
+    if (options.level > 0) {
+        const int level = options.level;
+        app.setFirstScene([level] { return createLevelScene(level); });
+    }
+    app.setLaunchedCallback([&run] { run.applyScript(0); });
+    // Headless runs go as fast as they can and draw only for the screenshot.
+    app.setRealTime(!options.headless);
+    app.setRenderEveryFrame(!options.headless);
+    app.setFrameLimit(options.frames);
+    app.setFrameCallback([&run] { run.afterFrame(); });
+
+    bool screenshotFailed = false;
+    app.setExitCallback([&] {
+        if (!options.screenshotFile.empty() && !director.saveScreenshot(options.screenshotFile)) {
+            std::fprintf(stderr, "haulix: cannot save the screenshot '%s'\n", options.screenshotFile.c_str());
+            screenshotFailed = true;
+        }
+        if (options.report) {
+            std::fputs(run.report().c_str(), stdout);
+            std::fflush(stdout);
+        }
+    });
+
+    const int code = app.run();
+    if (code != 0) {
+        std::fprintf(stderr, "haulix: the game could not start (no drawing surface)\n");
+        return code;
+    }
+    return screenshotFailed ? 1 : 0;
+}
+
+}  // namespace haulix
