@@ -41,12 +41,14 @@ bool Director::createWindowView(const std::string& title) {
         log::error(std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // No high-DPI backing store: mouse coordinates then stay in the same pixels as the drawing.
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, preferredWidth_,
                                preferredHeight_, flags);
     if (!window_) {
         log::error(std::string("Cannot open a window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -55,6 +57,7 @@ bool Director::createWindowView(const std::string& title) {
         log::error(std::string("Cannot create a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window_);
         window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(r, nullptr);
@@ -89,6 +92,8 @@ void Director::destroyView() {
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
+        // Balances createWindowView, and lets the video driver unload its GL stack.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }
 

@@ -66,7 +66,7 @@ TEST_F(SchedulerTest, StepMayDestroyAnotherNodeWithSteps) {
     scene->addChild(a);
     scene->addChild(b);
     int bRuns = 0;
-    a->schedule([b](float) { b->removeFromParent(); }, "kill");
+    a->scheduleOnce([b](float) { b->removeFromParent(); }, 0.f, "kill");
     b->schedule([&](float) { ++bRuns; }, "victim");
     stepFrames(3);
     EXPECT_EQ(bRuns, 0);

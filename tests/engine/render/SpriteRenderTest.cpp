@@ -3,6 +3,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -111,4 +114,36 @@ TEST_F(SpriteRenderTest, ContentSizeIsPixelsOverTheContentScaleFactor) {
 
 TEST_F(SpriteRenderTest, MissingImageGivesNoSprite) {
     EXPECT_EQ(Sprite::create("no-such-image.png"), nullptr);
+}
+
+TEST_F(SpriteRenderTest, WindowViewDrawsTheSameScene) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's GL stack leaks inside the driver, which LeakSanitizer then reports against us.
+    GTEST_SKIP() << "the GL window view is not checked under AddressSanitizer";
+#endif
+    auto& d = Director::getInstance();
+    d.setPreferredFrameSize(480, 320, false);
+    if (!d.createWindowView("render test")) GTEST_SKIP() << "no window system for a real view here";
+    EXPECT_NE(d.getWindow(), nullptr);
+    EXPECT_EQ(d.getFrameSize(), Size(480, 320));
+    Sprite* s = Sprite::createWithTexture(halfAndHalf());
+    s->setScale(4);
+    s->setPosition(100, 100);
+    scene->addChild(s);
+    d.renderFrame();
+    const auto path = std::filesystem::temp_directory_path() / "haulix_window_shot.png";
+    ASSERT_TRUE(d.saveScreenshot(path.string()));
+    SDL_Surface* shot = IMG_Load(path.string().c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    auto at = [rgba](int x, int y) {
+        const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    };
+    EXPECT_EQ(at(88, 220), RED);
+    EXPECT_EQ(at(112, 220), BLUE);
+    EXPECT_EQ(at(60, 220), BLACK);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+    std::filesystem::remove(path);
 }
