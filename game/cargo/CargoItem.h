@@ -34,4 +34,12 @@ float contentScale();
 // Scales the sprite by f·k on top of its current scale.
 void scaleBy(engine::Sprite* sprite, float factor);
 
+// A sprite of the image, or an empty one when the image is missing (logged by the engine).
+engine::Sprite* createSprite(const std::string& image);
+
+// Cargo item `index` of a row: scaled by f·k first, then placed half its own scaled width per
+// index right of `origin`; tag 10, z -1, contact-test 1.
+engine::Sprite* makeRowItem(engine::Node* parent, const std::string& bodyName, const std::string& image,
+                            float factor, int index, engine::Vec2 origin);
+
 }  // namespace cargo

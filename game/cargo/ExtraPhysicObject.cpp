@@ -1,0 +1,115 @@
+#include "game/cargo/ExtraPhysicObject.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/cargo/CargoItem.h"
+#include "game/cargo/Explosion.h"
+#include "game/shapes/PhysicsShapeCache.h"
+#include "game/shell/StoredSettings.h"
+
+namespace {
+
+constexpr const char* kBulbSound = "highlyExplosiveTNTExplosion.wav";
+constexpr int kObstacleTag = 12;
+constexpr int kSwitchTag = 4;
+constexpr int kBulbTag = 5;
+constexpr std::uint32_t kSwitchCategory = 3;
+constexpr std::uint32_t kSwitchContactTest = 11;
+
+struct RowKind {
+    const char* shapeFile;
+    const char* body;
+    const char* image;
+    float factor;
+    bool anchoredLeft;
+};
+
+void makeRow(engine::Node* parent, int count, engine::Vec2 position, const RowKind& kind) {
+    PhysicsShapeCache::getInstance()->addShapesWithFile(kind.shapeFile);
+    for (int i = 0; i < count; ++i) {
+        engine::PhysicsBody* body = cargo::buildBody(kind.body);
+        engine::Sprite* sprite = cargo::createSprite(kind.image);
+        const float w = sprite->getBoundingBox().size.width;
+        if (kind.anchoredLeft) sprite->setAnchorPoint({0.f, 0.5f});
+        sprite->setPosition(position.x + static_cast<float>(i) * 0.5f * w, position.y);
+        cargo::scaleBy(sprite, kind.factor);
+        sprite->setTag(kObstacleTag);
+        cargo::attach(parent, sprite, body, -1, 1);
+    }
+}
+
+engine::PhysicsBody* makeSwitchPart(engine::Node* parent, const char* body, const char* image,
+                                    engine::Vec2 position) {
+    engine::PhysicsBody* b = cargo::buildBody(body, kSwitchCategory);
+    engine::Sprite* sprite = cargo::createSprite(image);
+    sprite->setPosition(position);
+    sprite->setTag(kSwitchTag);
+    cargo::scaleBy(sprite, 0.25f);
+    cargo::attach(parent, sprite, b, -1, kSwitchContactTest);
+    return b;
+}
+
+}  // namespace
+
+void ExtraPhysicObject::createWoodForBridge(engine::Node* parent, int count, engine::Vec2 position) {
+    makeRow(parent, count, position, {"woodForBridgePhysics.plist", "woodForBridge", "woodForBridge.png", 0.3f, true});
+}
+
+void ExtraPhysicObject::createCubicStone(engine::Node* parent, int count, engine::Vec2 position) {
+    makeRow(parent, count, position, {"cubicStonePhysics.plist", "cubicStone", "cubicStone.png", 0.15f, false});
+}
+
+void ExtraPhysicObject::createTriangleStone(engine::Node* parent, int count, engine::Vec2 position) {
+    makeRow(parent, count, position,
+            {"triangleStonePhysics.plist", "triangleStone", "triangleStone.png", 0.15f, false});
+}
+
+void ExtraPhysicObject::createMineSwitch(engine::Node* parent, engine::PhysicsWorld* world, engine::Vec2 position) {
+    PhysicsShapeCache::getInstance()->addShapesWithFile("minSwitchPhysics.plist");
+    engine::PhysicsBody* base = makeSwitchPart(parent, "mineSwitchBase", "mineSwitchBase.png", position);
+    engine::PhysicsBody* stick = makeSwitchPart(parent, "mineSwitchStick", "mineSwitchStick.png", position);
+    if (!base || !stick || !world) return;
+    engine::PhysicsJoint* joints[] = {
+        engine::PhysicsJointGroove::create(base, stick, {0.f, 0.5f}, {0.f, 7.f}, {0.f, 1.f}),
+        engine::PhysicsJointGroove::create(base, stick, {1.f, 0.5f}, {0.f, 7.f}, {0.f, 1.f}),
+        engine::PhysicsJointSpring::create(base, stick, {0.5f, 0.5f}, {0.5f, 0.5f}, 0.f, 0.5f),
+    };
+    for (engine::PhysicsJoint* joint : joints) joint->setCollisionEnable(true);
+    for (engine::PhysicsJoint* joint : joints) world->addJoint(joint);
+}
+
+void ExtraPhysicObject::createExplosiveBulb(engine::Node* parent, int count, engine::Vec2 position) {
+    settings = &engine::UserDefault::getInstance();
+    soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
+    PhysicsShapeCache::getInstance()->addShapesWithFile("explosiveBulbPhysics.plist");
+    engine::AudioEngine::preload(kBulbSound);
+    for (int i = 0; i < count; ++i) {
+        engine::PhysicsBody* body = cargo::buildBody("explosiveBulb");
+        engine::Sprite* bulb = cargo::createSprite("explosiveBulb.png");
+        const float w = bulb->getBoundingBox().size.width;
+        bulb->setPosition(position.x + static_cast<float>(i) * 0.5f * w, position.y);
+        cargo::scaleBy(bulb, 0.15f);
+        bulb->setTag(kBulbTag);
+        cargo::attach(parent, bulb, body, -1, 1);
+
+        // The fuse is the bulb's child so that it goes when the bulb is blown up.
+        auto* fuse = engine::ParticleSystemQuad::create("explosiveBulbFire.plist");
+        const engine::Size scaled = bulb->getBoundingBox().size;
+        fuse->setPosition(scaled.width, 1.5f * scaled.height);
+        fuse->setScale(bulb->getScale() * 0.15f);
+        fuse->setPositionType(engine::ParticleSystem::PositionType::Free);
+        bulb->addChild(fuse, 1);
+    }
+}
+
+void ExtraPhysicObject::explodeExplosiveBulb(engine::Node* parent, engine::Vec2 position) {
+    PhysicsShapeCache::getInstance()->addShapesWithFile("explosiveBulbParticlePhysic.plist");
+    explosion::createDebris(parent, position, cargo::contentScale(), true);
+    explosion::createBlast(parent, position);
+    if (soundEnabled) engine::AudioEngine::play2d(kBulbSound, false, 1.f);
+}

@@ -1,0 +1,22 @@
+#include "game/cargo/Orange.h"
+
+#include "engine/render/Sprite.h"
+#include "game/cargo/CargoItem.h"
+#include "game/shapes/PhysicsShapeCache.h"
+
+void Orange::createObjects(engine::Node* parent, int count, engine::Vec2 position) {
+    PhysicsShapeCache::getInstance()->addShapesWithFile("orangePhysics.plist");
+    const int perPass = count / 2;
+    for (const char* image : {"orange.png", "orange1.png"}) {
+        for (int j = 0; j < perPass; ++j) {
+            engine::PhysicsBody* body = cargo::buildBody("orange");
+            engine::Sprite* sprite = cargo::createSprite(image);
+            // The column steps by the unscaled height: placed before scaling.
+            const float b = sprite->getBoundingBox().size.height;
+            sprite->setPosition(position.x, position.y + static_cast<float>(j) * 0.5f * b);
+            cargo::scaleBy(sprite, 0.15f);
+            sprite->setTag(cargo::kTagOnBoard);
+            cargo::attach(parent, sprite, body, -1, 1);
+        }
+    }
+}

@@ -1,0 +1,19 @@
+#include "game/cargo/Stone.h"
+
+#include "game/shapes/PhysicsShapeCache.h"
+
+#include <algorithm>
+
+namespace {
+constexpr float kFactors[cargo::kMaxItems] = {0.09f, 0.15f, 0.1f, 0.1f, 0.15f};
+constexpr const char* kImages[cargo::kMaxItems] = {"stone2.png", "stone1.png", "stone1.png", "stone2.png",
+                                                   "stone3.png"};
+}  // namespace
+
+void Stone::createObjects(engine::Node* parent, int count, engine::Vec2 position) {
+    PhysicsShapeCache::getInstance()->addShapesWithFile("stonePhysics.plist");
+    const int n = std::min(count, cargo::kMaxItems);
+    for (int i = 0; i < n; ++i)
+        slots[static_cast<std::size_t>(i)] =
+            cargo::makeRowItem(parent, "stone1", kImages[i], kFactors[i], i, position);
+}

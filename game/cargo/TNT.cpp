@@ -1,0 +1,45 @@
+#include "game/cargo/TNT.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/cargo/Explosion.h"
+#include "game/shapes/PhysicsShapeCache.h"
+#include "game/shell/StoredSettings.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char* kSound = "bridgeTNTExplosion.wav";
+constexpr const char* kSlotLogs[cargo::kMaxItems] = {"obj", "obj1", "obj2", "obj3", "obj4"};
+}  // namespace
+
+void TNT::createObjects(engine::Node* parent, int count, engine::Vec2 position) {
+    settings = &engine::UserDefault::getInstance();
+    soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
+    engine::AudioEngine::preload(kSound);
+    // The crates are wooden boxes with another picture.
+    PhysicsShapeCache::getInstance()->addShapesWithFile("woodenBoxPhysics.plist");
+    const int n = std::min(count, cargo::kMaxItems);
+    for (int i = 0; i < n; ++i)
+        slots[static_cast<std::size_t>(i)] = cargo::makeRowItem(parent, "woodenBox", "tnt.png", 0.09f, i, position);
+    explosion1 = explosion::createParked(parent, "explosion1.plist", 0.001f);
+    explosion2 = explosion::createParked(parent, "explosion2.plist", 0.0002f);
+}
+
+void TNT::updateTNTTexture() {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        engine::Sprite* crate = slots[i];
+        if (!crate || crate->getTag() != cargo::kTagLost) continue;
+        crate->setTexture("tntExploded.png");
+        for (auto* effect : {explosion1.get(), explosion2.get()}) {
+            if (!effect) continue;
+            effect->setPosition(crate->getPosition());
+            effect->resetSystem();
+        }
+        engine::log::debug(kSlotLogs[i]);
+        if (soundEnabled) engine::AudioEngine::play2d(kSound, false, 1.f);
+        crate->setTag(cargo::kTagOnBoard);
+    }
+}

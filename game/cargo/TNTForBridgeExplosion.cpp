@@ -1,0 +1,35 @@
+#include "game/cargo/TNTForBridgeExplosion.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/cargo/CargoItem.h"
+#include "game/cargo/Explosion.h"
+#include "game/shapes/PhysicsShapeCache.h"
+#include "game/shell/StoredSettings.h"
+
+namespace {
+constexpr const char* kSound = "tntExplosion1.wav";
+constexpr std::uint32_t kArmedCategory = 7;
+constexpr std::uint32_t kChargeContactTest = 11;
+}  // namespace
+
+void TNTForBridgeExplosion::createExplosiveTNT(engine::Node* parent, int /*count*/, engine::Vec2 position) {
+    settings = &engine::UserDefault::getInstance();
+    soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
+    PhysicsShapeCache::getInstance()->addShapesWithFile("tnt1Physics.plist");
+    engine::AudioEngine::preload(kSound);
+    engine::PhysicsBody* body = cargo::buildBody("tnt1", kArmedCategory);
+    engine::Sprite* charge = cargo::createSprite("tnt1.png");
+    charge->setPosition(position);
+    cargo::scaleBy(charge, 0.15f);
+    cargo::attach(parent, charge, body, -1, kChargeContactTest);
+}
+
+void TNTForBridgeExplosion::explodeExplosiveTNT(engine::Node* parent, engine::Vec2 position) {
+    PhysicsShapeCache::getInstance()->addShapesWithFile("explosiveBulbParticlePhysic.plist");
+    // Asked for louder than full; the audio engine clamps it.
+    if (soundEnabled) engine::AudioEngine::play2d(kSound, false, 3.0f);
+    explosion::createDebris(parent, position, cargo::contentScale(), false);
+    explosion::createBlast(parent, position);
+}

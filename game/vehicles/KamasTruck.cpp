@@ -1,0 +1,3 @@
+#include "game/vehicles/KamasTruck.h"
+
+KamasTruck::KamasTruck() : TruckAssembly(truck_specs::kamas()) {}

@@ -1,0 +1,3 @@
+#include "game/vehicles/MillitryTruck.h"
+
+MillitryTruck::MillitryTruck() : TruckAssembly(truck_specs::millitry()) {}

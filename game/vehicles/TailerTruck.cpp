@@ -1,0 +1,3 @@
+#include "game/vehicles/TailerTruck.h"
+
+TailerTruck::TailerTruck() : TruckAssembly(truck_specs::tailer()) {}

@@ -1,0 +1,3 @@
+#include "game/vehicles/WagonTruck.h"
+
+WagonTruck::WagonTruck() : TruckAssembly(truck_specs::wagon()) {}
