@@ -107,8 +107,15 @@ void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
         d.position.x = s.position.x * scale_ + offsetX_;
         d.position.y = static_cast<float>(h) - (s.position.y * scale_ + offsetY_);
         d.color = {toByte(s.color.r), toByte(s.color.g), toByte(s.color.b), toByte(s.color.a)};
-        d.tex_coord.x = s.texCoord.x;
-        d.tex_coord.y = s.texCoord.y;
+        // The software backend turns positions into ints and reads outside the texture for
+        // coordinates past its edges; a frame from a damaged sheet (offset 1e30, NaN) must not
+        // reach it. Nothing drawn 16 million pixels away can be seen anyway.
+        constexpr float kFarthest = 16777216.f;
+        if (!(std::fabs(d.position.x) < kFarthest) || !(std::fabs(d.position.y) < kFarthest) ||
+            !std::isfinite(s.texCoord.x) || !std::isfinite(s.texCoord.y))
+            return;
+        d.tex_coord.x = std::clamp(s.texCoord.x, 0.f, 1.f);
+        d.tex_coord.y = std::clamp(s.texCoord.y, 0.f, 1.f);
     }
     const SDL_BlendMode mode = sdlBlend(blend);
     if (tex) {
