@@ -24,7 +24,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,11 +55,23 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HAULIX_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HAULIX_SANITIZED 1
+#endif
+#endif
+
 // Thousands of damaged files make thousands of log lines; only test failures should show.
+// Sanitizer reports still reach the real stderr.
 class QuietStderr {
 public:
     QuietStderr() : saved_(::dup(2)) {
         std::fflush(stderr);
+#ifdef HAULIX_SANITIZED
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::uintptr_t>(saved_)));
+#endif
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
         ::close(null);
@@ -62,6 +79,9 @@ public:
     ~QuietStderr() {
         std::fflush(stderr);
         ::dup2(saved_, 2);
+#ifdef HAULIX_SANITIZED
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(std::uintptr_t{2}));
+#endif
         ::close(saved_);
     }
     QuietStderr(const QuietStderr&) = delete;
