@@ -65,9 +65,8 @@ std::string assetProblem(const std::string& name) {
     const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
     if (bytes.empty()) return "empty";
     if (endsWith(name, ".png")) {
-        Texture* texture = Texture::createFromFile(path);
-        if (!texture) return "not a readable image";
-        texture->release();
+        // Loaded into the cache the screens use anyway.
+        if (!TextureCache::getInstance().addImage(name)) return "not a readable image";
     } else if (endsWith(name, ".ttf") || endsWith(name, ".TTF")) {
         const bool sfnt = bytes.size() > 12 && ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
                                                 (bytes[0] == 'O' && bytes[1] == 'T' && bytes[2] == 'T' && bytes[3] == 'O') ||

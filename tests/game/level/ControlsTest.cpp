@@ -1,0 +1,120 @@
+#include "support/GameFixture.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "game/level/Controls.h"
+
+#include <SDL_keycode.h>
+
+using namespace engine;
+
+class ControlsTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        startScene();
+        controls = Controls::createControls();
+        ASSERT_NE(controls, nullptr);
+        scene()->addChild(controls, 10);
+        stepFrames(1);
+    }
+    static Vec2 centreOf(Sprite* pedal) {
+        // The upper half of the pedal is on screen.
+        const Rect box = pedal->getBoundingBox();
+        return Vec2(box.getMidX(), box.getMaxY() - 5.f);
+    }
+    Controls* controls = nullptr;
+};
+
+TEST_F(ControlsTest, PedalsSitAtTheBottomCornersHangingBelowTheScreen) {
+    Sprite* accel = controls->getAcceleratorPedal();
+    Sprite* brake = controls->getBrakePedal();
+    EXPECT_FLOAT_EQ(accel->getPositionX(), 0.85f * 480);
+    EXPECT_FLOAT_EQ(brake->getPositionX(), 0.15f * 480);
+    EXPECT_FLOAT_EQ(accel->getPositionY(), -0.1f * 320);
+    EXPECT_FLOAT_EQ(accel->getScaleX(), 0.4f);
+    EXPECT_EQ(accel->getAnchorPoint(), Vec2(0.5f, 0.f));
+}
+
+TEST_F(ControlsTest, TouchOutsideBothPedalsClaimsNothing) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher.touchBegan(0, Vec2(240, 300));
+    EXPECT_FALSE(controls->isAccelerating());
+    EXPECT_FALSE(controls->isReversing());
+    EXPECT_FLOAT_EQ(controls->getAcceleratorPedal()->getScaleY(), 0.4f);
+    EXPECT_FLOAT_EQ(controls->getBrakePedal()->getScaleY(), 0.4f);
+    dispatcher.touchEnded(0, Vec2(240, 300));
+}
+
+TEST_F(ControlsTest, PressSquashesToSeventyPercentAndReleaseRestoresExactly) {
+    Sprite* accel = controls->getAcceleratorPedal();
+    const float rest = accel->getScaleY();
+    touchBegan(centreOf(accel));
+    EXPECT_TRUE(controls->isAccelerating());
+    EXPECT_FALSE(controls->isReversing());
+    EXPECT_FLOAT_EQ(accel->getScaleY(), 0.7f * rest);
+    EXPECT_FLOAT_EQ(accel->getScaleX(), rest);
+    touchEnded(centreOf(accel));
+    EXPECT_FALSE(controls->isAccelerating());
+    EXPECT_EQ(accel->getScaleY(), rest);
+}
+
+TEST_F(ControlsTest, SlidingFromAcceleratorOntoBrakeKeepsTheAccelerator) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    const Vec2 brake = centreOf(controls->getBrakePedal());
+    dispatcher.touchBegan(0, centreOf(controls->getAcceleratorPedal()));
+    dispatcher.touchMoved(0, brake);
+    EXPECT_TRUE(controls->isAccelerating());
+    EXPECT_FALSE(controls->isReversing());
+    // Lifted over the brake: the accelerator is released, the brake never pressed.
+    dispatcher.touchEnded(0, brake);
+    EXPECT_FALSE(controls->isAccelerating());
+    EXPECT_FALSE(controls->isReversing());
+}
+
+TEST_F(ControlsTest, TwoFingersPressBothPedals) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher.touchBegan(1, centreOf(controls->getAcceleratorPedal()));
+    dispatcher.touchBegan(2, centreOf(controls->getBrakePedal()));
+    EXPECT_TRUE(controls->isAccelerating());
+    EXPECT_TRUE(controls->isReversing());
+    dispatcher.touchEnded(2, Vec2(0, 0));
+    EXPECT_TRUE(controls->isAccelerating());
+    EXPECT_FALSE(controls->isReversing());
+}
+
+TEST_F(ControlsTest, CancelledTouchLeavesThePedalPressedAndSquashed) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    Sprite* brake = controls->getBrakePedal();
+    const float rest = brake->getScaleY();
+    dispatcher.touchBegan(0, centreOf(brake));
+    dispatcher.touchCancelled(0);
+    EXPECT_TRUE(controls->isReversing());
+    EXPECT_FLOAT_EQ(brake->getScaleY(), 0.7f * rest);
+    // The next press takes the squashed height as its rest height.
+    dispatcher.touchBegan(0, centreOf(brake));
+    EXPECT_FLOAT_EQ(brake->getScaleY(), 0.49f * rest);
+    dispatcher.touchEnded(0, centreOf(brake));
+    EXPECT_FLOAT_EQ(brake->getScaleY(), 0.7f * rest);
+    EXPECT_FALSE(controls->isReversing());
+}
+
+TEST_F(ControlsTest, KeysFeedTheSamePedalFlags) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    const float rest = controls->getAcceleratorPedal()->getScaleY();
+    dispatcher.keyDown(SDLK_RIGHT);
+    dispatcher.keyDown(SDLK_RIGHT);  // key repeat
+    EXPECT_TRUE(controls->isAccelerating());
+    EXPECT_FLOAT_EQ(controls->getAcceleratorPedal()->getScaleY(), 0.7f * rest);
+    dispatcher.keyUp(SDLK_RIGHT);
+    EXPECT_FALSE(controls->isAccelerating());
+    EXPECT_FLOAT_EQ(controls->getAcceleratorPedal()->getScaleY(), rest);
+    dispatcher.keyDown(SDLK_a);
+    EXPECT_TRUE(controls->isReversing());
+    dispatcher.keyUp(SDLK_a);
+    dispatcher.keyDown(SDLK_d);
+    dispatcher.keyDown(SDLK_LEFT);
+    EXPECT_TRUE(controls->isAccelerating());
+    EXPECT_TRUE(controls->isReversing());
+}

@@ -1,0 +1,139 @@
+#include "support/GameFixture.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Label.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Menu.h"
+#include "game/level/GameOver.h"
+#include "game/level/LevelScene.h"
+#include "game/menus/RatingPopup.h"
+#include "game/shell/RecordingHost.h"
+
+using namespace engine;
+
+TEST(GameOverRunTime, FormatsHoursMinutesSecondsWithoutLeadingZeros) {
+    struct Case {
+        int seconds;
+        const char* text;
+    };
+    for (const Case c : {Case{3725, "1 :2 :5"}, Case{75, "0 :1 :15"}, Case{0, "0 :0 :0"}, Case{1, "0 :0 :0"},
+                         Case{2, "0 :0 :2"}, Case{3600, "1 :0 :0"}, Case{59, "0 :0 :59"}}) {
+        EXPECT_EQ(GameOver::formatRunTime(c.seconds), c.text) << c.seconds;
+    }
+}
+
+class GameOverTest : public GameFixture {
+protected:
+    GameOver* showOn(int sceneTag, int code, int seconds, int loads) {
+        startScene()->setTag(sceneTag);
+        GameOver* result = GameOver::show(code, seconds, loads);
+        scene()->addChild(result);
+        return result;
+    }
+    static int pauseAlls(const RecordingAudioBackend& audio) {
+        int n = 0;
+        for (const auto& e : audio.events()) n += e.kind == RecordingAudioBackend::Kind::PauseAll;
+        return n;
+    }
+    static Scene* runningAfterPush() {
+        stepFrames(1);
+        return Director::getInstance().getRunningScene();
+    }
+};
+
+TEST_F(GameOverTest, CompletedShowsReceivedLoadsAndPausesSounds) {
+    GameOver* result = showOn(9, GameOver::kCompleted, 75, 3);
+    EXPECT_EQ(result->getTag(), 1);
+    EXPECT_EQ(result->titleLabel->getString(), "Completed");
+    EXPECT_EQ(result->titleLabel->getColor(), Color3B(3, 250, 3));
+    EXPECT_EQ(result->detailLabel->getString(), "Received Load: 3");
+    EXPECT_EQ(result->detailLabel->getColor(), Color3B::BLUE);
+    EXPECT_EQ(result->timeLabel->getString(), "0 :1 :15");
+    EXPECT_EQ(result->menu->getChildrenCount(), 2u);
+    EXPECT_EQ(pauseAlls(audio()), 1);
+}
+
+TEST_F(GameOverTest, LostShowsFallenLoadsInRed) {
+    GameOver* result = showOn(8, GameOver::kLost, 3725, 1);
+    EXPECT_EQ(result->titleLabel->getString(), "Game Over");
+    EXPECT_EQ(result->titleLabel->getColor(), Color3B(250, 3, 3));
+    EXPECT_EQ(result->detailLabel->getString(), "Fallen Load: 1");
+    EXPECT_EQ(result->detailLabel->getColor(), Color3B::RED);
+    EXPECT_EQ(result->timeLabel->getString(), "1 :2 :5");
+}
+
+TEST_F(GameOverTest, OtherCodesKeepHyphensAndMakeNoButtons) {
+    GameOver* result = showOn(8, 3, 10, 4);
+    EXPECT_EQ(result->titleLabel->getString(), "---------");
+    EXPECT_EQ(result->detailLabel->getString(), "");
+    EXPECT_EQ(result->menu->getChildrenCount(), 0u);
+    EXPECT_EQ(pauseAlls(audio()), 0);
+}
+
+TEST_F(GameOverTest, AdvertisementIsAskedForOnTheNextUpdateNotDuringBuilding) {
+    GameOver* result = showOn(8, GameOver::kLost, 10, 1);
+    EXPECT_EQ(host().count("showAds"), 0);
+    stepFrames(1);
+    EXPECT_EQ(host().count("showAds"), 1);
+    // Title slides down from above, buttons up from below, in 0.5 s.
+    stepFrames(30);
+    EXPECT_EQ(result->titleLabel->getPosition(), Vec2(240, 0.75f * 320));
+    EXPECT_EQ(result->menu->getPosition(), Vec2(240, 0.3f * 320));
+    EXPECT_EQ(host().count("showAds"), 1);
+}
+
+TEST_F(GameOverTest, NextAfterLevelTenStartsLevelTenAgain) {
+    GameOver* result = showOn(17, GameOver::kCompleted, 50, 4);
+    result->nextLevel(nullptr);
+    Scene* next = runningAfterPush();
+    EXPECT_EQ(next->getTag(), 17);
+    ASSERT_NE(LevelScene::fromScene(next), nullptr);
+    EXPECT_EQ(LevelScene::fromScene(next)->levelData().level, 10);
+}
+
+TEST_F(GameOverTest, NextStartsTheFollowingLevelAndReplayTheSame) {
+    GameOver* won = showOn(9, GameOver::kCompleted, 50, 4);
+    won->nextLevel(nullptr);
+    EXPECT_EQ(runningAfterPush()->getTag(), 10);
+
+    GameOver* lost = showOn(12, GameOver::kLost, 50, 3);
+    lost->replay(nullptr);
+    EXPECT_EQ(runningAfterPush()->getTag(), 12);
+}
+
+// Building the new level counts one more level start before the check reads "sessionTime".
+TEST_F(GameOverTest, RatingPopupComesOnceFourLevelStartsAreCounted) {
+    struct Case {
+        int storedBefore;
+        bool rated, declined, popup;
+    };
+    for (const Case c : {Case{2, false, false, false}, Case{3, false, false, true}, Case{9, true, false, false},
+                         Case{9, false, true, false}}) {
+        settings().setIntegerForKey("sessionTime", c.storedBefore);
+        settings().setBoolForKey("isRated", c.rated);
+        settings().setBoolForKey("userDontWantToRate", c.declined);
+        GameOver* lost = showOn(8, GameOver::kLost, 5, 1);
+        lost->replay(nullptr);
+        Scene* next = runningAfterPush();
+        EXPECT_EQ(settings().getIntegerForKey("sessionTime"), c.storedBefore + 1);
+        Node* popup = next->getChildByTag(RatingPopup::kTag);
+        EXPECT_EQ(popup != nullptr, c.popup) << c.storedBefore << c.rated << c.declined;
+        if (popup) {
+            EXPECT_EQ(popup->getLocalZOrder(), 2);
+        }
+    }
+}
+
+TEST_F(GameOverTest, ReplayLeavesTheDirectorAsItWasAndNextResumesIt) {
+    GameOver* lost = showOn(8, GameOver::kLost, 5, 1);
+    Director::getInstance().pause();
+    lost->replay(nullptr);
+    EXPECT_TRUE(Director::getInstance().isPaused());
+    Director::getInstance().resume();
+
+    GameOver* won = showOn(8, GameOver::kCompleted, 5, 1);
+    Director::getInstance().pause();
+    won->nextLevel(nullptr);
+    EXPECT_FALSE(Director::getInstance().isPaused());
+}
