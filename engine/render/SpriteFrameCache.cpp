@@ -18,6 +18,23 @@ bool boolOf(const ValueMap& m, const char* key) {
     auto it = m.find(key);
     return it != m.end() && it->second.asBool();
 }
+bool finite(float v) { return std::isfinite(v); }
+
+// A frame must lie on its sheet: corrupt numbers would make sprites sample outside the image.
+bool frameFits(const Rect& r, bool rotated, const Vec2& offset, const Size& original, const Texture& t) {
+    const float w = rotated ? r.size.height : r.size.width;
+    const float h = rotated ? r.size.width : r.size.height;
+    if (!finite(r.origin.x) || !finite(r.origin.y) || !finite(w) || !finite(h) || !finite(offset.x) ||
+        !finite(offset.y) || !finite(original.width) || !finite(original.height))
+        return false;
+    if (r.origin.x < 0 || r.origin.y < 0 || w <= 0 || h <= 0) return false;
+    if (r.origin.x + w > static_cast<float>(t.getPixelsWide()) || r.origin.y + h > static_cast<float>(t.getPixelsHigh()))
+        return false;
+    constexpr float kMaxSize = 16384.f;
+    return original.width > 0 && original.height > 0 && original.width <= kMaxSize && original.height <= kMaxSize &&
+           std::fabs(offset.x) <= kMaxSize && std::fabs(offset.y) <= kMaxSize;
+}
+
 std::string directoryOf(const std::string& name) {
     const auto slash = name.find_last_of('/');
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
@@ -82,6 +99,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             if (trimmed.width > 0 && trimmed.height > 0) rect.size = trimmed;
         }
         if (original.width <= 0 || original.height <= 0) original = rect.size;
+        if (!frameFits(rect, rotated, offset, original, *texture)) {
+            log::warning("Sprite sheet " + plist + ": frame " + name + " does not fit its image; skipped");
+            continue;
+        }
         SpriteFrame* frame = SpriteFrame::create(texture, rect, rotated, offset, original);
         if (!frame) continue;
         frames_[name] = frame;

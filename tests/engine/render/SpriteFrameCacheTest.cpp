@@ -106,6 +106,25 @@ TEST_F(SpriteFrameCacheTest, TrimmedFrameKeepsItsUntrimmedSizeAndOffset) {
     EXPECT_EQ(f.at(124, 212), BLACK);
 }
 
+TEST_F(SpriteFrameCacheTest, FramesOffTheSheetAreSkipped) {
+    std::ofstream(dir / "partly.plist") << plist(
+        "<key>frames</key><dict>"
+        "<key>good.png</key><dict><key>frame</key><string>{{8,0},{4,4}}</string></dict>"
+        "<key>wide.png</key><dict><key>frame</key><string>{{8,0},{40,4}}</string></dict>"
+        "<key>turned.png</key><dict><key>frame</key><string>{{0,0},{4,16}}</string><key>rotated</key><true/></dict>"
+        "<key>nan.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
+        "<key>offset</key><string>{nan,0}</string></dict>"
+        "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+        "<key>textureFileName</key><string>sheet.png</string></dict>");
+    auto& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("partly.plist"));
+    EXPECT_NE(cache.getSpriteFrameByName("good.png"), nullptr);
+    EXPECT_EQ(cache.getSpriteFrameByName("wide.png"), nullptr);
+    // Rotated, 4 x 16 occupies 16 x 4 on the 16 x 8 sheet: it fits.
+    EXPECT_NE(cache.getSpriteFrameByName("turned.png"), nullptr);
+    EXPECT_EQ(cache.getSpriteFrameByName("nan.png"), nullptr);
+}
+
 TEST_F(SpriteFrameCacheTest, BadSheetIsRefused) {
     std::ofstream(dir / "broken.plist") << plist("<key>metadata</key><dict/>");
     EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("broken.plist"));

@@ -147,3 +147,32 @@ TEST_F(SpriteRenderTest, WindowViewDrawsTheSameScene) {
     SDL_FreeSurface(shot);
     std::filesystem::remove(path);
 }
+
+TEST(BlendModeFromGL, MapsTheParticleFilePairs) {
+    struct Case {
+        int src, dst;
+        BlendMode mode;
+    };
+    const Case cases[] = {
+        {770, 771, BlendMode::Alpha},  {770, 1, BlendMode::Additive}, {1, 1, BlendMode::Additive},
+        {1, 771, BlendMode::Premultiplied}, {1, 0, BlendMode::None}, {774, 771, BlendMode::Alpha},
+    };
+    for (const Case& c : cases) EXPECT_EQ(blendModeFromGL(c.src, c.dst), c.mode) << c.src << "/" << c.dst;
+}
+
+TEST_F(SpriteRenderTest, AdditiveBlendAddsToWhatIsBehind) {
+    Sprite* under = Sprite::createWithTexture(halfAndHalf());
+    under->setPosition(100, 100);
+    under->setScale(4);
+    Sprite* over = Sprite::createWithTexture(halfAndHalf());
+    over->setPosition(100, 100);
+    over->setScale(4);
+    over->setScaleX(-4);  // blue over red, red over blue
+    scene->addChild(under);
+    scene->addChild(over);
+    EXPECT_EQ(render().at(90, 220), BLUE);  // plain alpha: the top sprite wins
+    over->setBlendMode(BlendMode::Additive);
+    const Frame f = render();
+    EXPECT_EQ(f.at(90, 220), 0xff00ff);
+    EXPECT_EQ(f.at(110, 220), 0xff00ff);
+}
