@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 
@@ -54,6 +55,14 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const {
 
 bool Menu::onTouchBegan(Touch* touch) {
     if (tracking_ || !enabled_ || !isRunning() || !shownOnScreen()) return false;
+    // Items scrolled out of a scroll view are clipped away: they cannot be pressed there.
+    for (const Node* n = getParent(); n; n = n->getParent()) {
+        if (const auto* view = dynamic_cast<const ScrollView*>(n)) {
+            const Size s = view->getContentSize();
+            if (!Rect(0, 0, s.width, s.height).containsPoint(view->convertToNodeSpace(touch->getLocation())))
+                return false;
+        }
+    }
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
     selected_ = item;

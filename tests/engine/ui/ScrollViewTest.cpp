@@ -53,6 +53,16 @@ TEST_F(ScrollViewTest, TapReachesTheMenuAndDragScrollsWithoutPressing) {
     EXPECT_EQ(presses, 2);
 }
 
+TEST_F(ScrollViewTest, ItemsOutsideTheViewCannotBePressed) {
+    view->setContentSize({100, 320});
+    menu->setPosition(150, 160);  // beyond the view's right edge
+    tap({150, 160});
+    EXPECT_EQ(presses, 0);
+    drag(90, 10, 8);  // bring it into view
+    tap({70, 160});
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(ScrollViewTest, WithoutBounceTheContentStopsAtItsEdges) {
     drag(100, 400, 10);
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 0.f);
