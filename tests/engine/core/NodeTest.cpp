@@ -2,6 +2,10 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Node.h"
+#include "engine/physics/PhysicsBody.h"
+
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -172,4 +176,36 @@ TEST_F(NodeTest, RemovedNodeIsDestroyedAtTheEndOfTheFrame) {
     EXPECT_FALSE(destroyed);
     stepFrames(1);
     EXPECT_TRUE(destroyed);
+}
+
+namespace {
+// Records the hooks a node calls; never joins a real world.
+class HookRecorder : public PhysicsBody {
+public:
+    std::vector<std::string> calls;
+    void attachToNode(Node*) override { calls.push_back("attach"); }
+    void detachFromNode() override { calls.push_back("detach"); }
+    void onNodeEnter() override { calls.push_back("enter"); }
+    void onNodeExit() override { calls.push_back("exit"); }
+    void onNodeTransformChanged() override { calls.push_back("moved"); }
+};
+}  // namespace
+
+TEST_F(NodeTest, PhysicsBodyHearsTheNodesLifeButNotItsOwnSteps) {
+    RefPtr<HookRecorder> body(new HookRecorder());
+    body->release();  // the RefPtr holds the only reference
+    RefPtr<Node> node(Node::create());
+    node->setPhysicsBody(body.get());
+    scene->addChild(node.get());
+    node->setPosition(10, 20);
+    node->setRotation(30);
+    node->setPositionAndRotationFromPhysics({11, 21}, 31);
+    EXPECT_EQ(node->getPosition(), Vec2(11, 21));
+    EXPECT_FLOAT_EQ(node->getRotation(), 31.f);
+    node->setScale(2);
+    node->removeFromParent();
+    node.reset();
+    stepFrames(1);
+    EXPECT_EQ(body->calls,
+              (std::vector<std::string>{"attach", "enter", "moved", "moved", "moved", "exit", "detach"}));
 }
