@@ -133,4 +133,8 @@ bool GameFixture::screenshot(const std::string& pngPath, int frameWidth, int fra
     return d.saveScreenshot(pngPath);
 }
 
+float GameFixture::gameContentScale() { return chooseContentScaleFactor(640.f); }
+
+void GameFixture::setContentScale(float f) { Director::getInstance().setContentScaleFactor(f); }
+
 std::string GameFixture::assetDir() { return HAULIX_TEST_ASSET_DIR; }

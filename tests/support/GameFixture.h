@@ -64,6 +64,12 @@ protected:
     // Renders the running scene on a software view of the given frame size and saves a PNG.
     static bool screenshot(const std::string& pngPath, int frameWidth = 960, int frameHeight = 640);
 
+    // The content scale factor the game picks for its default 960 x 640 window. Shape files keep
+    // the factor of their first load for the whole process, so a test program that builds bodies
+    // uses one factor throughout.
+    static float gameContentScale();
+    static void setContentScale(float f);
+
     static std::string assetDir();
     std::filesystem::path dataDir;
 

@@ -7,7 +7,6 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Sprite.h"
-#include "game/shapes/PhysicsShapeCache.h"
 #include "game/vehicles/KamasTruck.h"
 #include "game/vehicles/MillitryTruck.h"
 #include "game/vehicles/TailerTruck.h"
@@ -41,6 +40,11 @@ const TruckCase kTrucks[] = {
 
 class TruckTest : public GameFixture, public ::testing::WithParamInterface<TruckCase> {
 protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        setContentScale(gameContentScale());
+    }
+
     // A flat static road whose top is at kGroundTop, and the truck placed above it.
     TruckAssembly& place(Vec2 at = {240.f, kGroundTop + 120.f}) {
         Node* course = startPhysicsScene();
@@ -212,15 +216,17 @@ TEST_P(TruckTest, SoundOffPlaysNothingButDrivesTheSame) {
     (void)c;
 }
 
-TEST_P(TruckTest, SettlesOnTheRoadAndDrivesBothWays) {
+TEST_P(TruckTest, SettlesOnTheRoadAndDrivesForward) {
     TruckAssembly& t = place();
-    drive(false, false, 180);
+    // Towed parts snap onto their hitch and bounce for a few seconds first.
+    drive(false, false, 360);
     // Radius from the unrotated size: a turning wheel's bounding box grows.
     auto bottom = [](Sprite* wheel) {
         return wheel->getPositionY() - wheel->getContentSize().height * wheel->getScaleY() / 2.f;
     };
     for (Sprite* wheel : t.wheelSprites) EXPECT_NEAR(bottom(wheel), kGroundTop, 1.f) << wheel->getPositionX();
-    for (Sprite* wheel : t.towedWheelSprites) EXPECT_NEAR(bottom(wheel), kGroundTop, 1.f) << wheel->getPositionX();
+    // A towed part rests a little tilted on its hitch.
+    for (Sprite* wheel : t.towedWheelSprites) EXPECT_NEAR(bottom(wheel), kGroundTop, 2.f) << wheel->getPositionX();
     EXPECT_GT(t.bodySprite->getPositionY(), t.wheelSprites.front()->getPositionY());
     EXPECT_LT(std::fabs(t.bodySprite->getRotation()), 5.f);
 
@@ -234,7 +240,7 @@ TEST_P(TruckTest, SettlesOnTheRoadAndDrivesBothWays) {
 
 TEST_P(TruckTest, ReversesFromRest) {
     TruckAssembly& t = place();
-    drive(false, false, 180);
+    drive(false, false, 360);
     const float x0 = t.truckPosition().x;
     drive(false, true, 180);
     EXPECT_LT(t.truckPosition().x - x0, -40.f) << "reversing drives backwards";
@@ -288,7 +294,13 @@ TEST_P(TruckTest, SmokeStreamsWhileAPedalIsHeld) {
 
 INSTANTIATE_TEST_SUITE_P(AllTrucks, TruckTest, ::testing::ValuesIn(kTrucks), caseName);
 
-class TruckPartsTest : public GameFixture {};
+class TruckPartsTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        setContentScale(gameContentScale());
+    }
+};
 
 TEST_F(TruckPartsTest, KamasKeepsItsRearPairCoupledAfterTheFirstPress) {
     Node* course = startPhysicsScene();
