@@ -1,0 +1,168 @@
+#include "support/GameFixture.h"
+
+#include <memory>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Menu.h"
+#include "game/level/LevelScene.h"
+#include "game/menus/Help.h"
+#include "game/menus/Home.h"
+#include "game/shell/RecordingHost.h"
+
+using namespace engine;
+
+class HomeTest : public GameFixture {
+protected:
+    Home* openHome() {
+        Director::getInstance().reset();
+        Scene* scene = Home::createScene();
+        Director::getInstance().runWithScene(scene);
+        return static_cast<Home*>(scene->getChildren().front());
+    }
+    static Texture* image(const char* name) { return TextureCache::getInstance().addImage(name); }
+    static Texture* badgeOf(Node* levelItem, bool pressed) {
+        auto* item = static_cast<MenuItemSprite*>(levelItem);
+        Node* sprite = pressed ? item->getSelectedImage() : item->getNormalImage();
+        for (Node* child : sprite->getChildren())
+            if (!dynamic_cast<Label*>(child)) return static_cast<Sprite*>(child)->getTexture();
+        return nullptr;
+    }
+    static Texture* soundImage(Home* home) {
+        auto* menu = home->getChildByTag(Home::kSoundMenuTag);
+        auto* item = static_cast<MenuItemSprite*>(menu->getChildren().front());
+        return static_cast<Sprite*>(item->getNormalImage())->getTexture();
+    }
+    static Scene* running() { return Director::getInstance().getRunningScene(); }
+};
+
+TEST_F(HomeTest, FreshInstallOpensLevelOneOnlyAndShowsTheInstructionsOnce) {
+    Home* home = openHome();
+    EXPECT_TRUE(settings().getBoolForKey("isItFirstTime", false));
+    const auto& items = home->levelMenu->getChildren();
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_EQ(badgeOf(items[0], false), image("play.png"));
+    EXPECT_EQ(badgeOf(items[0], true), image("playCl.png"));
+    for (int level = 2; level <= 10; ++level) {
+        EXPECT_EQ(badgeOf(items[level - 1], false), image("lock.png")) << level;
+        EXPECT_EQ(badgeOf(items[level - 1], true), image("lock.png")) << level;
+    }
+    EXPECT_EQ(soundImage(home), image("soundEnable.png"));
+
+    Scene* homeScene = running();
+    stepFrames(120);
+    EXPECT_EQ(running(), homeScene);
+    stepFrames(1);
+    EXPECT_EQ(running()->getTag(), Help::kSceneTag);
+    EXPECT_TRUE(settings().getBoolForKey("isHelpShown", false));
+
+    // A later visit does not open them again.
+    homeScene = openHome()->getScene();
+    stepFrames(300);
+    EXPECT_EQ(running(), homeScene);
+}
+
+TEST_F(HomeTest, SeedingHappensOnce) {
+    openHome();
+    settings().setBoolForKey("isLockLevel3", false);
+    settings().setBoolForKey("isSoundEnable", false);
+    Home* again = openHome();
+    EXPECT_FALSE(settings().getBoolForKey("isLockLevel3", true));
+    EXPECT_FALSE(again->levelLocked[2]);
+    EXPECT_EQ(badgeOf(again->levelMenu->getChildren()[2], false), image("play.png"));
+    EXPECT_EQ(soundImage(again), image("soundDisable.png"));
+}
+
+TEST_F(HomeTest, LockedLevelDoesNothingAndAnOpenOneStarts) {
+    Home* home = openHome();
+    Scene* homeScene = running();
+    home->openLevel2(nullptr);
+    stepFrames(1);
+    EXPECT_EQ(running(), homeScene);
+    home->openLevel1(nullptr);
+    stepFrames(1);
+    EXPECT_EQ(running()->getTag(), 8);
+    EXPECT_NE(LevelScene::fromScene(running()), nullptr);
+}
+
+TEST_F(HomeTest, UnlockedLevelTenStartsOnceLevelNineIsDone) {
+    openHome();
+    settings().setBoolForKey("isLockLevel10", false);
+    Home* home = openHome();
+    home->openLevel10(nullptr);
+    stepFrames(1);
+    EXPECT_EQ(running()->getTag(), 17);
+}
+
+TEST_F(HomeTest, SoundToggleFlushesEveryPressAndKeepsOneButton) {
+    Home* home = openHome();
+    std::vector<std::string> events;
+    settings().setObserver([&](UserDefault::Event e, const std::string& key, const std::string& value) {
+        events.push_back(e == UserDefault::Event::Flush ? "flush" : key + "=" + value);
+    });
+    home->enableOrDisableSound(nullptr);
+    stepFrames(1);
+    EXPECT_FALSE(home->soundEnabled);
+    EXPECT_EQ(allWithTag(home, Home::kSoundMenuTag).size(), 1u);
+    EXPECT_EQ(soundImage(home), image("soundDisable.png"));
+    home->enableOrDisableSound(nullptr);
+    stepFrames(1);
+    settings().setObserver(nullptr);
+    EXPECT_TRUE(home->soundEnabled);
+    EXPECT_EQ(allWithTag(home, Home::kSoundMenuTag).size(), 1u);
+    EXPECT_EQ(soundImage(home), image("soundEnable.png"));
+    EXPECT_EQ(events, (std::vector<std::string>{"isSoundEnable=false", "flush", "isSoundEnable=true", "flush"}));
+}
+
+TEST_F(HomeTest, ShowHideSpreadsAndFoldsTheSmallButtons) {
+    Home* home = openHome();
+    const auto& items = home->otherButtonsMenu->getChildren();
+    ASSERT_EQ(items.size(), 5u);
+    for (Node* item : items) EXPECT_EQ(item->getPosition(), Vec2(0, 0));
+    EXPECT_TRUE(home->otherButtonsCollapsed);
+
+    auto gaps = [&] {
+        std::vector<float> g;
+        for (std::size_t i = 1; i < items.size(); ++i)
+            g.push_back(items[i]->getBoundingBox().getMinX() - items[i - 1]->getBoundingBox().getMaxX());
+        return g;
+    };
+    home->inflateMenu(nullptr);
+    EXPECT_FALSE(home->otherButtonsCollapsed);
+    EXPECT_NEAR(items[2]->getPositionX(), 0.f, 1e-3);
+    for (float gap : gaps()) EXPECT_NEAR(gap, 0.03f * 480, 1e-3);
+
+    const float b = items[0]->getBoundingBox().size.width;
+    home->inflateMenu(nullptr);
+    EXPECT_TRUE(home->otherButtonsCollapsed);
+    for (float gap : gaps()) EXPECT_NEAR(gap, -(0.03f * 480 + 0.5f * b), 1e-3);
+}
+
+TEST_F(HomeTest, HostButtonsAndCloseGoWhereTheySay) {
+    Home* home = openHome();
+    home->goRating(nullptr);
+    home->goFacebook(nullptr);
+    home->shareGame(nullptr);
+    EXPECT_EQ(host().callNames(), (std::vector<std::string>{"rateGame", "openFacebook", "shareGame"}));
+    home->help(nullptr);
+    stepFrames(1);
+    EXPECT_EQ(running()->getTag(), Help::kSceneTag);
+
+    // Closing ends the audio engine, which drops its backend: watch it with one of our own.
+    struct WatchedBackend : RecordingAudioBackend {
+        explicit WatchedBackend(bool& shut) : shut_(shut) {}
+        void shutdown() override { shut_ = true; }
+        bool& shut_;
+    };
+    bool shut = false;
+    AudioEngine::setBackend(std::make_unique<WatchedBackend>(shut));
+    Home* other = openHome();
+    other->close(nullptr);
+    EXPECT_TRUE(shut);
+    EXPECT_TRUE(Director::getInstance().isEnding());
+}
