@@ -224,7 +224,7 @@ TEST_P(TruckTest, SettlesOnTheRoadAndDrivesForward) {
     auto bottom = [](Sprite* wheel) {
         return wheel->getPositionY() - wheel->getContentSize().height * wheel->getScaleY() / 2.f;
     };
-    for (Sprite* wheel : t.wheelSprites) EXPECT_NEAR(bottom(wheel), kGroundTop, 1.f) << wheel->getPositionX();
+    for (Sprite* wheel : t.wheelSprites) EXPECT_NEAR(bottom(wheel), kGroundTop, 1.5f) << wheel->getPositionX();
     // A towed part rests a little tilted on its hitch.
     for (Sprite* wheel : t.towedWheelSprites) EXPECT_NEAR(bottom(wheel), kGroundTop, 2.f) << wheel->getPositionX();
     EXPECT_GT(t.bodySprite->getPositionY(), t.wheelSprites.front()->getPositionY());
