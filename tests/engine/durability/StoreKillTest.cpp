@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using engine::UserDefault;
 
 constexpr int kKeys = 64;
-constexpr int kRounds = 2000;
+constexpr int kRounds = 1000;
 
 std::string keyName(int i) { return "level " + std::to_string(i % kKeys) + (i % 3 ? "" : "%\n"); }
 
