@@ -1,0 +1,82 @@
+// Real levels: how a run moves between scenes through the pause menu and the result screen.
+#include "support/GameFixture.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Label.h"
+#include "engine/storage/UserDefault.h"
+#include "game/level/Controls.h"
+#include "game/level/LevelScene.h"
+#include "game/level/Levels.h"
+#include "game/level/Pause.h"
+
+using namespace engine;
+
+class LevelFlowTest : public GameFixture, public ::testing::WithParamInterface<int> {
+protected:
+    LevelScene* startLevel(int number) {
+        Director::getInstance().runWithScene(createLevelScene(number));
+        return LevelScene::fromScene(running());
+    }
+    static Scene* running() { return Director::getInstance().getRunningScene(); }
+};
+
+TEST_P(LevelFlowTest, EveryLevelBuildsAndCountsAStart) {
+    const int number = GetParam();
+    settings().setIntegerForKey("sessionTime", 5);
+    LevelScene* level = startLevel(number);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(running()->getTag(), number + 7);
+    EXPECT_EQ(settings().getIntegerForKey("sessionTime"), 6);
+    ASSERT_NE(level->getCourse(), nullptr);
+    EXPECT_TRUE(level->getCourse()->hasTruck());
+    // The load goes on after one second and the clock ticks once a second.
+    stepFrames(120);
+    EXPECT_EQ(level->elapsedSeconds, 2);
+    EXPECT_GT(level->getCourse()->remainingDistance(), 10);
+    EXPECT_EQ(level->getDistanceLabel()->getString(),
+              std::to_string(level->getCourse()->remainingDistance() / 10) + "M");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelFlowTest, ::testing::Range(1, 11),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+class LevelFlow : public LevelFlowTest {};
+
+TEST_F(LevelFlow, PauseStopsTheWorldAndResumeRestartsIt) {
+    LevelScene* level = startLevel(2);
+    stepFrames(90);
+    Pause::pauseGame(nullptr);
+    stepFrames(31);
+    ASSERT_TRUE(Director::getInstance().isPaused());
+    const int seconds = level->elapsedSeconds;
+    stepFrames(300);
+    EXPECT_EQ(level->elapsedSeconds, seconds);
+    static_cast<Pause*>(running()->getChildByTag(Pause::kTag))->resume(nullptr);
+    stepFrames(61);
+    EXPECT_EQ(level->elapsedSeconds, seconds + 1);
+}
+
+TEST_F(LevelFlow, ReplayFromThePausedMenuStartsTheSameLevelRunning) {
+    startLevel(3);
+    Scene* old = running();
+    Pause::pauseGame(nullptr);
+    stepFrames(31);
+    static_cast<Pause*>(old->getChildByTag(Pause::kTag))->replay(nullptr);
+    EXPECT_FALSE(Director::getInstance().isPaused());
+    stepFrames(1);
+    ASSERT_NE(running(), old);
+    EXPECT_EQ(running()->getTag(), 10);
+    LevelScene* again = LevelScene::fromScene(running());
+    stepFrames(60);
+    EXPECT_EQ(again->elapsedSeconds, 1);
+}
+
+TEST_F(LevelFlow, HoldingTheAcceleratorMovesTheTruckTowardsTheTerminal) {
+    LevelScene* level = startLevel(1);
+    stepFrames(60);
+    const int before = level->getCourse()->remainingDistance();
+    level->getControls()->setPedals(true, false);
+    stepFrames(120);
+    EXPECT_LT(level->getCourse()->remainingDistance(), before - 20);
+}

@@ -1,0 +1,145 @@
+// Runs the real program headless and reads what it prints and writes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;  // stdout and stderr together
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("haulix-program-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    Outcome run(const std::string& args, bool withStderr = true) const {
+        const std::string command = std::string("'") + HAULIX_PROGRAM + "' --headless --assets '" +
+                                    HAULIX_TEST_ASSET_DIR + "' --data-dir '" + (dir / "data").string() + "' " + args +
+                                    (withStderr ? " 2>&1" : " 2>/dev/null");
+        Outcome o;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return o;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) o.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return o;
+    }
+    std::string write(const std::string& name, const std::string& text) const {
+        const fs::path path = dir / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    // The report line: the only line of stdout that is a JSON object.
+    static std::string reportOf(const std::string& out) {
+        std::smatch m;
+        return std::regex_search(out, m, std::regex(R"(\{"level".*\})")) ? m.str() : "";
+    }
+    static long field(const std::string& report, const std::string& name) {
+        std::smatch m;
+        if (!std::regex_search(report, m, std::regex("\"" + name + "\":(-?[0-9]+)"))) return -999999;
+        return std::stol(m[1]);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ProgramTest, LevelOptionStartsInThatLevelAndReportsIt) {
+    const Outcome o = run("--level 3 --frames 150 --report", false);
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    const std::string report = reportOf(o.out);
+    ASSERT_FALSE(report.empty()) << o.out;
+    EXPECT_EQ(field(report, "level"), 3);
+    EXPECT_NE(report.find("\"result\":\"none\""), std::string::npos) << report;
+    EXPECT_EQ(field(report, "seconds"), 2);
+    EXPECT_EQ(field(report, "frames"), 150);
+    EXPECT_EQ(field(report, "fallen"), 0);
+    EXPECT_EQ(field(report, "loads"), 8);
+    EXPECT_GT(field(report, "distance"), 10);
+}
+
+TEST_F(ProgramTest, WithoutALevelThereIsNoLevelToReport) {
+    const Outcome o = run("--frames 30 --report", false);
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    const std::string report = reportOf(o.out);
+    EXPECT_EQ(field(report, "level"), 0);
+    EXPECT_NE(report.find("\"result\":\"none\""), std::string::npos) << report;
+}
+
+TEST_F(ProgramTest, BadInputScriptsStopWithTheLineNumber) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    };
+    for (const Case c : {Case{"0 accelerate\nfast both\n", "line 2"}, Case{"10 none\n20 sideways\n", "line 2"},
+                         Case{"# comment\n\n5\n", "line 3"}}) {
+        const Outcome o = run("--level 1 --frames 10 --drive '" + write("bad.txt", c.script) + "'");
+        EXPECT_EQ(o.exitCode, 2) << c.script;
+        EXPECT_NE(o.out.find(c.expected), std::string::npos) << o.out;
+    }
+    const Outcome missing = run("--level 1 --drive '" + (dir / "nowhere.txt").string() + "'");
+    EXPECT_EQ(missing.exitCode, 2);
+}
+
+TEST_F(ProgramTest, RecordingReplaysToTheSameRun) {
+    const std::string drive = write("drive.txt", "30 accelerate\n200 none\n230 reverse\n260 both\n290 none\n");
+    const std::string record = (dir / "record.txt").string();
+    const Outcome first = run("--level 2 --frames 400 --report --drive '" + drive + "' --record '" + record + "'", false);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    std::ifstream in(record);
+    const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(recorded, "30 accelerate\n200 none\n230 reverse\n260 both\n290 none\n");
+
+    const Outcome again = run("--level 2 --frames 400 --report --drive '" + record + "'", false);
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_EQ(reportOf(again.out), reportOf(first.out));
+    EXPECT_NE(field(reportOf(first.out), "distance"), -999999);
+}
+
+TEST_F(ProgramTest, ScreenshotIsWrittenAsPng) {
+    const std::string png = (dir / "shot.png").string();
+    const Outcome o = run("--window 480x320 --level 1 --frames 20 --screenshot '" + png + "'");
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(ProgramTest, MissingOrDamagedAssetNamesTheFile) {
+    fs::create_directories(dir / "empty");
+    const Outcome empty = run("--assets '" + (dir / "empty").string() + "' --frames 5");
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_NE(empty.out.find("FORTE.TTF"), std::string::npos) << empty.out;
+
+    // Everything the first screens need, with the brand picture cut short.
+    const fs::path assets = dir / "assets";
+    fs::copy(HAULIX_TEST_ASSET_DIR, assets, fs::copy_options::recursive);
+    fs::resize_file(assets / "logo.png", 40);
+    const Outcome damaged = run("--assets '" + assets.string() + "' --frames 5");
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.out.find("logo.png"), std::string::npos) << damaged.out;
+}
+
+}  // namespace
