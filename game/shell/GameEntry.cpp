@@ -10,6 +10,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
+#include "game/courses/CourseData.h"
 #include "game/level/Controls.h"
 #include "game/level/InputScript.h"
 #include "game/level/LevelData.h"
@@ -49,6 +50,12 @@ std::vector<std::string> levelAssets(int level) {
                                       "levelComplete.wav", data.backdrop};
     for (const std::string* name : {&data.hills, &data.fallSound, &data.counterIcon, &data.lostIcon})
         if (!name->empty()) names.push_back(*name);
+    // The course's ground, shapes and roadside pictures.
+    const course::CourseData& ground = course::courseData(level);
+    for (const std::string& file : ground.shapeFiles) names.push_back(file);
+    for (const auto& piece : ground.pieces) names.push_back(piece.image);
+    for (const auto& decoration : ground.decorations) names.push_back(decoration.image);
+    for (const auto& sign : ground.signs) names.push_back(sign.image);
     return names;
 }
 
@@ -72,6 +79,8 @@ std::string assetProblem(const std::string& name) {
                                                 (bytes[0] == 'O' && bytes[1] == 'T' && bytes[2] == 'T' && bytes[3] == 'O') ||
                                                 (bytes[0] == 't' && bytes[1] == 'r' && bytes[2] == 'u' && bytes[3] == 'e'));
         if (!sfnt) return "not a TrueType font";
+    } else if (endsWith(name, ".plist")) {
+        if (files.getValueMapFromFile(name).empty()) return "not a readable property list";
     } else if (endsWith(name, ".wav")) {
         if (bytes.size() < 44 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return "not a WAV file";
     }
