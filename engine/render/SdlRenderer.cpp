@@ -92,7 +92,61 @@ void SdlRenderer::drawQuad(const Texture* texture, const TexturedVertex corners[
         drawTriangles(texture, tris + 3, 3, blend);
         return;
     }
+    if (texture && axisAligned && target_ && copyRectangle(texture, corners, blend)) return;
     drawTriangles(texture, tris, 6, blend);
+}
+
+// SDL 2.26's software renderer reads past the texture when it shrinks a textured quad that reaches
+// the target's edges (a backdrop stretched over a 3:2 frame crashes it); an upright, evenly tinted
+// rectangle goes through its scaled copy instead, which clips correctly.
+bool SdlRenderer::copyRectangle(const Texture* texture, const TexturedVertex c[4], BlendMode blend) {
+    for (int i = 1; i < 4; ++i) {
+        if (!(c[i].color.r == c[0].color.r && c[i].color.g == c[0].color.g && c[i].color.b == c[0].color.b &&
+              c[i].color.a == c[0].color.a))
+            return false;
+    }
+    const Vec2 side = c[2].position - c[1].position;
+    if (std::fabs(side.x) >= 1e-3f && std::fabs(side.y) >= 1e-3f) return false;
+    SDL_Texture* tex = texture->sdlTexture();
+    if (!tex) return true;
+
+    const int h = outputHeight();
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    float minU = 1.f, maxU = 0.f, minV = 1.f, maxV = 0.f;
+    int left = 0, top = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float x = c[i].position.x * scale_ + offsetX_;
+        const float y = static_cast<float>(h) - (c[i].position.y * scale_ + offsetY_);
+        if (!std::isfinite(x) || !std::isfinite(y)) return true;
+        if (x < minX) minX = x, left = i;
+        if (y < minY) minY = y, top = i;
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+        minU = std::min(minU, c[i].texCoord.x);
+        maxU = std::max(maxU, c[i].texCoord.x);
+        minV = std::min(minV, c[i].texCoord.y);
+        maxV = std::max(maxV, c[i].texCoord.y);
+    }
+    if (maxX - minX < 1e-3f || maxY - minY < 1e-3f) return true;
+    const float tw = static_cast<float>(texture->getPixelsWide());
+    const float th = static_cast<float>(texture->getPixelsHigh());
+    const SDL_Rect src{static_cast<int>(std::lround(minU * tw)), static_cast<int>(std::lround(minV * th)),
+                       static_cast<int>(std::lround((maxU - minU) * tw)), static_cast<int>(std::lround((maxV - minV) * th))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
+    int flip = SDL_FLIP_NONE;
+    // The leftmost (topmost) corner carries the largest u (v) when the picture is mirrored.
+    if (c[left].texCoord.x > 0.5f * (minU + maxU)) flip |= SDL_FLIP_HORIZONTAL;
+    if (c[top].texCoord.y > 0.5f * (minV + maxV)) flip |= SDL_FLIP_VERTICAL;
+
+    SDL_SetTextureScaleMode(tex, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (SDL_SetTextureBlendMode(tex, sdlBlend(blend)) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, toByte(c[0].color.r), toByte(c[0].color.g), toByte(c[0].color.b));
+    SDL_SetTextureAlphaMod(tex, toByte(c[0].color.a));
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend) {

@@ -53,6 +53,8 @@ public:
     std::vector<std::uint8_t> readPixels(int& width, int& height);
 
 private:
+    // An upright rectangle through SDL's scaled copy (software targets); false when it is not one.
+    bool copyRectangle(const Texture* texture, const TexturedVertex corners[4], BlendMode blend);
     void applyClip();
 
     SDL_Renderer* renderer_ = nullptr;

@@ -117,14 +117,20 @@ TEST_F(ProgramTest, RecordingReplaysToTheSameRun) {
     EXPECT_NE(field(reportOf(first.out), "distance"), -999999);
 }
 
-TEST_F(ProgramTest, ScreenshotIsWrittenAsPng) {
-    const std::string png = (dir / "shot.png").string();
-    const Outcome o = run("--window 480x320 --level 1 --frames 20 --screenshot '" + png + "'");
-    ASSERT_EQ(o.exitCode, 0) << o.out;
-    std::ifstream in(png, std::ios::binary);
-    char magic[8] = {};
-    in.read(magic, 8);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+// The default 3:2 frame, where the backdrop exactly covers the software view.
+TEST_F(ProgramTest, ScreenshotOfTheDefaultFrameIsWrittenAsPng) {
+    for (const char* args : {"--level 1 --frames 20", "--frames 20", "--window 480x320 --level 5 --frames 20"}) {
+        const std::string png = (dir / "shot.png").string();
+        fs::remove(png);
+        const Outcome o = run(std::string(args) + " --screenshot '" + png + "'");
+        ASSERT_EQ(o.exitCode, 0) << args << o.out;
+        std::ifstream in(png, std::ios::binary);
+        unsigned char header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG");
+        const unsigned width = header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19];
+        EXPECT_EQ(width, std::string(args).find("480x320") == std::string::npos ? 960u : 480u) << args;
+    }
 }
 
 TEST_F(ProgramTest, MissingOrDamagedAssetNamesTheFile) {
