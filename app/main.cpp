@@ -23,11 +23,14 @@ std::filesystem::path executableDir(const char* argv0) {
 
 std::string assetRoot(const haulix::LaunchOptions& options, const char* argv0) {
     if (!options.assetsDir.empty()) return options.assetsDir;
-#ifdef HAULIX_BUILD_ASSET_DIR
+    // An installed copy uses its own assets even while the tree it was built in still exists.
+    const std::string installed = (executableDir(argv0) / ".." / "share" / "haulix").lexically_normal().string();
     std::error_code ec;
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+#ifdef HAULIX_BUILD_ASSET_DIR
     if (std::filesystem::is_directory(HAULIX_BUILD_ASSET_DIR, ec)) return HAULIX_BUILD_ASSET_DIR;
 #endif
-    return (executableDir(argv0) / ".." / "share" / "haulix").lexically_normal().string();
+    return installed;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/Ref.h"
 
+#include <atomic>
 #include <cassert>
 
 namespace engine {
@@ -9,9 +10,14 @@ std::vector<Ref*>& pool() {
     static std::vector<Ref*> objects;
     return objects;
 }
+std::atomic<std::size_t> g_live{0};
 }  // namespace
 
-Ref::~Ref() = default;
+Ref::Ref() { ++g_live; }
+
+Ref::~Ref() { --g_live; }
+
+std::size_t Ref::liveCount() { return g_live.load(); }
 
 void Ref::retain() {
     assert(references_ > 0 && "retain() on an object that was already released");

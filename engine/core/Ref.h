@@ -6,6 +6,7 @@
 // (`AutoreleasePool::drain()`, called by the director). Factories return autoreleased objects:
 // whoever keeps one must `retain()` it (a parent does so in addChild).
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -23,9 +24,11 @@ public:
     // Drops one reference at the end of the current frame instead of now.
     Ref* autorelease();
     int getReferenceCount() const { return references_; }
+    // Objects constructed and not yet destroyed, for leak checks over long runs.
+    static std::size_t liveCount();
 
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     int references_ = 1;
