@@ -44,6 +44,7 @@ bool GameOver::init(int code, int seconds, int loads) {
     Director& director = Director::getInstance();
     winSize = director.getWinSize();
     settings = &UserDefault::getInstance();
+    soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
     const float W = winSize.width;
     const float H = winSize.height;
 

@@ -32,6 +32,8 @@ public:
     void replay(engine::Ref* item);
 
     engine::UserDefault* settings = nullptr;
+    // "isSoundEnable" as read when built; the screen itself plays nothing.
+    bool soundEnabled = false;
     engine::Size winSize;
     engine::Menu* menu = nullptr;
     engine::Label* titleLabel = nullptr;
