@@ -166,3 +166,19 @@ TEST_F(HomeTest, HostButtonsAndCloseGoWhereTheySay) {
     EXPECT_TRUE(shut);
     EXPECT_TRUE(Director::getInstance().isEnding());
 }
+
+TEST_F(HomeTest, TouchesReachTheButtonsThroughTheScrollingStrip) {
+    Home* home = openHome();
+    stepFrames(1);
+    tap(Vec2(0.95f * 480, 0.08f * 320));
+    EXPECT_FALSE(home->soundEnabled);
+
+    Node* levelOne = home->levelMenu->getChildren().front();
+    const Rect box = levelOne->getBoundingBox();
+    const Vec2 centre = home->levelMenu->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()));
+    ASSERT_GT(centre.x, 0.f);
+    ASSERT_LT(centre.x, 480.f);
+    tap(centre);
+    stepFrames(1);
+    EXPECT_EQ(running()->getTag(), 8);
+}
