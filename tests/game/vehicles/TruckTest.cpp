@@ -44,6 +44,11 @@ protected:
         GameFixture::SetUp();
         setContentScale(gameContentScale());
     }
+    // The truck stops its sounds while the recording backend is still in place.
+    void TearDown() override {
+        truck.reset();
+        GameFixture::TearDown();
+    }
 
     // A flat static road whose top is at kGroundTop, and the truck placed above it.
     TruckAssembly& place(Vec2 at = {240.f, kGroundTop + 120.f}) {
