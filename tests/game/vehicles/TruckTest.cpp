@@ -264,6 +264,25 @@ TEST_P(TruckTest, ReadOutsAreZeroWithoutAPedalEvenWhileRolling) {
     EXPECT_EQ(t.ReturnSpeed(), static_cast<int>(t.rearWheelBody->getVelocity().x));
 }
 
+TEST_P(TruckTest, IdleStepsCopyTheFrontSpinOnlyOnceTheTruckHasMoved) {
+    TruckAssembly& t = place();
+    t.frontWheelBody->setAngularVelocity(5.f);
+    t.rearWheelBody->setAngularVelocity(1.f);
+    t.update();
+    EXPECT_FLOAT_EQ(t.rearWheelBody->getAngularVelocity(), 1.f) << "not before the first pedal press";
+    EXPECT_FALSE(t.hasMoved);
+
+    drive(true, false, 60);
+    t.accelerate(false);
+    t.update();
+    EXPECT_TRUE(t.hasMoved);
+    for (int i = 0; i < 3; ++i) {
+        t.frontWheelBody->setAngularVelocity(-3.f - static_cast<float>(i));
+        t.update();
+        EXPECT_FLOAT_EQ(t.rearWheelBody->getAngularVelocity(), -3.f - static_cast<float>(i));
+    }
+}
+
 TEST_P(TruckTest, SmokeStreamsWhileAPedalIsHeld) {
     const TruckCase& c = GetParam();
     TruckAssembly& t = place();
