@@ -316,6 +316,23 @@ TEST_P(TruckTest, SmokeStreamsWhileAPedalIsHeld) {
     EXPECT_FLOAT_EQ(t.gilParticles->getGravity().x, 300.f);
 }
 
+TEST_P(TruckTest, SameDriveSamePlace) {
+    auto run = [this] {
+        truck.reset();
+        TruckAssembly& t = place();
+        drive(false, false, 90);
+        drive(true, false, 120);
+        drive(true, true, 10);
+        drive(false, true, 60);
+        t.updateSmoke();
+        return std::make_pair(t.truckPosition(), t.bodySprite->getRotation());
+    };
+    const auto first = run();
+    const auto second = run();
+    EXPECT_EQ(first.first, second.first);
+    EXPECT_EQ(first.second, second.second);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllTrucks, TruckTest, ::testing::ValuesIn(kTrucks), caseName);
 
 class TruckPartsTest : public GameFixture {
