@@ -1,0 +1,359 @@
+// The ten courses as built: layout rules, the distance read-out, explosions of tagged hazards,
+// and the geometry that makes each level playable, read from the nodes and bodies the game made.
+#include "CourseWorld.h"
+#include "support/GameFixture.h"
+
+#include "engine/core/Director.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/level/LevelScene.h"
+#include "game/cargo/ClassicBridge.h"
+#include "game/level/Levels.h"
+#include "game/vehicles/TruckAssembly.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using engine::Director;
+using engine::Node;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+std::string levelName(const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); }
+
+float right(const Rect& r) { return r.origin.x + r.size.width; }
+float top(const Rect& r) { return r.origin.y + r.size.height; }
+float midX(const Rect& r) { return r.origin.x + 0.5f * r.size.width; }
+
+// Dynamic hazards keep their sprite's tag: planks and stones 12, bulbs 5; charges are the bodies
+// with category 7 (armed) and no tag.
+std::vector<Node*> charges(const CourseBuilder& c) {
+    std::vector<Node*> out;
+    for (auto* child : c.getChildren())
+        if (auto* b = child->getPhysicsBody(); b && b->getCategoryBitmask() == 7) out.push_back(child);
+    return out;
+}
+
+}  // namespace
+
+class CourseTest : public GameFixture, public ::testing::WithParamInterface<int> {
+protected:
+    // The course in a running physics scene, as the level holds it. The shape cache keeps the
+    // first scale it loaded a file with, so every test here runs at the fixture's scale of 1.
+    CourseHandle build() {
+        Node* layer = startPhysicsScene();
+        CourseHandle h = buildCourse(GetParam());
+        EXPECT_NE(h.course, nullptr);
+        if (h.course) layer->addChild(h.course);
+        return h;
+    }
+    const course::CourseData& data() const { return course::courseData(GetParam()); }
+};
+
+TEST_P(CourseTest, PiecesChainFromTheLeftEdgeAndTheTerminalEndsTheRoad) {
+    CourseHandle h = build();
+    ASSERT_NE(h.course, nullptr);
+    const auto& c = *h.course;
+    const float W = 480.f, H = 320.f;
+    ASSERT_EQ(c.pieces.size(), data().pieces.size());
+    float expectedX = -0.5f * W;
+    for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+        const auto* p = c.pieces[i];
+        const auto& spec = data().pieces[i];
+        SCOPED_TRACE(spec.image);
+        EXPECT_FLOAT_EQ(p->getBoundingBox().origin.x, expectedX);
+        EXPECT_FLOAT_EQ(p->getPositionY(), spec.y * H);
+        EXPECT_EQ(p->getTag(), CourseBuilder::kTerrainTag);
+        EXPECT_EQ(p->getLocalZOrder(), -1);
+        const auto* body = p->getPhysicsBody();
+        ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(body->isDynamic());
+        EXPECT_EQ(body->getCategoryBitmask(), 1u);
+        EXPECT_EQ(body->getCollisionBitmask(), 5u);
+        EXPECT_EQ(body->getContactTestBitmask(), 1u);
+        EXPECT_LE(p->getBoundingBox().size.width, 4096.f * spec.scale) << "texture wider than 4096 px";
+        expectedX = right(p->getBoundingBox()) + (i == 0 ? data().gap * W : 0.f);
+    }
+    const Rect t = c.terminal->getBoundingBox();
+    EXPECT_FLOAT_EQ(t.origin.x, right(c.pieces.back()->getBoundingBox()));
+    EXPECT_FLOAT_EQ(c.terminal->getPositionY(), data().terminalY * H);
+    // The mirrored crane stands on the middle of the terminal's top edge, facing back.
+    EXPECT_NEAR(c.mirroredCrane->getPositionX(), midX(t), 1e-3);
+    EXPECT_NEAR(c.mirroredCrane->getPositionY(), top(t), 1e-3);
+    EXPECT_FLOAT_EQ(c.mirroredCrane->getScaleX(), -c.crane->getScaleX());
+    EXPECT_EQ(c.mirroredCrane->getTag(), Node::INVALID_TAG);
+    EXPECT_EQ(c.mirroredCrane->getPhysicsBody(), nullptr);
+}
+
+TEST_P(CourseTest, EveryBuildCountsOneSession) {
+    settings().setIntegerForKey("sessionTime", 0);
+    build();
+    EXPECT_EQ(settings().getIntegerForKey("sessionTime", -1), 1);
+    build();
+    EXPECT_EQ(settings().getIntegerForKey("sessionTime", -1), 2);
+}
+
+// What the player sees must be where the wheels roll: the crane stands on the road, the last
+// piece meets the terminal's top, signs and props stand on the ground, and every hazard starts
+// in the open air (a body made inside the ground is shot out of it).
+TEST_P(CourseTest, CraneTerminalSignsPropsAndHazardsMeetTheRoad) {
+    {
+        CourseHandle h = build();
+        ASSERT_NE(h.course, nullptr);
+        const auto& c = *h.course;
+
+        const Footing crane = footingOf(*c.crane, "crane");
+        for (float x : {crane.left, 0.5f * (crane.left + crane.right), crane.right}) {
+            const auto road = surfaceAt(c, x);
+            ASSERT_TRUE(road) << "no road under the crane at x = " << x;
+            EXPECT_NEAR(*road, crane.y, 3.f) << "crane foot at x = " << x;
+        }
+        const float end = c.terrainEnd();
+        const auto lastRoad = surfaceAt(c, end - 0.5f);
+        ASSERT_TRUE(lastRoad);
+        const float dock = topOf(*c.terminal, "terminal");
+        EXPECT_NEAR(dock, top(c.terminal->getBoundingBox()), 0.5f) << "the dock is the top of the terminal picture";
+        EXPECT_GE(*lastRoad, dock - 3.f) << "the dock is out of reach";
+        EXPECT_LE(*lastRoad, dock + 25.f) << "the road ends too high above the dock";
+
+        for (auto* child : c.getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (!sprite || child == c.cameraTarget || child->getPhysicsBody()) continue;
+            if (child == c.mirroredCrane) continue;
+            const Rect box = child->getBoundingBox();
+            const float x = child->getPositionX();
+            const auto road = surfaceAt(c, x);
+            if (!road) continue;  // past the terrain end: the stop sign on the terminal
+            // A sign or prop may stand behind the road with its foot hidden, but it must not
+            // float and must still show above the road.
+            EXPECT_LE(box.origin.y, *road + 15.f) << "floats at x = " << x;
+            if (child->getLocalZOrder() < 0) {
+                EXPECT_GE(top(box), *road + 0.25f * box.size.height) << "hidden behind the road at x = " << x;
+            } else {
+                const auto bottom = groundBottomAt(c, x);
+                ASSERT_TRUE(bottom);
+                EXPECT_GE(box.origin.y, *bottom) << "front prop below the ground picture at x = " << x;
+            }
+        }
+        for (auto* child : c.getChildren()) {
+            auto* body = child->getPhysicsBody();
+            if (!body || !body->isDynamic()) continue;
+            const Rect box = child->getBoundingBox();
+            for (float x : {box.origin.x + 1.f, midX(box), right(box) - 1.f}) {
+                const auto road = surfaceAt(c, x);
+                if (!road) continue;
+                EXPECT_GE(box.origin.y, *road - 0.5f) << "hazard starts inside the ground at x = " << x;
+            }
+        }
+    }
+}
+
+// Once the hazards have fallen: each charge lies in a pit where a wheel can reach it, under a
+// plank when the course lays one over it; bulbs and the mine switch rest on the road.
+TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
+    {
+        CourseHandle h = build();
+        ASSERT_NE(h.course, nullptr);
+        auto& c = *h.course;
+        h.addTruck(world());
+        stepFrames(180);
+        // The plank bridge lays its planks from its start half an unscaled image apart: at a
+        // content scale of 1 that is 100 units, far past the gap, so they come up through the
+        // road beyond it and knock about whatever lies there. Charges in their reach are left out.
+        const float bridgeReach = data().gap > 0.f ? right(c.pieces[0]->getBoundingBox()) + 650.f : 0.f;
+        for (auto* charge : charges(c)) {
+            const Rect box = charge->getBoundingBox();
+            const float x = midX(box);
+            if (x < bridgeReach) continue;
+            const auto left = surfaceAt(c, x - 20.f), rightRim = surfaceAt(c, x + 20.f);
+            ASSERT_TRUE(left && rightRim);
+            const float rim = std::min(*left, *rightRim);
+            SCOPED_TRACE("charge at x = " + std::to_string(x));
+            EXPECT_LT(top(box), rim) << "the charge sticks out of its pit";
+            // A wheel of radius 10 dips 10 - sqrt(100 - 12²) ... into a 24-unit pit: at least
+            // 4 units, so the top must be close enough below the rim.
+            EXPECT_GT(top(box), rim - 6.f) << "the charge lies too deep for a wheel";
+            for (auto* plank : childrenWithTag(c, 12)) {
+                const Rect p = plank->getBoundingBox();
+                if (std::abs(midX(p) - x) > 30.f || p.size.height > 12.f) continue;
+                EXPECT_LE(p.origin.x, x - 12.f) << "plank slid off the pit";
+                EXPECT_GE(right(p), x + 12.f) << "plank slid off the pit";
+            }
+        }
+        for (auto* bulb : childrenWithTag(c, CourseBuilder::kBulbTag)) {
+            const Rect box = bulb->getBoundingBox();
+            const auto road = surfaceAt(c, midX(box));
+            ASSERT_TRUE(road);
+            EXPECT_NEAR(box.origin.y, *road, 12.f) << "bulb at x = " << midX(box);
+        }
+        for (auto* part : childrenWithTag(c, 4)) {
+            const Rect box = part->getBoundingBox();
+            const auto road = surfaceAt(c, midX(box));
+            ASSERT_TRUE(road);
+            EXPECT_NEAR(box.origin.y, *road, 10.f) << "mine switch at x = " << midX(box);
+        }
+    }
+}
+
+// Neighbouring pieces meet at the same height (bridges included), and a plank bridge holds the
+// gap between its fixed ends.
+TEST_P(CourseTest, RoadIsContinuousAndGapsAreBridged) {
+    CourseHandle h = build();
+    ASSERT_NE(h.course, nullptr);
+    auto& c = *h.course;
+    for (std::size_t i = 0; i + 1 < c.pieces.size(); ++i) {
+        const float join = c.pieces[i + 1]->getBoundingBox().origin.x;
+        if (i == 0 && data().gap > 0.f) continue;
+        const auto before = surfaceAt(c, join - 0.25f), after = surfaceAt(c, join + 0.25f);
+        ASSERT_TRUE(before && after);
+        EXPECT_NEAR(*before, *after, 1.5f) << "step at the join x = " << join;
+    }
+    if (data().gap <= 0.f) return;
+    // The plank bridge hangs from two fixed ends laid on the rims of the gap.
+    h.addTruck(world());
+    ASSERT_NE(c.bridge, nullptr);
+    const float gapLeft = right(c.pieces[0]->getBoundingBox());
+    const float gapRight = c.pieces[1]->getBoundingBox().origin.x;
+    const Rect leftEnd = c.bridge->parts[0]->getBoundingBox();
+    const Rect rightEnd = c.bridge->parts[1]->getBoundingBox();
+    EXPECT_NEAR(leftEnd.origin.x, gapLeft, 0.02f * 480.f);
+    EXPECT_NEAR(right(rightEnd), gapRight, 0.02f * 480.f);
+    EXPECT_NEAR(top(leftEnd), *surfaceAt(c, gapLeft - 1.f), 6.f) << "left end is not level with the road";
+    EXPECT_NEAR(top(rightEnd), *surfaceAt(c, gapRight + 1.f), 6.f) << "right end is not level with the road";
+}
+
+TEST_P(CourseTest, LevelPlacesTheTruckAndItsLoadOnTheRoad) {
+    engine::Director::getInstance().runWithScene(createLevelScene(GetParam()));
+    auto* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
+    ASSERT_NE(level, nullptr);
+    auto* c = dynamic_cast<CourseBuilder*>(level->getCourse()->layer());
+    ASSERT_NE(c, nullptr);
+    stepFrames(180);  // the load comes at 1 s; one more second to settle
+    EXPECT_EQ(level->fallenLoads, 0) << "a load fell off while the truck stood at the crane";
+    const Vec2 chassis(c->cameraTarget->getPositionX() - data().cameraLead * 480.f, c->cameraTarget->getPositionY());
+    const auto road = surfaceAt(*c, chassis.x);
+    ASSERT_TRUE(road);
+    const float clearance = chassis.y - *road;
+    EXPECT_GT(clearance, 20.f);
+    EXPECT_LT(clearance, 70.f);
+    // Every load rides above the road, near the truck.
+    for (auto* load : childrenWithTag(*c, 10)) {
+        const Rect box = load->getBoundingBox();
+        const auto under = surfaceAt(*c, midX(box));
+        ASSERT_TRUE(under);
+        EXPECT_GT(box.origin.y, *under + 10.f) << "load at x = " << midX(box) << " is off the truck";
+        EXPECT_LT(std::abs(midX(box) - chassis.x), 220.f);
+    }
+    // The camera keeps the chassis at mid-height: the screen's bottom edge, 160 below it, must
+    // stay inside the ground wherever the road goes.
+    for (float x = c->pieces.front()->getBoundingBox().origin.x + 1.f; x < c->terrainEnd() - 1.f; x += 4.f) {
+        const auto s = surfaceAt(*c, x), bottom = groundBottomAt(*c, x);
+        if (!s || !bottom) continue;
+        EXPECT_GE(*s + clearance - 160.f, *bottom) << "the backdrop shows under the ground at x = " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, CourseTest, ::testing::Range(1, 11), levelName);
+
+class CourseRulesTest : public GameFixture {
+protected:
+    CourseHandle build(int level) {
+        Node* layer = startPhysicsScene();
+        CourseHandle h = buildCourse(level);
+        if (h.course) layer->addChild(h.course);
+        return h;
+    }
+    int plays(const std::string& file) const {
+        int n = 0;
+        for (const auto& e : audio().events())
+            if (e.kind == engine::RecordingAudioBackend::Kind::Play && e.file == file) ++n;
+        return n;
+    }
+    bool preloaded(const std::string& file) const {
+        for (const auto& e : audio().events())
+            if (e.kind == engine::RecordingAudioBackend::Kind::Preload && e.file == file) return true;
+        return false;
+    }
+};
+
+TEST_F(CourseRulesTest, StartSoundIsPreloadedAlwaysAndPlayedOnlyWithSoundOn) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "sound on" : "sound off");
+        setSoundEnabled(on);
+        audio().clear();
+        CourseHandle h = build(1);
+        EXPECT_TRUE(preloaded("truckStart.mp3"));
+        h.addTruck(world());
+        EXPECT_EQ(plays("truckStart.mp3"), on ? 1 : 0);
+    }
+}
+
+// The read-out truncates toward zero, and where the distance offset differs from the camera
+// lead it runs ahead of the chassis by (d - k)·W.
+TEST_F(CourseRulesTest, RemainingDistanceTruncatesAndCarriesTheOffset) {
+    struct Case {
+        int level;
+        float pastEnd;
+        int expected;
+    };
+    for (const Case& k : {Case{1, 9.5f, -9}, Case{1, 10.f, -10}, Case{1, -25.25f, 25}, Case{3, 105.5f, -9},
+                          Case{3, 106.f, -10}, Case{7, 19.6f, -10}, Case{8, 19.f, -9}}) {
+        SCOPED_TRACE("level " + std::to_string(k.level) + ", " + std::to_string(k.pastEnd) + " past the end");
+        CourseHandle h = build(k.level);
+        ASSERT_NE(h.course, nullptr);
+        h.addTruck(world());
+        TruckAssembly* truck = h.truck();
+        ASSERT_NE(truck, nullptr);
+        truck->bodySprite->setPosition(h.course->terrainEnd() + k.pastEnd, 100.f);
+        h.update();
+        EXPECT_EQ(h.course->remainingDistance(), k.expected);
+    }
+}
+
+TEST_F(CourseRulesTest, ExplosionsUseUpTaggedHazardsOneAtATime) {
+    CourseHandle h = build(8);
+    ASSERT_NE(h.course, nullptr);
+    auto& c = *h.course;
+    const std::size_t before = c.getChildrenCount();
+    c.explode();
+    c.explodeTNT();
+    c.explodeBulb();
+    stepFrames(1);
+    EXPECT_EQ(c.getChildrenCount(), before) << "nothing is tagged yet: nothing may happen";
+
+    auto armed = charges(c);
+    ASSERT_EQ(armed.size(), 3u);
+    armed[2]->setTag(CourseBuilder::kFiredChargeTag);
+    armed[0]->setTag(CourseBuilder::kFiredChargeTag);
+    const Vec2 first = c.getChildByTag(CourseBuilder::kFiredChargeTag)->getPosition();
+    c.explode();
+    stepFrames(1);
+    ASSERT_EQ(childrenWithTag(c, CourseBuilder::kFiredChargeTag).size(), 1u);
+    EXPECT_NE(c.getChildByTag(CourseBuilder::kFiredChargeTag)->getPosition(), first);
+    EXPECT_GT(c.getChildrenCount(), before) << "debris and flames join the course";
+    c.explodeTNT();
+    stepFrames(1);
+    EXPECT_TRUE(childrenWithTag(c, CourseBuilder::kFiredChargeTag).empty());
+    const std::size_t after = c.getChildrenCount();
+    c.explodeTNT();
+    stepFrames(1);
+    EXPECT_EQ(c.getChildrenCount(), after);
+}
+
+TEST_F(CourseRulesTest, BulbsExplodeOnePerCall) {
+    CourseHandle h = build(3);
+    ASSERT_NE(h.course, nullptr);
+    auto& c = *h.course;
+    ASSERT_EQ(childrenWithTag(c, CourseBuilder::kBulbTag).size(), 2u);
+    c.explodeBulb();
+    stepFrames(1);
+    EXPECT_EQ(childrenWithTag(c, CourseBuilder::kBulbTag).size(), 1u);
+    c.explodeBulb();
+    c.explodeBulb();
+    stepFrames(1);
+    EXPECT_TRUE(childrenWithTag(c, CourseBuilder::kBulbTag).empty());
+}

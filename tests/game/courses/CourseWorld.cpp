@@ -1,0 +1,134 @@
+#include "CourseWorld.h"
+
+#include "engine/core/Node.h"
+#include "engine/render/Sprite.h"
+#include "game/courses/Course.h"
+#include "game/courses/Level10Ground.h"
+#include "game/courses/Level1Ground.h"
+#include "game/courses/Level2Ground.h"
+#include "game/courses/Level3Ground.h"
+#include "game/courses/Level4Ground.h"
+#include "game/courses/Level5Ground.h"
+#include "game/courses/Level6Ground.h"
+#include "game/courses/Level7Ground.h"
+#include "game/courses/Level8Ground.h"
+#include "game/courses/Level9Ground.h"
+#include "game/shapes/PhysicsShapeCache.h"
+#include "game/vehicles/KamasTruck.h"
+#include "game/vehicles/MillitryTruck.h"
+#include "game/vehicles/TailerTruck.h"
+#include "game/vehicles/WagonTruck.h"
+
+#include <algorithm>
+#include <limits>
+
+using engine::Vec2;
+
+namespace {
+
+template <class G>
+CourseHandle handle(G* g) {
+    CourseHandle h;
+    h.course = g;
+    if (!g) return h;
+    h.addTruck = [g](engine::PhysicsWorld* w) { g->addTruck(w); };
+    h.addLoad = [g] { g->addLoad(); };
+    h.update = [g] { g->update(); };
+    h.truck = [g]() -> TruckAssembly* { return g->truck.get(); };
+    return h;
+}
+
+// Vertices of the definition the node's body was built from, in the course's coordinates.
+std::vector<std::vector<Vec2>> outline(const engine::Node& node, const std::string& name) {
+    std::vector<std::vector<Vec2>> out;
+    auto* def = PhysicsShapeCache::getInstance()->getBodyDef(name);
+    if (!def) return out;
+    const auto toParent = node.getNodeToParentTransform();
+    const Vec2 anchor = node.getAnchorPointInPoints();
+    for (auto* fixture : def->fixtures) {
+        for (auto* poly : fixture->polygons) {
+            std::vector<Vec2> pts;
+            for (int i = 0; i < poly->vertexCount; ++i)
+                pts.push_back(toParent.apply(Vec2(anchor.x + poly->vertices[i].x, anchor.y + poly->vertices[i].y)));
+            out.push_back(pts);
+        }
+    }
+    return out;
+}
+
+std::string pieceBody(const CourseBuilder& course, std::size_t i) {
+    const std::string& image = course.data().pieces[i].image;
+    return image.substr(0, image.size() - 4);
+}
+
+}  // namespace
+
+CourseHandle buildCourse(int level) {
+    switch (level) {
+    case 1: return handle(Level1Ground::createLevel1Ground());
+    case 2: return handle(Level2Ground::createLevel2Ground());
+    case 3: return handle(Level3Ground::createLevel3Ground());
+    case 4: return handle(Level4Ground::createLevel4Ground());
+    case 5: return handle(Level5Ground::createLevel5Ground());
+    case 6: return handle(Level6Ground::createLevel6Ground());
+    case 7: return handle(Level7Ground::createLevel7Ground());
+    case 8: return handle(Level8Ground::createLevel8Ground());
+    case 9: return handle(Level9Ground::createLevel9Ground());
+    case 10: return handle(Level10Ground::createLevel10Ground());
+    default: return {};
+    }
+}
+
+std::optional<float> surfaceAt(const CourseBuilder& course, float x) {
+    std::optional<float> best;
+    for (std::size_t i = 0; i < course.pieces.size(); ++i) {
+        const auto box = course.pieces[i]->getBoundingBox();
+        if (x < box.origin.x || x > box.origin.x + box.size.width) continue;
+        for (const auto& poly : outline(*course.pieces[i], pieceBody(course, i))) {
+            for (std::size_t k = 0; k < poly.size(); ++k) {
+                const Vec2 a = poly[k], b = poly[(k + 1) % poly.size()];
+                if (std::abs(b.x - a.x) < 1e-4f || x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+                const float y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+                if (!best || y > *best) best = y;
+            }
+        }
+    }
+    return best;
+}
+
+std::optional<float> groundBottomAt(const CourseBuilder& course, float x) {
+    for (auto* piece : course.pieces) {
+        const auto box = piece->getBoundingBox();
+        if (x >= box.origin.x && x <= box.origin.x + box.size.width) return box.origin.y;
+    }
+    return std::nullopt;
+}
+
+Footing footingOf(const engine::Node& node, const std::string& body) {
+    Footing f{0.f, 0.f, std::numeric_limits<float>::max()};
+    for (const auto& poly : outline(node, body))
+        for (const Vec2& p : poly) f.y = std::min(f.y, p.y);
+    f.left = std::numeric_limits<float>::max();
+    f.right = -f.left;
+    for (const auto& poly : outline(node, body))
+        for (const Vec2& p : poly)
+            if (p.y < f.y + 0.01f) {
+                f.left = std::min(f.left, p.x);
+                f.right = std::max(f.right, p.x);
+            }
+    return f;
+}
+
+float topOf(const engine::Node& node, const std::string& body) {
+    float top = -std::numeric_limits<float>::max();
+    for (const auto& poly : outline(node, body))
+        for (const Vec2& p : poly) top = std::max(top, p.y);
+    return top;
+}
+
+std::vector<engine::Node*> childrenWithTag(const CourseBuilder& course, int tag) {
+    std::vector<engine::Node*> out;
+    for (auto* child : course.getChildren())
+        if (child->getTag() == tag) out.push_back(child);
+    return out;
+}
