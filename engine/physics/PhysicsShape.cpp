@@ -87,7 +87,9 @@ PhysicsShapePolygon* PhysicsShapePolygon::create(const Vec2* points, int count,
     }
     // The hull gives counter-clockwise winding and drops concave and repeated points, which
     // Chipmunk would otherwise assert on.
-    std::vector<cpVect> hull(input.size());
+    // One spare slot: Chipmunk's quickhull reads the element after an empty partition, which
+    // is past the end of the array when that partition is the last (a rare heap-edge crash).
+    std::vector<cpVect> hull(input.size() + 1);
     const int hullCount = cpConvexHull(count, input.data(), hull.data(), nullptr, 0.0);
     if (hullCount < 3 || cpAreaForPoly(hullCount, hull.data(), 0.0) <= 1e-6) {
         log::warning("polygon shape has no area");
