@@ -9,11 +9,15 @@
 #include "engine/core/Scene.h"
 #include "engine/files/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Label.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
+#include "game/level/GameOver.h"
 #include "game/level/Levels.h"
+#include "game/level/Pause.h"
 #include "game/menus/Help.h"
 #include "game/menus/Home.h"
+#include "game/menus/RatingPopup.h"
 #include "game/menus/Start.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
@@ -159,12 +163,24 @@ TEST_F(AssetNames, EverySpriteSheetLoadsAllItsFrames) {
     EXPECT_TRUE(failed.empty()) << "sprite sheets that do not load:" << listed(failed);
 }
 
+TEST_F(AssetNames, EveryFontTheCodeNamesDrawsText) {
+    std::vector<std::string> failed;
+    for (const auto& [name, where] : codeScan().assets) {
+        if (!name.ends_with(".ttf") && !name.ends_with(".TTF")) continue;
+        Label* label = Label::createWithTTF("Fallen Load: 2", name, 16.f);
+        if (!label || !label->hasFont() || label->getContentSize().width <= 0.f)
+            failed.push_back(name + "   (" + where + ")");
+    }
+    EXPECT_TRUE(failed.empty()) << "fonts that draw nothing:" << listed(failed);
+}
+
 // What the scan cannot see (names held in variables and tables) shows when the game runs:
 // build every screen and every level, let the cargo load, and collect what went missing.
 TEST_F(AssetNames, EveryScreenAndLevelBuildsWithoutAMissingAssetOrBody) {
     setSoundEnabled(true);
     std::vector<std::string> problems;
-    auto run = [&](const std::string& what, const std::function<Scene*()>& make, int frames) {
+    auto run = [&](const std::string& what, const std::function<Scene*()>& make, int frames,
+                   const std::function<void(Scene*)>& then = {}) {
         const auto lines = loggedWhile([&] {
             Director::getInstance().reset();
             Scene* scene = make();
@@ -174,8 +190,19 @@ TEST_F(AssetNames, EveryScreenAndLevelBuildsWithoutAMissingAssetOrBody) {
             }
             Director::getInstance().runWithScene(scene);
             stepFrames(frames);
+            if (then) {
+                then(scene);
+                stepFrames(2);
+            }
         });
         for (const auto& line : lines) problems.push_back(what + ": " + line);
+    };
+    // An overlay made while the level runs, as the game makes it.
+    auto over = [](std::function<Node*()> make) {
+        return [make](Scene* scene) {
+            Node* layer = make();
+            if (layer && !layer->getParent()) scene->addChild(layer, 100);
+        };
     };
     run("start screen", [] { return Start::createScene(); }, 5);
     run("home screen", [] { return Home::createScene(); }, 5);
@@ -183,5 +210,10 @@ TEST_F(AssetNames, EveryScreenAndLevelBuildsWithoutAMissingAssetOrBody) {
     // The cargo goes on one second in; two seconds cover the first clock ticks too.
     for (int level = 1; level <= 10; ++level)
         run("level " + std::to_string(level), [level] { return createLevelScene(level); }, 120);
+    auto level1 = [] { return createLevelScene(1); };
+    run("result screen, completed", level1, 5, over([] { return GameOver::show(GameOver::kCompleted, 75, 1); }));
+    run("result screen, lost", level1, 5, over([] { return GameOver::show(GameOver::kLost, 75, 2); }));
+    run("pause menu", level1, 5, [](Scene*) { Pause::pauseGame(nullptr); });
+    run("rating popup", [] { return Home::createScene(); }, 5, over([] { return RatingPopup::addRatingPopup(); }));
     EXPECT_TRUE(problems.empty()) << problems.size() << " problem(s):" << listed(problems);
 }
