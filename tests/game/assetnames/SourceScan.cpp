@@ -306,6 +306,28 @@ const Literal* literalEndingAt(const Source& src, std::size_t lastQuote) {
 
 std::string place(const Source& src, const Literal& lit) { return src.where + ":" + std::to_string(lit.line); }
 
+// For a literal preceded by the '+' at `plus`: the literal in front of `"prefix" + std::to_string(...)`,
+// when that is exactly what comes before; nullptr otherwise.
+const Literal* numberedPrefix(const Source& src, std::size_t plus) {
+    const std::string& code = src.code;
+    const std::size_t close = prevNonSpace(code, plus);
+    if (close == std::string::npos || code[close] != ')') return nullptr;
+    const std::size_t open = matchBackward(code, close);
+    if (open == std::string::npos) return nullptr;
+    const std::size_t fnLast = prevNonSpace(code, open);
+    if (identifierEndingAt(code, fnLast) != "to_string") return nullptr;
+    std::size_t fnStart = fnLast + 1 - std::string("to_string").size();
+    if (fnStart >= 5 && code.compare(fnStart - 5, 5, "std::") == 0) fnStart -= 5;
+    const std::size_t joiner = prevNonSpace(code, fnStart);
+    if (joiner == std::string::npos || code[joiner] != '+') return nullptr;
+    const std::size_t quote = prevNonSpace(code, joiner);
+    const Literal* prefix = quote == std::string::npos ? nullptr : literalEndingAt(src, quote);
+    if (!prefix) return nullptr;
+    // A longer chain ("a" + x + "b" + std::to_string(n) + ...) is not this pattern.
+    const std::size_t beforePrefix = prevNonSpace(code, prefix->begin);
+    return beforePrefix != std::string::npos && code[beforePrefix] == '+' ? nullptr : prefix;
+}
+
 constexpr int kLevels = 10;
 
 }  // namespace
@@ -443,33 +465,16 @@ Scan scan(const std::vector<Source>& sources) {
                                          !(after + 1 < code.size() && code[after + 1] == '=');
                 const Placeholders ph = printfPlaceholders(s);
                 if (bareExtension) {
+                    // ".png" alone: a suffix test, or a name derived from another asset's.
                 } else if (joinedAfter) {
                     out.unexpanded.push_back(place(src, lit) + ": \"" + s + "\" continues at run time");
                 } else if (joinedBefore) {
                     // "prefix" + std::to_string(n) + "suffix"
-                    bool expanded = false;
-                    const std::size_t close = prevNonSpace(code, before);
-                    if (close != std::string::npos && code[close] == ')') {
-                        const std::size_t open = matchBackward(code, close);
-                        const std::string fn =
-                            open == std::string::npos ? "" : identifierEndingAt(code, prevNonSpace(code, open));
-                        const std::size_t plus =
-                            open == std::string::npos ? std::string::npos
-                                                      : prevNonSpace(code, open - fn.size() -
-                                                                               (code.compare(open - fn.size() - 5, 5, "std::") == 0 ? 5 : 0));
-                        if (fn == "to_string" && plus != std::string::npos && code[plus] == '+') {
-                            const std::size_t quote = prevNonSpace(code, plus);
-                            const Literal* prefix = quote == std::string::npos ? nullptr : literalEndingAt(src, quote);
-                            const std::size_t beforePrefix = prefix ? prevNonSpace(code, prefix->begin) : 0;
-                            if (prefix && (beforePrefix == std::string::npos || code[beforePrefix] != '+')) {
-                                for (int k = 1; k <= kLevels; ++k)
-                                    addAsset(prefix->text + std::to_string(k) + s, place(src, lit));
-                                expanded = true;
-                            }
-                        }
-                    }
-                    if (!expanded)
+                    if (const Literal* prefix = numberedPrefix(src, before)) {
+                        for (int k = 1; k <= kLevels; ++k) addAsset(prefix->text + std::to_string(k) + s, place(src, lit));
+                    } else {
                         out.unexpanded.push_back(place(src, lit) + ": a name built at run time ends in \"" + s + "\"");
+                    }
                 } else if (ph.count == 1) {
                     for (int k = 1; k <= kLevels; ++k) {
                         std::string name = s;
