@@ -6,7 +6,11 @@
 
 namespace course {
 
-// @NOTE10@
+// Layout: P1 1000 x 240, P2 and P3 1500 x 240, gap 0.59 W. Crane foot 124, bay 100 (bed at road
+// + 32 under the crates' 157.4). The plank bridge runs from 96.8 (P1's end) up to 120.8 (P2's
+// start). P1's charge and its stone share a pad at 127; P2's three charges fall 20 into pits
+// under pads at 140; P3's charge lies under a pad at 168, the bulbs on a pad at 140. The road
+// ends just above the dock (32 + 30) so the ground stays deep enough for the camera.
 CourseData level10Data() {
     CourseData d;
     d.level = 10;

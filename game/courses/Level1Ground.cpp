@@ -6,7 +6,13 @@
 
 namespace course {
 
-// @NOTE1@
+// Layout (W x H = 480 x 320; pieces at 0.5 x their pixels, the dome bridge at 0.8 x):
+// P1 1000 x 200, P2 (dome) 400 x 320, P3 and P4 1500 x 328. The crane's foot is at
+// 64 + 0.17 * 200 = 98; the road drops behind the truck into a loading bay at 88, so the chassis
+// (54 above the road) holds its bed at 139, under the container's bottom (166.4 - 20). The charge
+// on P1 (x 320, y 104) falls into a 24-wide, 17-deep pit in a flat pad at 112 under the plank
+// (290..350). The dome rises from 150 at both ends to 176. The crest at x 1850 throws a truck
+// that comes at full throttle. The road ends level with the terminal's dock (57.6 + 30).
 CourseData level1Data() {
     CourseData d;
     d.level = 1;

@@ -6,7 +6,11 @@
 
 namespace course {
 
-// @NOTE2@
+// Layout: P1 1500 x 328, P2 1000 x 180, P3 1500 x 328, gap 0.57 W = 273.6. The crane's foot
+// (113.2) and the loading bay under the truck are one level: the bed (road + 32) stays under the
+// stones' bottoms (156.6). Charges: P1 x 825 in a pit under a pad at 137.6, P2 x 1654 under a pad
+// at 126. The plank bridge hangs from 150 (P1's end) to 104 (P2's start), the heights of its two
+// fixed ends. P2's ground reaches 120 below its road, the depth a Kamas chassis needs.
 CourseData level2Data() {
     CourseData d;
     d.level = 2;

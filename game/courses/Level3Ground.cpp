@@ -6,7 +6,11 @@
 
 namespace course {
 
-// @NOTE3@
+// Layout: P1 1200 x 200, P2 (flat bridge) 480 x 240, P3 and P4 1500 x 328. Crane foot 104 at
+// x -120; the bay at 98 keeps the wagon's floor (road + 44.5) under the pumpkins (152.4). The
+// flat bridge deck and its neighbours meet at 102.4. The mine switch falls onto a pad at 150
+// (x 1755); the bulbs rest on a pad at 148 (x 2100); the charge at x 2925 sits in a pit under a
+// pad at 186.8, 15 units before P3 ends. The road ends at the dock, 60.8 + 30.
 CourseData level3Data() {
     CourseData d;
     d.level = 3;

@@ -6,7 +6,10 @@
 
 namespace course {
 
-// @NOTE4@
+// Layout: P1 2000 x 180, P2 1500 x 328, P3 2000 x 200. Crane foot 100, bay 100: the trailer's
+// floor (road + 39.4) stays under the pumpkins (152.4). Charges: x 400 under a pad at 126, x 4140
+// under a pad at 132 with the eight stones falling round it. Bulbs rest on a pad at 145, the mine
+// switch on a pad at 150. P1 and P3 are shallow pieces, so their roads keep above 90 and 80.
 CourseData level4Data() {
     CourseData d;
     d.level = 4;

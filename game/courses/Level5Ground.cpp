@@ -6,7 +6,11 @@
 
 namespace course {
 
-// @NOTE5@
+// Layout: the hills stand on their anchor at 20 % of their height: P1 and P4 (the same piece)
+// 2048 x 420, P3 1250 x 440, the flat bridge 480 x 240 at 28.8, deck at 108.8. Crane foot
+// 110.2, bay 100 (bed at road + 51 under the boxes' 157.4). Charges: x 518 under a pad at 198,
+// x 2726 under a pad at 204 with stones and two planks (107 units at scale 1) over it. P4 repeats
+// P1, so the course ends at the bridge height, 15 above the dock (94).
 CourseData level5Data() {
     CourseData d;
     d.level = 5;

@@ -6,7 +6,10 @@
 
 namespace course {
 
-// @NOTE6@
+// Layout: three pieces of 1500 x 328, gap 0.59 W = 283.2. Crane foot 96.8, bay 104 (bed at
+// road + 32, under the crates' 158.3). The plank bridge's ends sit at 0.42 and 0.43 of P1's
+// height (137.8 and 141): the road meets them at 141.8 and 145. Bulbs and stones rest on a pad at
+// 148 (x 2250..2340), the mine switch on a pad at 160. The road ends at the dock, 48 + 30.
 CourseData level6Data() {
     CourseData d;
     d.level = 6;

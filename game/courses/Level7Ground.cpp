@@ -6,7 +6,10 @@
 
 namespace course {
 
-// @NOTE7@
+// Layout: three pieces of 1500 x 328. Crane foot and bay at 103.4 (the wagon floor at road +
+// 44.5 stays under the crates' 158.3). The charge at x 750 lies in a pit under a pad at 203,
+// reached by a long climb; the three bulbs and two stones share a pad at 170 (x 2205..2290), the
+// mine switch a pad at 170. The road ends at the dock, 38.4 + 30.
 CourseData level7Data() {
     CourseData d;
     d.level = 7;

@@ -6,7 +6,10 @@
 
 namespace course {
 
-// @NOTE8@
+// Layout: P1 1500 x 240, P2 1200 x 328, P3 1500 x 300. The crane's foot is P1's anchor height
+// (64); the bay at 84 keeps the trailer's floor under the oranges. Charges at x 660, 2070 and
+// 2925 lie in pits under pads at 168, 203 and 192, with the planks addTruck lays over them. P3
+// runs down to the low dock (9.6 + 30) and is 300 deep so the ground still fills the screen.
 CourseData level8Data() {
     CourseData d;
     d.level = 8;
