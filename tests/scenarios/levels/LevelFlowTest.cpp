@@ -34,8 +34,11 @@ TEST_P(LevelFlowTest, EveryLevelBuildsAndCountsAStart) {
     stepFrames(120);
     EXPECT_EQ(level->elapsedSeconds, 2);
     EXPECT_GT(level->getCourse()->remainingDistance(), 10);
-    EXPECT_EQ(level->getDistanceLabel()->getString(),
-              std::to_string(level->getCourse()->remainingDistance() / 10) + "M");
+    // The label was set before this frame's physics step moved the truck a little.
+    const std::string text = level->getDistanceLabel()->getString();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), 'M');
+    EXPECT_NEAR(std::stoi(text), level->getCourse()->remainingDistance() / 10, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFlowTest, ::testing::Range(1, 11),
