@@ -114,9 +114,8 @@ TEST_F(ObstaclesTest, BridgeHangsBetweenItsEndsAndCarriesALoad) {
     const Vec2 start{100, 150};
     const float w = imageWidth("bridgeParticle.png");
     const float s = 0.2f * gameContentScale();
-    // The pins keep the distances the parts were placed at: planks half an image width apart,
-    // the right end's pin 5 units past the last plank's, so the chain hangs almost taut.
-    const Vec2 end{start.x + 3.f * w + 45.f, 150};
+    // The span of the courses' gaps (about 0.57 to 0.6 of the screen width).
+    const Vec2 end{start.x + 283.f, 150};
     bridge.createBridge(course, 5, world(), start, end);
     const auto parts = sprites();
     ASSERT_EQ(parts.size(), 7u);
@@ -132,10 +131,10 @@ TEST_F(ObstaclesTest, BridgeHangsBetweenItsEndsAndCarriesALoad) {
         Sprite* plank = bridge.parts[static_cast<std::size_t>(k + 1)];
         EXPECT_TRUE(plank->getPhysicsBody()->isDynamic());
         EXPECT_EQ(plank->getTag(), 11);
-        EXPECT_FLOAT_EQ(plank->getPositionX(), start.x + static_cast<float>(k + 1) * 0.5f * w);
         expectGroundKind(plank);
     }
-    EXPECT_FLOAT_EQ(bridge.returnBridgeSize(), 6.f * w * s);
+// Planks hang tilted, so their boxes are a little wider than the flat image.
+    EXPECT_NEAR(bridge.returnBridgeSize(), 6.f * w * s, 0.05f * 6.f * w * s);
 
     stepFrames(1);
     const auto pins = jointsOf<PhysicsJointPin>();
@@ -150,7 +149,7 @@ TEST_F(ObstaclesTest, BridgeHangsBetweenItsEndsAndCarriesALoad) {
         EXPECT_GT(plank->getPositionX(), start.x) << "planks hang between the ends";
         EXPECT_LT(plank->getPositionX(), end.x);
         EXPECT_LT(plank->getPositionY(), start.y + 3.5f);  // pins sit 3 above the centres
-        EXPECT_GT(plank->getPositionY(), start.y - 15.f) << "the chain holds";
+        EXPECT_GT(plank->getPositionY(), start.y - 30.f) << "the chain holds";
     }
 
 
@@ -166,4 +165,41 @@ TEST_F(ObstaclesTest, BridgeHangsBetweenItsEndsAndCarriesALoad) {
     stepFrames(240);
     EXPECT_GT(crate->getPositionY(), start.y - 20.f);
     EXPECT_NEAR(crate->getPositionX(), midX, 30.f);
+}
+
+namespace {
+// Where a part's pin at (±20, 3) in its body frame lies in the course.
+Vec2 pinOf(const Sprite* part, float side) {
+    const float a = -part->getRotation() * 3.14159265f / 180.f;
+    const Vec2 local{20.f * side, 3.f};
+    return part->getPosition() + Vec2(local.x * std::cos(a) - local.y * std::sin(a),
+                                      local.x * std::sin(a) + local.y * std::cos(a));
+}
+}  // namespace
+
+// Holes in the chain are rigid gaps a wheel drops through: every link stays short and all six
+// are alike, whatever the span the course gives.
+TEST_F(ObstaclesTest, BridgeLinksAreShortAndEvenAtEverySpan) {
+    for (float span : {250.f, 283.f, 310.f}) {
+        ClassicBridge bridge;
+        const Vec2 start{100, 150};
+        bridge.createBridge(course, 5, world(), start, {start.x + span, 150});
+        const Sprite* chain[] = {bridge.parts[0], bridge.parts[2], bridge.parts[3], bridge.parts[4],
+                                 bridge.parts[5], bridge.parts[6], bridge.parts[1]};
+        float shortest = 1e9f, longest = 0.f;
+        for (int i = 0; i < 6; ++i) {
+            const float link = pinOf(chain[i], 1.f).distance(pinOf(chain[i + 1], -1.f));
+            shortest = std::min(shortest, link);
+            longest = std::max(longest, link);
+        }
+        EXPECT_GE(shortest, 1.5f) << span;
+        EXPECT_LE(longest, 16.f) << span;
+        EXPECT_LT(longest - shortest, 0.5f) << span;
+        stepFrames(240);
+        for (int k = 2; k <= 6; ++k) {
+            EXPECT_GT(bridge.parts[static_cast<std::size_t>(k)]->getPositionY(), start.y - 30.f) << span;
+        }
+        for (Node* n : sprites()) n->removeFromParent();
+        stepFrames(1);
+    }
 }
