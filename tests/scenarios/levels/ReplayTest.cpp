@@ -19,6 +19,8 @@ struct Replay {
     bool expectWin = true;
 };
 
+void PrintTo(const Replay& replay, std::ostream* os) { *os << replay.file; }
+
 std::vector<Replay> replays() {
     std::vector<Replay> found;
     std::error_code ec;
