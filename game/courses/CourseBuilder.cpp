@@ -96,7 +96,7 @@ void CourseBuilder::buildPieces() {
             body->setDynamic(false);
             body->setCollisionBitmask(5);
             body->setCategoryBitmask(1);
-            if (data_->logDone && i == 1) engine::log::debug("done");
+            if (data_->logDone && name == "level" + std::to_string(data_->level) + "-2") engine::log::debug("done");
             body->setGroup(1);
             piece->setPhysicsBody(body);
             body->setContactTestBitmask(1);

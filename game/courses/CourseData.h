@@ -85,7 +85,7 @@ struct CourseData {
     std::vector<std::string> shapeFiles;  // in registration order
     bool preloadBeforeShapes = false;     // level 9
     bool bridgeInInit = false;            // level 6 allocates its plank bridge in init
-    bool logDone = false;                 // "done" while making the body of piece 2 (levels 4..10)
+    bool logDone = false;                 // "done" while making the body of "levelN-2" (levels 4..10)
     std::vector<Piece> pieces;
     float gap = 0.f;  // factor of W, after the first piece
     Point crane;

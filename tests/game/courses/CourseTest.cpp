@@ -4,6 +4,7 @@
 #include "support/GameFixture.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
@@ -311,6 +312,30 @@ TEST_F(CourseRulesTest, RemainingDistanceTruncatesAndCarriesTheOffset) {
         truck->bodySprite->setPosition(h.course->terrainEnd() + k.pastEnd, 100.f);
         h.update();
         EXPECT_EQ(h.course->remainingDistance(), k.expected);
+    }
+}
+
+namespace {
+std::vector<std::string>* capturedLines = nullptr;
+void captureLine(engine::log::Level, const std::string& line) {
+    if (capturedLines) capturedLines->push_back(line);
+}
+}  // namespace
+
+// The development line "done" marks the body of piece "levelN-2" in levels 4 to 10; level 5's
+// second piece is the bridge, so its line comes with the third.
+TEST_F(CourseRulesTest, SecondHillBodyWritesItsLogLine) {
+    for (int level : {3, 4, 5, 10}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::vector<std::string> lines;
+        capturedLines = &lines;
+        engine::log::setVerbose(true);
+        engine::log::setSink(captureLine);
+        build(level);
+        engine::log::setSink(nullptr);
+        engine::log::setVerbose(false);
+        capturedLines = nullptr;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "done"), level >= 4 ? 1 : 0);
     }
 }
 
