@@ -3,6 +3,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
@@ -406,4 +407,35 @@ TEST_F(LevelSceneTest, SwitchDelayAndSpentCategoryPerLevel) {
     touch(mine, body(-1, 2, 10));
     EXPECT_EQ(level->bulbSecond, 10000);
     EXPECT_EQ(mine->getPhysicsBody()->getCategoryBitmask(), 3u);
+}
+
+namespace {
+std::vector<std::string>* g_lines = nullptr;
+void captureLine(log::Level, const std::string& line) {
+    if (g_lines) g_lines->push_back(line);
+}
+}  // namespace
+
+TEST_F(LevelSceneTest, DevelopmentLogLinesPerLevel) {
+    struct Case {
+        int level;
+        std::vector<std::string> lines;
+    };
+    // One ground contact, one wheel on an armed charge, one wheel on a mine switch.
+    for (const Case& c : {Case{1, {"contactdone with success", "contactdone with success", "mine Switch1",
+                                   "contactdone with success"}},
+                          Case{3, {"mine Switch1"}},
+                          Case{6, {}},
+                          Case{7, {"mine Switch1", "mine Switch", "mine Switch11111"}}}) {
+        start(c.level);
+        std::vector<std::string> lines;
+        g_lines = &lines;
+        log::setSink(&captureLine);
+        touch(body(11, 1, 1), body(12, 1, 1));
+        touch(body(-1, 2, 10), body(-1, 7, 11));
+        touch(body(-1, 2, 10), body(4, 3, 11));
+        log::setSink(nullptr);
+        g_lines = nullptr;
+        EXPECT_EQ(lines, c.lines) << c.level;
+    }
 }
