@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/level/Levels.h"
 
 #include <benchmark/benchmark.h>
@@ -49,6 +50,9 @@ void levelLogicFrames(benchmark::State& state) {
         state.ResumeTiming();
         for (int frame = 0; frame < kFrames; ++frame) d.stepFrame();
     }
+    // What was simulated, so a level that silently lost its world or truck shows.
+    if (Scene* running = d.getRunningScene(); running && running->getPhysicsWorld())
+        state.counters["bodies"] = static_cast<double>(running->getPhysicsWorld()->getBodies().size());
     // Time per logic frame: the iteration's time over its 600 frames.
     state.counters["perFrame"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
