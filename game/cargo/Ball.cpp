@@ -15,7 +15,7 @@ void makeBallRow(engine::Node* parent, int count, engine::Vec2 position, const s
     for (int i = 0; i < n; ++i) {
         engine::PhysicsBody* body = buildBody(bodyName);
         engine::Sprite* sprite = createSprite(image);
-        const float c = sprite->getContentSize().width;
+        const float c = layoutSize(sprite).width;
         sprite->setPosition(position.x + static_cast<float>(i + 1) * 0.5f * c, position.y);
         scaleBy(sprite, factor);
         sprite->setTag(kTagOnBoard);

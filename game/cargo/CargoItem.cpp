@@ -52,4 +52,10 @@ engine::Sprite* makeRowItem(engine::Node* parent, const std::string& bodyName, c
     return sprite;
 }
 
+engine::Size layoutSize(const engine::Sprite* sprite) {
+    const engine::Size content = sprite->getContentSize();
+    const float toLayout = contentScale() / kLayoutContentScale;
+    return {content.width * toLayout, content.height * toLayout};
+}
+
 }  // namespace cargo

@@ -34,6 +34,14 @@ float contentScale();
 // Scales the sprite by f·k on top of its current scale.
 void scaleBy(engine::Sprite* sprite, float factor);
 
+// Content scale of the default 960 x 640 window, at which every level was laid out.
+inline constexpr float kLayoutContentScale = 32.f / 15.f;
+
+// The sprite's unscaled image size as it is at the layout content scale. Rows, columns,
+// debris and hitches step by unscaled image sizes; measured at the actual content scale they
+// would change the levels' physical layout with the window size.
+engine::Size layoutSize(const engine::Sprite* sprite);
+
 // A sprite of the image, or an empty one when the image is missing (logged by the engine).
 engine::Sprite* createSprite(const std::string& image);
 

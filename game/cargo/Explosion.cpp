@@ -12,7 +12,7 @@ void createDebris(engine::Node* parent, engine::Vec2 position, float contentScal
     for (int i = 0; i < 6; ++i) {
         engine::PhysicsBody* body = cargo::buildBody("explosiveBulbParticle");
         engine::Sprite* piece = cargo::createSprite("explosiveBulbParticle.png");
-        const float w = piece->getBoundingBox().size.width;
+        const float w = cargo::layoutSize(piece).width;
         piece->setPosition(position.x + static_cast<float>(i) * 0.5f * w, position.y);
         piece->setScale(piece->getScale() * contentScale * 0.15f);
         cargo::attach(parent, piece, body, -1, 1);

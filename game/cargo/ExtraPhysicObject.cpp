@@ -34,7 +34,7 @@ void makeRow(engine::Node* parent, int count, engine::Vec2 position, const RowKi
     for (int i = 0; i < count; ++i) {
         engine::PhysicsBody* body = cargo::buildBody(kind.body);
         engine::Sprite* sprite = cargo::createSprite(kind.image);
-        const float w = sprite->getBoundingBox().size.width;
+        const float w = cargo::layoutSize(sprite).width;
         if (kind.anchoredLeft) sprite->setAnchorPoint({0.f, 0.5f});
         sprite->setPosition(position.x + static_cast<float>(i) * 0.5f * w, position.y);
         cargo::scaleBy(sprite, kind.factor);
@@ -91,7 +91,7 @@ void ExtraPhysicObject::createExplosiveBulb(engine::Node* parent, int count, eng
     for (int i = 0; i < count; ++i) {
         engine::PhysicsBody* body = cargo::buildBody("explosiveBulb");
         engine::Sprite* bulb = cargo::createSprite("explosiveBulb.png");
-        const float w = bulb->getBoundingBox().size.width;
+        const float w = cargo::layoutSize(bulb).width;
         bulb->setPosition(position.x + static_cast<float>(i) * 0.5f * w, position.y);
         cargo::scaleBy(bulb, 0.15f);
         bulb->setTag(kBulbTag);

@@ -11,8 +11,8 @@ void Orange::createObjects(engine::Node* parent, int count, engine::Vec2 positio
         for (int j = 0; j < perPass; ++j) {
             engine::PhysicsBody* body = cargo::buildBody("orange");
             engine::Sprite* sprite = cargo::createSprite(image);
-            // The column steps by the unscaled height: placed before scaling.
-            const float b = sprite->getBoundingBox().size.height;
+            // The column steps by the unscaled height.
+            const float b = cargo::layoutSize(sprite).height;
             sprite->setPosition(position.x, position.y + static_cast<float>(j) * 0.5f * b);
             cargo::scaleBy(sprite, 0.15f);
             sprite->setTag(cargo::kTagOnBoard);

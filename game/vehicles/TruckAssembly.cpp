@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
+#include "game/cargo/CargoItem.h"
 #include "game/shapes/PhysicsShapeCache.h"
 #include "game/shell/StoredSettings.h"
 
@@ -122,7 +123,7 @@ void TruckAssembly::buildTowed(PhysicsWorld* world, Node* parent, Vec2 position)
     if (t.hitch == TowedSpec::Hitch::Bar) {
         hitchBarSprite = Sprite::create(t.barImage);
         if (!hitchBarSprite) hitchBarSprite = Sprite::create();
-        hitchBarSprite->setPosition(at.x + towedSprite->getContentSize().width, at.y);
+        hitchBarSprite->setPosition(at.x + cargo::layoutSize(towedSprite).width, at.y);
         hitchBarSprite->setScale(towedSprite->getScaleX());
         hitchBarSprite->setScaleX(hitchBarSprite->getScaleX() * 0.5f);
         parent->addChild(hitchBarSprite);

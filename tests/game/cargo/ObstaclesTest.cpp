@@ -64,6 +64,26 @@ TEST_F(ObstaclesTest, RowsStepByHalfAnUnscaledWidth) {
     }
 }
 
+// A level must play the same in any window: rows step by the image width as laid out at the
+// default window's content scale, whatever the actual one.
+TEST_F(ObstaclesTest, RowSpacingDoesNotDependOnTheWindow) {
+    const Vec2 p{50, 120};
+    std::vector<float> firstRun;
+    for (float f : {gameContentScale(), 1.f, 64.f / 15.f}) {
+        SCOPED_TRACE(f);
+        setContentScale(f);
+        course->removeAllChildren();
+        ExtraPhysicObject extra;
+        extra.createCubicStone(course, 3, p);
+        std::vector<float> xs;
+        for (Sprite* s : sprites()) xs.push_back(s->getPositionX());
+        ASSERT_EQ(xs.size(), 3u);
+        if (firstRun.empty()) firstRun = xs;
+        for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_FLOAT_EQ(xs[i], firstRun[i]);
+    }
+    setContentScale(gameContentScale());
+}
+
 TEST_F(ObstaclesTest, MineSwitchHoldsTogetherWithCollisionsOn) {
     addStaticBox({240, 80}, {2000, 40});
     ExtraPhysicObject extra;
