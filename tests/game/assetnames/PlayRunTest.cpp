@@ -21,6 +21,10 @@ struct Drive {
     std::string script;  // a file of tests/replays, or "" for the accelerator held from the start
 };
 
+void PrintTo(const Drive& d, std::ostream* os) {
+    *os << "level " << d.level << ", " << (d.script.empty() ? "flat out" : fs::path(d.script).filename().string());
+}
+
 std::vector<Drive> drives() {
     std::vector<Drive> out;
     for (int level = 1; level <= 10; ++level) {
