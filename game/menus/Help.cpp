@@ -2,6 +2,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -36,6 +37,10 @@ bool Help::init() {
     winSize = director.getWinSize();
     const float W = winSize.width;
     const float H = winSize.height;
+
+    // The picture rises with the text; the meadow colour of its bottom edge fills in below it
+    // instead of the black of an empty screen.
+    addChild(LayerColor::create(Color3B(173, 218, 144), 255), -1);
 
     Sprite* picture = Sprite::create("truckHelp.png");
     if (picture) {
