@@ -18,6 +18,8 @@ inline constexpr int kTagOnBoard = 10;
 inline constexpr int kTagLost = 11;
 inline constexpr int kTagBroken = 12;
 inline constexpr int kMaxItems = 5;
+// The development log line of each remembered slot, when its item changes picture.
+inline constexpr const char* kSlotLogs[kMaxItems] = {"obj", "obj1", "obj2", "obj3", "obj4"};
 
 // A body from the shape cache with collision mask 1, the given category, group 1 and the given
 // type; nullptr for a name no loaded shape file defines.

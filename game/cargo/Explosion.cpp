@@ -1,6 +1,8 @@
 #include "game/cargo/Explosion.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
@@ -39,6 +41,26 @@ void createBlast(engine::Node* parent, engine::Vec2 position) {
 
 engine::ParticleSystemQuad* createParked(engine::Node* parent, const char* file, float heightFraction) {
     return effect(parent, file, {0.f, -500.f}, heightFraction);
+}
+
+void explodeLostCrates(const std::array<engine::Sprite*, cargo::kMaxItems>& slots,
+                       engine::ParticleSystemQuad* effect1, engine::ParticleSystemQuad* effect2,
+                       const char* sound, bool soundEnabled,
+                       const std::function<void(engine::Sprite*)>& after) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        engine::Sprite* crate = slots[i];
+        if (!crate || crate->getTag() != cargo::kTagLost) continue;
+        crate->setTexture("tntExploded.png");
+        for (engine::ParticleSystemQuad* effect : {effect1, effect2}) {
+            if (!effect) continue;
+            effect->setPosition(crate->getPosition());
+            effect->resetSystem();
+        }
+        engine::log::debug(cargo::kSlotLogs[i]);
+        if (soundEnabled) engine::AudioEngine::play2d(sound, false, 1.f);
+        if (after) after(crate);
+        crate->setTag(cargo::kTagOnBoard);
+    }
 }
 
 }  // namespace explosion

@@ -2,10 +2,15 @@
 // Pieces shared by the explosions: debris and the two explosion effects.
 
 #include "engine/core/Geometry.h"
+#include "game/cargo/CargoItem.h"
+
+#include <array>
+#include <functional>
 
 namespace engine {
 class Node;
 class ParticleSystemQuad;
+class Sprite;
 }  // namespace engine
 
 namespace explosion {
@@ -21,5 +26,14 @@ void createBlast(engine::Node* parent, engine::Vec2 position);
 // An explosion effect parked out of sight for reuse: at (0, -500), relative, z 1.
 engine::ParticleSystemQuad* createParked(engine::Node* parent, const char* file,
                                          float heightFraction);
+
+// The crate step of the TNT loads: every remembered crate just counted as lost (tag 11) shows
+// "tntExploded.png", the two kept effects move to it and restart, its slot's log line is
+// written, `sound` plays (when enabled), then `after` runs with the crate; the crate is tagged
+// 10 again, so it explodes once per loss.
+void explodeLostCrates(const std::array<engine::Sprite*, cargo::kMaxItems>& slots,
+                       engine::ParticleSystemQuad* effect1, engine::ParticleSystemQuad* effect2,
+                       const char* sound, bool soundEnabled,
+                       const std::function<void(engine::Sprite*)>& after = {});
 
 }  // namespace explosion

@@ -13,7 +13,6 @@
 
 namespace {
 constexpr const char* kSound = "highlyExplosiveTNTExplosion.wav";
-constexpr const char* kSlotLogs[cargo::kMaxItems] = {"obj", "obj1", "obj2", "obj3", "obj4"};
 }  // namespace
 
 void HighlyExplosiveTNT::createObjects(engine::Node* parent, int count, engine::Vec2 position) {
@@ -33,20 +32,8 @@ void HighlyExplosiveTNT::createObjects(engine::Node* parent, int count, engine::
 }
 
 void HighlyExplosiveTNT::updateExplosiveTNTTexture(engine::Node* parent) {
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        engine::Sprite* crate = slots[i];
-        if (!crate || crate->getTag() != cargo::kTagLost) continue;
-        crate->setTexture("tntExploded.png");
-        for (auto* effect : {explosion1.get(), explosion2.get()}) {
-            if (!effect) continue;
-            effect->setPosition(crate->getPosition());
-            effect->resetSystem();
-        }
-        engine::log::debug(kSlotLogs[i]);
-        if (soundEnabled) engine::AudioEngine::play2d(kSound, false, 1.f);
-        createExplosionParticle(parent, crate->getPosition());
-        crate->setTag(cargo::kTagOnBoard);
-    }
+    explosion::explodeLostCrates(slots, explosion1.get(), explosion2.get(), kSound, soundEnabled,
+                                 [&](engine::Sprite* crate) { createExplosionParticle(parent, crate->getPosition()); });
 }
 
 void HighlyExplosiveTNT::createExplosionParticle(engine::Node* parent, engine::Vec2 position) {

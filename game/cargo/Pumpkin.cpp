@@ -8,7 +8,6 @@
 
 namespace {
 constexpr float kFactors[cargo::kMaxItems] = {0.09f, 0.15f, 0.1f, 0.2f, 0.15f};
-constexpr const char* kSlotLogs[cargo::kMaxItems] = {"obj", "obj1", "obj2", "obj3", "obj4"};
 }  // namespace
 
 void Pumpkin::createObjects(engine::Node* parent, int count, engine::Vec2 position) {
@@ -24,7 +23,7 @@ void Pumpkin::updatePumpkineTexture() {
         engine::Sprite* pumpkin = slots[i];
         if (!pumpkin || pumpkin->getTag() != cargo::kTagLost) continue;
         pumpkin->setTexture("brokenPumpkin.png");
-        engine::log::debug(kSlotLogs[i]);
+        engine::log::debug(cargo::kSlotLogs[i]);
         pumpkin->setTag(cargo::kTagBroken);
     }
 }

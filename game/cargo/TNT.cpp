@@ -12,7 +12,6 @@
 
 namespace {
 constexpr const char* kSound = "bridgeTNTExplosion.wav";
-constexpr const char* kSlotLogs[cargo::kMaxItems] = {"obj", "obj1", "obj2", "obj3", "obj4"};
 }  // namespace
 
 void TNT::createObjects(engine::Node* parent, int count, engine::Vec2 position) {
@@ -29,17 +28,5 @@ void TNT::createObjects(engine::Node* parent, int count, engine::Vec2 position) 
 }
 
 void TNT::updateTNTTexture() {
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        engine::Sprite* crate = slots[i];
-        if (!crate || crate->getTag() != cargo::kTagLost) continue;
-        crate->setTexture("tntExploded.png");
-        for (auto* effect : {explosion1.get(), explosion2.get()}) {
-            if (!effect) continue;
-            effect->setPosition(crate->getPosition());
-            effect->resetSystem();
-        }
-        engine::log::debug(kSlotLogs[i]);
-        if (soundEnabled) engine::AudioEngine::play2d(kSound, false, 1.f);
-        crate->setTag(cargo::kTagOnBoard);
-    }
+    explosion::explodeLostCrates(slots, explosion1.get(), explosion2.get(), kSound, soundEnabled);
 }
