@@ -162,14 +162,9 @@ TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
         auto& c = *h.course;
         h.addTruck(world());
         stepFrames(180);
-        // The plank bridge lays its planks from its start half an unscaled image apart: at a
-        // content scale of 1 that is 100 units, far past the gap, so they come up through the
-        // road beyond it and knock about whatever lies there. Charges in their reach are left out.
-        const float bridgeReach = data().gap > 0.f ? right(c.pieces[0]->getBoundingBox()) + 650.f : 0.f;
         for (auto* charge : charges(c)) {
             const Rect box = charge->getBoundingBox();
             const float x = midX(box);
-            if (x < bridgeReach) continue;
             const auto left = surfaceAt(c, x - 20.f), rightRim = surfaceAt(c, x + 20.f);
             ASSERT_TRUE(left && rightRim);
             const float rim = std::min(*left, *rightRim);
@@ -225,6 +220,15 @@ TEST_P(CourseTest, RoadIsContinuousAndGapsAreBridged) {
     EXPECT_NEAR(right(rightEnd), gapRight, 0.02f * 480.f);
     EXPECT_NEAR(top(leftEnd), *surfaceAt(c, gapLeft - 1.f), 6.f) << "left end is not level with the road";
     EXPECT_NEAR(top(rightEnd), *surfaceAt(c, gapRight + 1.f), 6.f) << "right end is not level with the road";
+    // Once it has settled, the five planks hang across the gap, not down into it.
+    stepFrames(240);
+    const float lowRim = std::min(*surfaceAt(c, gapLeft - 1.f), *surfaceAt(c, gapRight + 1.f));
+    for (std::size_t i = 2; i < c.bridge->parts.size(); ++i) {
+        const Rect box = c.bridge->parts[i]->getBoundingBox();
+        EXPECT_GT(midX(box), gapLeft);
+        EXPECT_LT(midX(box), gapRight);
+        EXPECT_GT(top(box), lowRim - 60.f) << "plank " << i - 1 << " sags into the gap";
+    }
 }
 
 TEST_P(CourseTest, LevelPlacesTheTruckAndItsLoadOnTheRoad) {
