@@ -277,25 +277,24 @@ std::set<std::pair<std::string, std::size_t>> bodyParameters(const std::vector<S
     return found;
 }
 
-struct Placeholders {
-    std::size_t count = 0;
-    std::size_t first = std::string::npos, firstLength = 0;
-};
-Placeholders printfPlaceholders(const std::string& s) {
-    Placeholders p;
+// Offsets and lengths of the %d / %i conversions of a printf format, in order.
+std::vector<std::pair<std::size_t, std::size_t>> printfNumbers(const std::string& s) {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '%') continue;
         std::size_t j = i + 1;
-        while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '0')) ++j;
-        if (j < s.size() && (s[j] == 'd' || s[j] == 'i')) {
-            if (p.count++ == 0) {
-                p.first = i;
-                p.firstLength = j - i + 1;
-            }
-            i = j;
-        }
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+        if (j < s.size() && (s[j] == 'd' || s[j] == 'i')) found.emplace_back(i, j - i + 1);
+        i = j;
     }
-    return p;
+    return found;
+}
+
+// The format with its numbers filled in, last first so earlier offsets hold.
+std::string fillNumbers(std::string s, const std::vector<std::pair<std::size_t, std::size_t>>& at,
+                        const std::vector<int>& values) {
+    for (std::size_t k = at.size(); k-- > 0;) s.replace(at[k].first, at[k].second, std::to_string(values[k]));
+    return s;
 }
 
 const Literal* literalEndingAt(const Source& src, std::size_t lastQuote) {
@@ -463,7 +462,7 @@ Scan scan(const std::vector<Source>& sources) {
                 const bool joinedBefore = before != std::string::npos && code[before] == '+';
                 const bool joinedAfter = after < code.size() && code[after] == '+' &&
                                          !(after + 1 < code.size() && code[after + 1] == '=');
-                const Placeholders ph = printfPlaceholders(s);
+                const auto numbers = printfNumbers(s);
                 if (bareExtension) {
                     // ".png" alone: a suffix test, or a name derived from another asset's.
                 } else if (joinedAfter) {
@@ -475,14 +474,14 @@ Scan scan(const std::vector<Source>& sources) {
                     } else {
                         out.unexpanded.push_back(place(src, lit) + ": a name built at run time ends in \"" + s + "\"");
                     }
-                } else if (ph.count == 1) {
-                    for (int k = 1; k <= kLevels; ++k) {
-                        std::string name = s;
-                        name.replace(ph.first, ph.firstLength, std::to_string(k));
-                        addAsset(name, place(src, lit));
-                    }
-                } else if (ph.count > 1) {
-                    out.unexpanded.push_back(place(src, lit) + ": \"" + s + "\" has more than one number to fill in");
+                } else if (numbers.size() == 1) {
+                    for (int k = 1; k <= kLevels; ++k) addAsset(fillNumbers(s, numbers, {k}), place(src, lit));
+                } else if (numbers.size() == 2) {
+                    // Level and piece ("level%d-%d.png"): pieces count from 1 and levels differ in how
+                    // many they have, so every level must have its first.
+                    for (int k = 1; k <= kLevels; ++k) addAsset(fillNumbers(s, numbers, {k, 1}), place(src, lit));
+                } else if (numbers.size() > 2) {
+                    out.unexpanded.push_back(place(src, lit) + ": \"" + s + "\" has more than two numbers to fill in");
                 } else {
                     addAsset(s, place(src, lit));
                 }

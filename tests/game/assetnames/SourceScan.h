@@ -44,7 +44,8 @@ const std::vector<std::string>& assetExtensions();
 bool hasAssetExtension(const std::string& name);
 
 // Asset names from literals, with run-time names expanded over the ten levels:
-//   "level" + std::to_string(n) + "Button.png"   and   "tile%d.png".
+//   "level" + std::to_string(n) + "Button.png",  "tile%d.png",  and "level%d-%d.png" (level and
+//   piece: the first piece of each level).
 // Body names: literal arguments of calls whose function mentions "Body", arguments given for a
 // parameter named after a body, literals assigned to a variable or field named after a body,
 // brace initialisers of structs with a body field, and the images of terrain records (struct

@@ -38,11 +38,13 @@ TEST(SourceScan, ExpandsNamesBuiltPerLevel) {
     const auto found = scanText(R"(
         const std::string image = "level" + std::to_string(level) + "Button.png";
         std::snprintf(buf, sizeof buf, "tile%d.png", n);
+        std::snprintf(buf, sizeof buf, "piece%d-%i.png", level, piece);
     )");
     std::set<std::string> expected;
     for (int k = 1; k <= 10; ++k) {
         expected.insert("level" + std::to_string(k) + "Button.png");
         expected.insert("tile" + std::to_string(k) + ".png");
+        expected.insert("piece" + std::to_string(k) + "-1.png");
     }
     EXPECT_EQ(keys(found.assets), expected);
     EXPECT_TRUE(found.unexpanded.empty());
@@ -52,7 +54,7 @@ TEST(SourceScan, ReportsNamesItCannotSpellOut) {
     const auto found = scanText(R"(
         auto a = prefix + "Button.png";
         auto b = "piece" + std::to_string(i) + "-" + std::to_string(j) + ".png";
-        auto c = "level%d-%d.png";
+        auto c = "grid%d-%d-%d.png";
         auto d = "base.png" + suffix;
     )");
     EXPECT_EQ(found.unexpanded.size(), 3u) << ::testing::PrintToString(found.unexpanded);  // a, c, d
