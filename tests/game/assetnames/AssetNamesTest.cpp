@@ -96,6 +96,23 @@ TEST_F(AssetNames, EveryNameInTheCodeIsInTheAssetDirectory) {
                                           << listed(found.unexpanded);
 }
 
+// Many phones cannot hold a texture wider or taller than 4096 pixels.
+TEST_F(AssetNames, EveryImageDecodesWithinTheTextureLimit) {
+    std::vector<std::string> bad;
+    int images = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
+        ++images;
+        const std::string name = fs::relative(entry.path(), kAssets).generic_string();
+        RefPtr<Texture> t(Texture::createFromFile(entry.path().string()));
+        if (!t) bad.push_back(name + ": does not decode");
+        else if (t->getPixelsWide() > 4096 || t->getPixelsHigh() > 4096)
+            bad.push_back(name + ": " + std::to_string(t->getPixelsWide()) + " x " + std::to_string(t->getPixelsHigh()));
+    }
+    ASSERT_GT(images, 0) << "no images in " << kAssets;
+    EXPECT_TRUE(bad.empty()) << "images a phone cannot load:" << listed(bad);
+}
+
 TEST_F(AssetNames, EveryPlistIsAShapeFileAParticleFileOrASpriteSheet) {
     std::vector<std::string> bad;
     for (const auto& [name, kind] : assetPlists())
