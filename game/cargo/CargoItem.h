@@ -2,6 +2,7 @@
 // The building blocks every cargo, hazard and obstacle maker shares.
 
 #include "engine/core/Geometry.h"
+#include "game/shell/Layout.h"
 
 #include <cstdint>
 #include <string>
@@ -35,9 +36,6 @@ float contentScale();
 
 // Scales the sprite by f·k on top of its current scale.
 void scaleBy(engine::Sprite* sprite, float factor);
-
-// Content scale of the default 960 x 640 window, at which every level was laid out.
-inline constexpr float kLayoutContentScale = 32.f / 15.f;
 
 // The sprite's unscaled image size as it is at the layout content scale. Rows, columns,
 // debris and hitches step by unscaled image sizes; measured at the actual content scale they

@@ -12,6 +12,7 @@
 #include "game/level/Levels.h"
 #include "game/menus/Help.h"
 #include "game/shell/HostBridge.h"
+#include "game/shell/Layout.h"
 #include "game/shell/StoredSettings.h"
 
 using namespace engine;
@@ -115,7 +116,8 @@ void Home::createOpenLevelSprite(const std::string& normal, const std::string& p
     auto addBadge = [this](Sprite* owner, const char* image, float k) {
         Sprite* badge = Sprite::create(image);
         if (!badge) return;
-        badge->setScale(owner->getScale() * contentScale * k);
+        // Measured at the layout scale: a badge keeps its size on the button in any window.
+        badge->setScale(owner->getScale() * kLayoutContentScale * k);
         const Size box = owner->getBoundingBox().size;
         badge->setPosition(0.5f * box.width, 0.05f * box.height);
         owner->addChild(badge);
@@ -132,6 +134,8 @@ void Home::createOpenLevelSprite(const std::string& normal, const std::string& p
     number->setColor(Color3B::ORANGE);
     const Size box = normalSprite->getBoundingBox().size;
     number->setPosition(0.5f * box.width, 0.95f * box.height);
+    // The button's own units shrink as the content scale grows; the number keeps its share.
+    number->setScale(kLayoutContentScale / contentScale);
     normalSprite->addChild(number);
 
     MenuItemSprite* item = MenuItemSprite::create(normalSprite, pressedSprite, std::move(action));
