@@ -258,9 +258,14 @@ protected:
         const InputScript& script = *winning[number];
         const auto result = drive(current, [&](std::uint64_t f) { return script.pedalsAt(f); }, 10 * kFramesPerMinute);
         if (HasFatalFailure()) return;
-        ASSERT_EQ(result, LevelScene::Result::Won) << "level " << number << " script did not win";
-        ++scriptWins;
-        leaveResult(LevelScene::Result::Won, false);
+        // A script that no longer wins is a fault of its own; the soak goes on from where it ended.
+        EXPECT_EQ(result, LevelScene::Result::Won) << "level " << number << " script did not win";
+        if (!result) {
+            pauseAndReplay();
+            return;
+        }
+        if (*result == LevelScene::Result::Won) ++scriptWins;
+        leaveResult(*result, false);
     }
 
     void report() const {
