@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
 """find_drive.py --game PATH --level N --out FILE [--window WxH] [--segment F] [--lookahead F]
+                [--backtracks N]
 
 Searches an input script that wins a level by playing the real game headless, segment by
 segment: every segment tries a few pedal patterns (full throttle, throttle pulses, braking),
 plays each a little further than the segment, keeps the one that gets furthest without losing
-a load, and moves on. The winning script is written with --record, so it is exactly what the
-game saw.
+a load, and moves on; when every pattern of a segment costs a load, it steps back and tries the
+next best choice of the segment before. The winning script is written with --record, so it is
+exactly what the game saw.
+
+The scripts in tests/replays were found in the default 480 x 320 search window (content scale
+1, as the tests use); rerun this after changes to trucks, cargo or terrain, e.g.
+    python3 tools/replays/find_drive.py --game build/app/haulix --level 6 --out tests/replays/level6.txt \
+        --segment 45 --lookahead 150
 """
 
 import argparse
@@ -40,6 +47,17 @@ def script_text(entries):
 
 
 def play(game, level, window, entries, frames, record=None):
+    for attempt in range(20):
+        try:
+            return _play(game, level, window, entries, frames, record)
+        except (PermissionError, OSError):
+            # the program is being rebuilt: wait for the new one
+            import time
+            time.sleep(3)
+    return _play(game, level, window, entries, frames, record)
+
+
+def _play(game, level, window, entries, frames, record=None):
     with tempfile.TemporaryDirectory() as tmp:
         drive = os.path.join(tmp, "drive.txt")
         with open(drive, "w") as f:
@@ -98,7 +116,10 @@ def main():
                 print(f"frame {t}: {name} wins ({rep})", flush=True)
                 won = True
                 break
-            ok = sorted((r for r in results if r[2]["result"] != "lost" and r[2]["fallen"] <= fallen),
+            # a choice must keep the load and, over a few segments, get somewhere
+            progress = stack[-4][2][stack[-4][4]][2]["distance"] if len(stack) >= 4 else None
+            ok = sorted((r for r in results if r[2]["result"] != "lost" and r[2]["fallen"] <= fallen
+                         and (progress is None or r[2]["distance"] < progress - 20)),
                         key=lambda r: r[2]["distance"])
             if not ok:
                 ok = sorted((r for r in results if r[2]["result"] != "lost" and r[2]["fallen"] < limit),
