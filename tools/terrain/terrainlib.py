@@ -235,7 +235,8 @@ def svg_text(piece):
                 out.append(f'<rect x="{col + 2}" y="{row + 2}" width="56" height="30" rx="4" '
                            f'fill="{th["stone"]}" stroke="{th["stoneShade"]}" stroke-width="3" opacity="0.55"/>')
     # Stones and pebbles, scattered below the top layer.
-    n_stones = int(w * h / 9000)
+    # Dressed stone needs no pebbles.
+    n_stones = 0 if th.get("masonry") else int(w * h / 9000)
     for _ in range(n_stones):
         x = rng.uniform(0, w)
         top = _y_at(surf, x) + th["band"] + 10
