@@ -24,6 +24,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -275,10 +276,18 @@ protected:
             ASSERT_TRUE(pressFirst(popup, "rating popup button")) << trail();
             ASSERT_TRUE(waitFor(3, [] { return !play::currentScreen().rating; })) << "rating popup stays\n" << trail();
         } else if (screen.pause) {
-            ASSERT_TRUE(waitFor(40, [] { return director().isPaused(); })) << "pause menu never paused\n" << trail();
-            MenuItem* resume = play::itemCaptioned(running(), "Resume");
-            ASSERT_NE(resume, nullptr) << trail();
-            press(resume, "Resume");
+            // The pause button and Esc within the half second before the pause each open a menu;
+            // every Resume closes one of them.
+            for (int menus = 1; play::currentScreen().pause; ++menus) {
+                ASSERT_LE(menus, 10) << "Resume does not close the pause menus\n" << trail();
+                if (menus == 2) ++stackedPauseMenus;
+                ASSERT_TRUE(waitFor(40, [] { return director().isPaused(); })) << "pause menu never paused\n" << trail();
+                MenuItem* resume = play::itemCaptioned(running(), "Resume");
+                ASSERT_NE(resume, nullptr) << trail();
+                press(resume, "Resume");
+                steps(40);
+                if (HasFatalFailure()) return;
+            }
             ASSERT_FALSE(director().isPaused()) << "Resume left the director paused\n" << trail();
         } else if (screen.result) {
             MenuItem* home = nullptr;
@@ -295,23 +304,38 @@ protected:
         } else if (screen.kind == Screen::Kind::Home) {
             auto* home = dynamic_cast<Home*>(running()->getChildren().front());
             ASSERT_NE(home, nullptr);
-            // Level 1 always opens; scrolled out of sight it cannot be pressed, so bring the
-            // strip back first by dragging it right.
-            if (!pressFirst(home->levelMenu->getChildren().front(), "home level 1")) {
+            // A level button in sight: an open level starts, a locked one leaves the screen as it
+            // is. With none in sight (the strip scrolled away), drag the strip back.
+            const auto& buttons = home->levelMenu->getChildren();
+            std::vector<int> inSight;
+            for (MenuItem* item : play::pressableItems(running()))
+                for (std::size_t i = 0; i < buttons.size(); ++i)
+                    if (buttons[i] == item) inSight.push_back(static_cast<int>(i) + 1);
+            if (inSight.empty()) {
                 note("probe: drag the level strip back");
-                mouse(SDL_MOUSEBUTTONDOWN, {100, kFrameHeight / 2});
-                for (int i = 1; i <= 20 && !HasFatalFailure(); ++i) {
-                    mouse(SDL_MOUSEMOTION, {100 + 40 * i, kFrameHeight / 2});
+                const int direction = pick(2) ? 1 : -1;
+                mouse(SDL_MOUSEBUTTONDOWN, {kFrameWidth / 2, kFrameHeight / 2});
+                for (int i = 1; i <= 10 && !HasFatalFailure(); ++i) {
+                    mouse(SDL_MOUSEMOTION, {kFrameWidth / 2 + direction * 40 * i, kFrameHeight / 2});
                     step();
                 }
-                mouse(SDL_MOUSEBUTTONUP, {900, kFrameHeight / 2});
+                mouse(SDL_MOUSEBUTTONUP, {kFrameWidth / 2 + direction * 400, kFrameHeight / 2});
                 steps(120);
                 return;
             }
-            ASSERT_TRUE(waitFor(3, [] {
-                const Screen s = play::currentScreen();
-                return s.kind == Screen::Kind::Level && s.level == 1;
-            })) << "home level 1 showed " << play::currentScreen().describe() << "\n" << trail();
+            const int number = inSight[pick(static_cast<unsigned>(inSight.size()))];
+            const bool locked = home->levelLocked[number - 1] && number > 1;
+            Scene* before = running();
+            press(static_cast<MenuItem*>(buttons[number - 1]), "home level button");
+            if (locked) {
+                steps(3);
+                ASSERT_EQ(running(), before) << "locked level " << number << " opened\n" << trail();
+            } else {
+                ASSERT_TRUE(waitFor(3, [&] {
+                    const Screen s = play::currentScreen();
+                    return s.kind == Screen::Kind::Level && s.level == number;
+                })) << "home level " << number << " showed " << play::currentScreen().describe() << "\n" << trail();
+            }
         } else if (screen.kind == Screen::Kind::Start) {
             auto* start = dynamic_cast<Start*>(running()->getChildren().front());
             ASSERT_NE(start, nullptr);
@@ -333,7 +357,7 @@ protected:
     std::uint64_t frames = 0;
     std::deque<std::string> actions;
     std::set<std::string> seen;
-    int launches = 0, quits = 0, probes = 0;
+    int launches = 0, quits = 0, probes = 0, stackedPauseMenus = 0;
 };
 
 TEST_P(MonkeyTest, RandomInputNeverStopsTheGame) {
@@ -349,12 +373,14 @@ TEST_P(MonkeyTest, RandomInputNeverStopsTheGame) {
     }
     std::string screens;
     for (const std::string& s : seen) screens += " " + s;
-    std::printf("monkey: seed %u, %.1f simulated minutes, %d probes, %d launches, screens:%s\n", GetParam().seed,
-                static_cast<double>(frames) / kFramesPerMinute, probes, launches, screens.c_str());
+    std::printf("monkey: seed %u, %.1f simulated minutes, %d probes, %d launches, %d stacked pause menus, screens:%s\n",
+                GetParam().seed, static_cast<double>(frames) / kFramesPerMinute, probes, launches, stackedPauseMenus,
+                screens.c_str());
     ASSERT_FALSE(HasFatalFailure());
     // The answers were checked on more than the first screen.
+    const auto levels = std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("level", 0) == 0; });
     EXPECT_TRUE(seen.count("home"));
-    EXPECT_TRUE(seen.count("level1"));
+    EXPECT_GE(levels, 1);
     EXPECT_TRUE(seen.count("pause"));
 }
 
