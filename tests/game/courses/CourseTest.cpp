@@ -41,10 +41,20 @@ std::vector<Node*> charges(const CourseBuilder& c) {
 
 }  // namespace
 
+// One content scale per process: the shape cache keeps the scale a file was first loaded with.
+// This file builds twice, at the fixture's scale of 1 and at the default window's.
+#ifndef COURSE_TEST_CONTENT_SCALE
+#define COURSE_TEST_CONTENT_SCALE 1.f
+#endif
+
 class CourseTest : public GameFixture, public ::testing::WithParamInterface<int> {
 protected:
-    // The course in a running physics scene, as the level holds it. The shape cache keeps the
-    // first scale it loaded a file with, so every test here runs at the fixture's scale of 1.
+    void SetUp() override {
+        GameFixture::SetUp();
+        Director::getInstance().setContentScaleFactor(COURSE_TEST_CONTENT_SCALE);
+    }
+
+    // The course in a running physics scene, as the level holds it.
     CourseHandle build() {
         Node* layer = startPhysicsScene();
         CourseHandle h = buildCourse(GetParam());
@@ -266,6 +276,10 @@ INSTANTIATE_TEST_SUITE_P(Courses, CourseTest, ::testing::Range(1, 11), levelName
 
 class CourseRulesTest : public GameFixture {
 protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Director::getInstance().setContentScaleFactor(COURSE_TEST_CONTENT_SCALE);
+    }
     CourseHandle build(int level) {
         Node* layer = startPhysicsScene();
         CourseHandle h = buildCourse(level);
