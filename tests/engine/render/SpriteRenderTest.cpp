@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
+
 using namespace engine;
 
 namespace {
@@ -26,7 +28,7 @@ Texture* halfAndHalf() {
         }
     return Texture::createFromRGBA(8, 4, px.data(), "half");
 }
-}  // namespace
+} // namespace
 
 using SpriteRenderTest = RenderFixture;
 
@@ -34,7 +36,7 @@ TEST_F(SpriteRenderTest, SpriteDrawsWhereItsTransformSays) {
     Sprite* s = Sprite::createWithTexture(halfAndHalf());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getContentSize(), Size(8, 4));
-    s->setPosition(100, 100);  // centre; covers x 96..104, y 98..102 (pixel rows 218..222)
+    s->setPosition(100, 100); // centre; covers x 96..104, y 98..102 (pixel rows 218..222)
     scene->addChild(s);
     Frame f = render();
     EXPECT_EQ(f.at(97, 220), RED);
@@ -86,7 +88,8 @@ TEST_F(SpriteRenderTest, FramesAreIdenticalRunToRunAndScreenshotsAreWritten) {
     const Frame b = render();
     EXPECT_EQ(a.rgba, b.rgba);
 
-    const auto path = std::filesystem::temp_directory_path() / "haulix_render_test_shot.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("haulix_render_test_shot-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(Director::getInstance().saveScreenshot(path.string()));
     Texture* back = Texture::createFromFile(path.string());
     ASSERT_NE(back, nullptr);
@@ -123,7 +126,8 @@ TEST_F(SpriteRenderTest, WindowViewDrawsTheSameScene) {
 #endif
     auto& d = Director::getInstance();
     d.setPreferredFrameSize(480, 320, false);
-    if (!d.createWindowView("render test")) GTEST_SKIP() << "no window system for a real view here";
+    if (!d.createWindowView("render test"))
+        GTEST_SKIP() << "no window system for a real view here";
     EXPECT_NE(d.getWindow(), nullptr);
     EXPECT_EQ(d.getFrameSize(), Size(480, 320));
     Sprite* s = Sprite::createWithTexture(halfAndHalf());
@@ -131,7 +135,8 @@ TEST_F(SpriteRenderTest, WindowViewDrawsTheSameScene) {
     s->setPosition(100, 100);
     scene->addChild(s);
     d.renderFrame();
-    const auto path = std::filesystem::temp_directory_path() / "haulix_window_shot.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("haulix_window_shot-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(d.saveScreenshot(path.string()));
     SDL_Surface* shot = IMG_Load(path.string().c_str());
     ASSERT_NE(shot, nullptr);
@@ -154,10 +159,11 @@ TEST(BlendModeFromGL, MapsTheParticleFilePairs) {
         BlendMode mode;
     };
     const Case cases[] = {
-        {770, 771, BlendMode::Alpha},  {770, 1, BlendMode::Additive}, {1, 1, BlendMode::Additive},
-        {1, 771, BlendMode::Premultiplied}, {1, 0, BlendMode::None}, {774, 771, BlendMode::Alpha},
+        {770, 771, BlendMode::Alpha},       {770, 1, BlendMode::Additive}, {1, 1, BlendMode::Additive},
+        {1, 771, BlendMode::Premultiplied}, {1, 0, BlendMode::None},       {774, 771, BlendMode::Alpha},
     };
-    for (const Case& c : cases) EXPECT_EQ(blendModeFromGL(c.src, c.dst), c.mode) << c.src << "/" << c.dst;
+    for (const Case& c : cases)
+        EXPECT_EQ(blendModeFromGL(c.src, c.dst), c.mode) << c.src << "/" << c.dst;
 }
 
 TEST_F(SpriteRenderTest, AdditiveBlendAddsToWhatIsBehind) {
@@ -167,10 +173,10 @@ TEST_F(SpriteRenderTest, AdditiveBlendAddsToWhatIsBehind) {
     Sprite* over = Sprite::createWithTexture(halfAndHalf());
     over->setPosition(100, 100);
     over->setScale(4);
-    over->setScaleX(-4);  // blue over red, red over blue
+    over->setScaleX(-4); // blue over red, red over blue
     scene->addChild(under);
     scene->addChild(over);
-    EXPECT_EQ(render().at(90, 220), BLUE);  // plain alpha: the top sprite wins
+    EXPECT_EQ(render().at(90, 220), BLUE); // plain alpha: the top sprite wins
     over->setBlendMode(BlendMode::Additive);
     const Frame f = render();
     EXPECT_EQ(f.at(90, 220), 0xff00ff);
