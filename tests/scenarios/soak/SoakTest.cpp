@@ -316,8 +316,9 @@ TEST_F(SoakTest, LongPlayKeepsMemoryAndScenesFlat) {
     int round = 0;
     while (frame() < target) {
         // Levels in turn; a round is a winning script where one exists, and a full-throttle run.
+        // The first ten rounds are full-throttle runs alone: the warm-up is over soon.
         const int number = round % 10 + 1;
-        if (winning.count(number)) {
+        if (round >= 10 && winning.count(number)) {
             winningRound(number);
             if (HasFatalFailure()) break;
         }
@@ -334,6 +335,7 @@ TEST_F(SoakTest, LongPlayKeepsMemoryAndScenesFlat) {
 
     // Flat after warm-up: the same level starts with the same live objects, and RSS barely moves.
     const std::size_t warm = warmUpSamples();
+    ASSERT_GE(samples.size(), warm + 10) << "too short a run to see past the warm-up";
     std::map<int, std::size_t> firstLive;
     for (std::size_t i = warm; i < samples.size(); ++i) {
         const Sample& s = samples[i];
