@@ -162,6 +162,12 @@ protected:
         e.key.keysym.sym = code;
         app->handleEvent(e);
     }
+    void window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        app->handleEvent(e);
+    }
     void tapPixel(SDL_Point at, int held) {
         mouse(SDL_MOUSEBUTTONDOWN, at);
         steps(held);
@@ -174,7 +180,7 @@ protected:
 
     // One random action of a player who does not know the game.
     void randomAction() {
-        switch (pick(10)) {
+        switch (pick(11)) {
         case 0:
         case 1: {  // a button on show, the most useful press there is
             const auto items = play::pressableItems(running());
@@ -230,6 +236,20 @@ protected:
             steps(1);
             break;
         }
+        case 7:  // now and then the window minimised and brought back: nothing runs in between
+            if (pick(4) == 0) {
+                const int away = 1 + static_cast<int>(pick(120));
+                note("minimised for " + std::to_string(away) + " frames");
+                window(SDL_WINDOWEVENT_MINIMIZED);
+                const std::uint64_t before = director().getTotalFrames();
+                steps(away);
+                ASSERT_EQ(director().getTotalFrames(), before) << "frames ran while minimised\n" << trail();
+                window(SDL_WINDOWEVENT_RESTORED);
+                ASSERT_TRUE(director().isAnimating()) << "restored window stays stopped\n" << trail();
+                steps(1);
+                break;
+            }
+            [[fallthrough]];
         default: {
             const int idle = 1 + static_cast<int>(pick(180));
             note("wait " + std::to_string(idle));
