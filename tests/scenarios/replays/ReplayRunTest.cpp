@@ -1,6 +1,8 @@
 // Each level's script in tests/replays wins it when the program plays it headless, and playing it
 // again gives the same report to the byte; full throttle, or slamming into reverse at speed, loses
-// at least one load on every level.
+// at least one load on every level. A script is an exact recording, so it holds for the window it
+// was found in: the ones in tests/replays for a 480 x 320 window (content scale 1, as the test
+// fixture uses), the ones in tests/replays/window for the default 960 x 640 window.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,13 +11,14 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
 namespace {
 
-// The scripts were found in a 480 x 320 window: content scale 1, as the test fixture uses.
-constexpr const char* kWindow = "480x320";
+constexpr const char* kSmallWindow = "480x320";
+constexpr const char* kDefaultWindow = "960x640";
 
 struct Report {
     std::string line;
@@ -51,9 +54,10 @@ public:
     }
 
     // One headless run from a fresh store; the last report line.
-    Report play(int level, const std::string& script, int maxFrames, int runIndex) const {
+    Report play(int level, const std::string& script, int maxFrames, int runIndex,
+                const char* window = kSmallWindow) const {
         const auto data = dir_ / ("data" + std::to_string(runIndex));
-        const std::string cmd = std::string("\"") + HAULIX_PROGRAM + "\" --headless --window " + kWindow +
+        const std::string cmd = std::string("\"") + HAULIX_PROGRAM + "\" --headless --window " + window +
                                 " --level " + std::to_string(level) + " --drive \"" + script +
                                 "\" --until-result --frames " + std::to_string(maxFrames) + " --data-dir \"" +
                                 data.string() + "\" --report 2>/dev/null";
@@ -82,14 +86,20 @@ class ReplayRunTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(ReplayRunTest, RecordedScriptWinsTheSameWayTwice) {
     const int level = GetParam();
-    const std::string script = std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(level) + ".txt";
-    ASSERT_TRUE(std::filesystem::exists(script)) << script;
-    ProgramRun run("win" + std::to_string(level));
-    const Report first = run.play(level, script, 60 * 60 * 5, 1);
-    ASSERT_FALSE(first.line.empty()) << "the program printed no report";
-    EXPECT_EQ(first.result, "won") << first.line;
-    const Report second = run.play(level, script, 60 * 60 * 5, 2);
-    EXPECT_EQ(second.line, first.line) << "the same input gave a different run";
+    const std::string name = "level" + std::to_string(level) + ".txt";
+    const std::string dir = HAULIX_REPLAY_DIR;
+    const std::pair<std::string, const char*> runs[] = {{dir + "/" + name, kSmallWindow},
+                                                        {dir + "/window/" + name, kDefaultWindow}};
+    for (const auto& [script, window] : runs) {
+        SCOPED_TRACE(script);
+        ASSERT_TRUE(std::filesystem::exists(script));
+        ProgramRun run("win" + std::to_string(level) + "-" + window);
+        const Report first = run.play(level, script, 60 * 60 * 5, 1, window);
+        ASSERT_FALSE(first.line.empty()) << "the program printed no report";
+        EXPECT_EQ(first.result, "won") << first.line;
+        const Report second = run.play(level, script, 60 * 60 * 5, 2, window);
+        EXPECT_EQ(second.line, first.line) << "the same input gave a different run";
+    }
 }
 
 // Carelessness: the truck waits for its load, then either keeps the accelerator down all the way,
