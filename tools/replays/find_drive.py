@@ -9,10 +9,13 @@ a load, and moves on; when every pattern of a segment costs a load, it steps bac
 next best choice of the segment before. The winning script is written with --record, so it is
 exactly what the game saw.
 
-The scripts in tests/replays were found in the default 480 x 320 search window (content scale
-1, as the tests use); rerun this after changes to trucks, cargo or terrain, e.g.
-    python3 tools/replays/find_drive.py --game build/app/haulix --level 6 --out tests/replays/level6.txt \
-        --segment 45 --lookahead 150
+A script is an exact recording and holds for the window it was found in: tests/replays for the
+480 x 320 search window (content scale 1, as the tests use), tests/replays/window for the
+default 960 x 640 one. Rerun this after changes to trucks, cargo or terrain, e.g.
+    python3 tools/replays/find_drive.py --game build/app/haulix --level 6 --segment 45 \
+        --lookahead 150 --out tests/replays/level6.txt
+    python3 tools/replays/find_drive.py --game build/app/haulix --level 6 --segment 45 \
+        --lookahead 150 --window 960x640 --out tests/replays/window/level6.txt
 """
 
 import argparse
