@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
 
@@ -185,6 +186,7 @@ void Director::setNextSceneIfPending() {
     std::vector<Scene*> covered(stack_.begin(), stack_.end() - 1);
     stack_.assign(1, next);
     for (Scene* s : covered) s->release();
+    purgeTextures_ = !covered.empty();
     runningScene_ = next;
     next->onEnter();
 }
@@ -211,6 +213,11 @@ void Director::stepFrame() {
         }
     }
     AutoreleasePool::drain();
+    if (purgeTextures_) {
+        // The covered scene's nodes are gone with the drain; so are the last users of its pictures.
+        purgeTextures_ = false;
+        TextureCache::getInstance().removeUnusedTextures();
+    }
 }
 
 void Director::renderFrame() {

@@ -117,6 +117,7 @@ private:
     std::vector<Scene*> stack_;  // retained, bottom first
     Scene* runningScene_ = nullptr;
     bool scenePending_ = false;
+    bool purgeTextures_ = false;
 
     bool paused_ = false;
     bool animating_ = true;

@@ -15,17 +15,20 @@ namespace engine {
 
 namespace {
 SDL_Surface* toRGBA(SDL_Surface* decoded) {
-    if (!decoded) return nullptr;
-    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;
+    if (!decoded)
+        return nullptr;
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32)
+        return decoded;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     return converted;
 }
-}  // namespace
+} // namespace
 
 Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& name) {
     surface = toRGBA(surface);
-    if (!surface) return nullptr;
+    if (!surface)
+        return nullptr;
     auto* t = new Texture();
     t->surface_ = surface;
     t->width_ = surface->w;
@@ -55,20 +58,24 @@ Texture* Texture::createFromEncodedImage(const void* bytes, std::size_t length, 
 }
 
 Texture* Texture::createFromRGBA(int width, int height, const void* pixels, const std::string& name) {
-    if (width <= 0 || height <= 0 || !pixels) return nullptr;
+    if (width <= 0 || height <= 0 || !pixels)
+        return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
+    if (!s)
+        return nullptr;
     const auto* src = static_cast<const std::uint8_t*>(pixels);
     for (int y = 0; y < height; ++y)
-        SDL_memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, src + static_cast<std::size_t>(y) * width * 4,
-                   static_cast<std::size_t>(width) * 4);
+        SDL_memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch,
+                   src + static_cast<std::size_t>(y) * width * 4, static_cast<std::size_t>(width) * 4);
     return createFromSurface(s, name);
 }
 
 Texture::~Texture() {
     // A texture of an older view went with its SDL renderer.
-    if (texture_ && textureGeneration_ == SdlRenderer::currentGeneration()) SDL_DestroyTexture(texture_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (texture_ && textureGeneration_ == SdlRenderer::currentGeneration())
+        SDL_DestroyTexture(texture_);
+    if (surface_)
+        SDL_FreeSurface(surface_);
 }
 
 Size Texture::getContentSize() const {
@@ -78,12 +85,15 @@ Size Texture::getContentSize() const {
 
 SDL_Texture* Texture::sdlTexture() const {
     SdlRenderer* r = SdlRenderer::current();
-    if (!r || !surface_) return nullptr;
-    if (texture_ && textureGeneration_ == r->generation()) return texture_;
+    if (!r || !surface_)
+        return nullptr;
+    if (texture_ && textureGeneration_ == r->generation())
+        return texture_;
     texture_ = SDL_CreateTextureFromSurface(r->sdl(), surface_);
     textureOwner_ = r->sdl();
     textureGeneration_ = r->generation();
-    if (!texture_) log::error("Cannot upload texture " + name_ + ": " + SDL_GetError());
+    if (!texture_)
+        log::error("Cannot upload texture " + name_ + ": " + SDL_GetError());
     return texture_;
 }
 
@@ -98,7 +108,7 @@ CacheState& cacheState() {
     static CacheState* state = new CacheState();
     return *state;
 }
-}  // namespace
+} // namespace
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache cache;
@@ -108,16 +118,32 @@ TextureCache& TextureCache::getInstance() {
 Texture* TextureCache::addImage(const std::string& assetName) {
     CacheState& s = cacheState();
     auto it = s.textures.find(assetName);
-    if (it != s.textures.end()) return it->second.get();
+    if (it != s.textures.end())
+        return it->second.get();
     const std::string path = FileUtils::getInstance().fullPathForFilename(assetName);
     Texture* t = path.empty() ? nullptr : Texture::createFromFile(path);
     if (!t) {
         // One line per missing name, not one per frame.
-        if (s.missing.insert(assetName).second) log::error("Missing image: " + assetName);
+        if (s.missing.insert(assetName).second)
+            log::error("Missing image: " + assetName);
         return nullptr;
     }
     s.textures[assetName] = t;
     return t;
+}
+
+void TextureCache::removeUnusedTextures() {
+    auto& textures = cacheState().textures;
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second->getReferenceCount() == 1)
+            it = textures.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::size_t TextureCache::textureCount() const {
+    return cacheState().textures.size();
 }
 
 void TextureCache::removeAllTextures() {
@@ -125,4 +151,4 @@ void TextureCache::removeAllTextures() {
     cacheState().missing.clear();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -58,6 +58,10 @@ public:
     // nullptr (and one log line naming the file) when the image cannot be found or decoded.
     Texture* addImage(const std::string& assetName);
     void removeAllTextures();
+    // Drops the textures nothing but the cache holds (the director does so once a covered scene
+    // has gone, so that the pictures of levels left behind do not pile up).
+    void removeUnusedTextures();
+    std::size_t textureCount() const;
 };
 
 }  // namespace engine

@@ -182,3 +182,34 @@ TEST_F(SpriteRenderTest, AdditiveBlendAddsToWhatIsBehind) {
     EXPECT_EQ(f.at(90, 220), 0xff00ff);
     EXPECT_EQ(f.at(110, 220), 0xff00ff);
 }
+
+// Pictures of levels left behind must not pile up: once a covered scene has gone, the textures
+// only the cache still holds go too, and the running scene's stay.
+TEST_F(SpriteRenderTest, PicturesOfACoveredSceneLeaveTheCache) {
+    const auto dir = std::filesystem::temp_directory_path() / ("haulix_purge-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"old.png", "new.png"}) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (dir / name).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    FileUtils::getInstance().setSearchPaths({dir.string()});
+    auto& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    auto& d = Director::getInstance();
+
+    scene->addChild(Sprite::create("old.png"));
+    d.stepFrame();
+    Scene* next = Scene::create();
+    next->addChild(Sprite::create("new.png"));
+    EXPECT_EQ(cache.textureCount(), 2u);
+    d.pushScene(next);
+    d.stepFrame();
+    EXPECT_EQ(cache.textureCount(), 1u);
+    Texture* again = cache.addImage("new.png");
+    EXPECT_EQ(again, static_cast<Sprite*>(next->getChildren().front())->getTexture()) << "the one in use stays";
+    EXPECT_NE(cache.addImage("old.png"), nullptr) << "a dropped picture loads again";
+    std::filesystem::remove_all(dir);
+}
