@@ -102,7 +102,12 @@ bool GameOver::init(int code, int seconds, int loads) {
     return true;
 }
 
-void GameOver::goHome(Ref*) { Director::getInstance().pushScene(Home::createScene()); }
+// Home and Replay resume the director too: a pause menu opened over the result screen would
+// otherwise leave the next screen frozen, with no menu to resume it.
+void GameOver::goHome(Ref*) {
+    Director::getInstance().pushScene(Home::createScene());
+    Director::getInstance().resume();
+}
 
 void GameOver::nextLevel(Ref*) {
     Node* parent = getParent();
@@ -120,6 +125,7 @@ void GameOver::replay(Ref*) {
     Scene* again = createLevelScene(level > 0 ? level : 1);
     Director::getInstance().pushScene(again);
     ratingCheck(again);
+    Director::getInstance().resume();
 }
 
 void GameOver::ratingCheck(Scene* scene) {

@@ -46,7 +46,11 @@ void Pause::addPauseButton(Node* parent) {
 void Pause::pauseGame(Ref*) {
     Director& director = Director::getInstance();
     if (director.isPaused()) return;
-    if (Scene* running = director.getRunningScene()) running->addChild(showPause());
+    Scene* running = director.getRunningScene();
+    // A second press while the menu slides in (the director pauses only after it) must not lay
+    // a second menu that Resume would leave behind.
+    if (!running || running->getChildByTag(kTag)) return;
+    running->addChild(showPause());
 }
 
 Pause* Pause::showPause() {

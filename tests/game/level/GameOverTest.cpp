@@ -125,15 +125,23 @@ TEST_F(GameOverTest, RatingPopupComesOnceFourLevelStartsAreCounted) {
     }
 }
 
-TEST_F(GameOverTest, ReplayLeavesTheDirectorAsItWasAndNextResumesIt) {
-    GameOver* lost = showOn(8, GameOver::kLost, 5, 1);
-    Director::getInstance().pause();
-    lost->replay(nullptr);
-    EXPECT_TRUE(Director::getInstance().isPaused());
-    Director::getInstance().resume();
-
-    GameOver* won = showOn(8, GameOver::kCompleted, 5, 1);
-    Director::getInstance().pause();
-    won->nextLevel(nullptr);
-    EXPECT_FALSE(Director::getInstance().isPaused());
+// A pause menu opened over the result screen pauses the director; whichever button leaves the
+// result screen, the next screen must run.
+TEST_F(GameOverTest, EveryButtonLeavesTheDirectorRunning) {
+    using Press = void (GameOver::*)(Ref*);
+    const struct {
+        int code;
+        Press press;
+        const char* name;
+    } cases[] = {{GameOver::kLost, &GameOver::replay, "replay"},
+                 {GameOver::kLost, &GameOver::goHome, "home after a loss"},
+                 {GameOver::kCompleted, &GameOver::nextLevel, "next"},
+                 {GameOver::kCompleted, &GameOver::goHome, "home after a win"}};
+    for (const auto& c : cases) {
+        GameOver* result = showOn(8, c.code, 5, 1);
+        Director::getInstance().pause();
+        (result->*c.press)(nullptr);
+        EXPECT_FALSE(Director::getInstance().isPaused()) << c.name;
+        stepFrames(2);
+    }
 }

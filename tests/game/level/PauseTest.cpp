@@ -64,6 +64,15 @@ TEST_F(PauseTest, PressingWhilePausedDoesNothing) {
     EXPECT_EQ(menusOnScene(), 1);
 }
 
+TEST_F(PauseTest, SecondPressWhileTheMenuSlidesInDoesNothing) {
+    Pause::pauseGame(nullptr);
+    stepFrames(10);
+    ASSERT_FALSE(Director::getInstance().isPaused());
+    Director::getInstance().getEventDispatcher().keyDown(SDLK_p);
+    Pause::pauseGame(nullptr);
+    EXPECT_EQ(menusOnScene(), 1);
+}
+
 TEST_F(PauseTest, EscapeAndPPressThePauseButton) {
     Director::getInstance().getEventDispatcher().keyDown(SDLK_p);
     EXPECT_EQ(menusOnScene(), 1);
