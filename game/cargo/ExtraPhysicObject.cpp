@@ -13,6 +13,8 @@
 #include "game/shell/StoredSettings.h"
 
 namespace {
+// The fuse's end in "explosiveBulb.png", as fractions of the picture from its bottom-left.
+constexpr engine::Vec2 kFuseTip{0.88f, 0.88f};
 
 constexpr const char* kBulbSound = "highlyExplosiveTNTExplosion.wav";
 constexpr int kObstacleTag = 12;
@@ -99,8 +101,11 @@ void ExtraPhysicObject::createExplosiveBulb(engine::Node* parent, int count, eng
 
         // The fuse is the bulb's child so that it goes when the bulb is blown up.
         auto* fuse = engine::ParticleSystemQuad::create("explosiveBulbFire.plist");
-        const engine::Size scaled = bulb->getBoundingBox().size;
-        fuse->setPosition(scaled.width, 1.5f * scaled.height);
+        // On the end of the fuse drawn at the bomb's top right. The point (scaled width,
+        // 1.5 x scaled height) in the bomb's own units lands there only with images of the
+        // large resource size; with ours it burnt inside the bomb.
+        const engine::Size picture = bulb->getContentSize();
+        fuse->setPosition(kFuseTip.x * picture.width, kFuseTip.y * picture.height);
         fuse->setScale(bulb->getScale() * 0.15f);
         fuse->setPositionType(engine::ParticleSystem::PositionType::Free);
         bulb->addChild(fuse, 1);

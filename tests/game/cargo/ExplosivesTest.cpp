@@ -119,6 +119,10 @@ TEST_F(ExplosivesTest, BulbsCarryAFuseAndThrowDebrisWhenBlown) {
         expectGroundKind(bulb);
         ASSERT_EQ(effectsIn(bulb).size(), 1u) << "each bulb burns its own fuse";
         EXPECT_EQ(effectsIn(bulb)[0]->getPositionType(), ParticleSystem::PositionType::Free);
+        const Vec2 fire = effectsIn(bulb)[0]->getPosition();
+        const Size picture = bulb->getContentSize();
+        EXPECT_GT(fire.x, 0.75f * picture.width) << "burns on the fuse, at the top right";
+        EXPECT_GT(fire.y, 0.75f * picture.height);
     }
     const Vec2 at = bulbs[0]->getPosition();
     bulbs[0]->removeFromParent();
