@@ -9,7 +9,7 @@ build_dir=${HAULIX_SOAK_BUILD_DIR:-build-soak}
 jobs=$(nproc)
 # shellcheck disable=SC2086
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DHAULIX_SANITIZE=ON -DHAULIX_BUILD_BENCH=OFF ${CMAKE_EXTRA_ARGS:-}
-cmake --build "$build_dir" -j "$jobs" --target scenario_soak_tests scenario_monkey_tests
+cmake --build "$build_dir" -j "$jobs" --target haulix_assets scenario_soak_tests scenario_monkey_tests
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
