@@ -81,4 +81,6 @@ void Start::hideBrand(float) {
 
 void Start::play(Ref*) { Director::getInstance().pushScene(Home::createScene()); }
 
+const char* const Start::kPrivacyPolicyUrl = HAULIX_PRIVACY_URL;
+
 void Start::openPrivacy(Ref*) { HostBridge::current().openUrl(kPrivacyPolicyUrl); }

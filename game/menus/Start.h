@@ -14,7 +14,8 @@ class Sprite;
 class Start : public engine::Layer {
 public:
     // The privacy-policy page opened by the link.
-    static constexpr const char* kPrivacyPolicyUrl = "https://www.bramvel.com/haulix/privacy-policy";
+    // The build setting HAULIX_PRIVACY_URL.
+    static const char* const kPrivacyPolicyUrl;
 
     static engine::Scene* createScene();
     static Start* create();
