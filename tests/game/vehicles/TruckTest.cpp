@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <memory>
 
 using namespace engine;
@@ -30,6 +31,8 @@ struct TruckCase {
     float accelVolume;
     bool smokeGravity;
 };
+
+void PrintTo(const TruckCase& c, std::ostream* os) { *os << c.name; }
 
 const TruckCase kTrucks[] = {
     {"Millitry", [] { return std::make_unique<MillitryTruck>(); }, 7, 13, -7, true, 1.f, true},
