@@ -457,6 +457,8 @@ TEST_P(ProvingGroundTest, Screenshot) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "haulix-provingground";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(screenshot((dir / (std::string(GetParam().name) + ".png")).string()));
+    drive(true, false, 60);
+    EXPECT_TRUE(screenshot((dir / (std::string(GetParam().name) + "_pulling_away.png")).string()));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLoads, ProvingGroundTest, ::testing::ValuesIn(kLoads), caseName);
