@@ -33,7 +33,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -200,7 +199,7 @@ protected:
     }
 
     // The whole road, both bridges and a floor far below that catches anything falling through a
-    // gap; then the truck at road height + 120 at `x` with its load where its course puts it.
+    // gap; then the truck at `x` and its load, as high over the road as its course drops them.
     void build(float x) {
         course = startPhysicsScene();
         addRoadPiece(course, road->flatStart, road->slope10Foot);
@@ -282,7 +281,7 @@ protected:
         return static_cast<int>(std::count_if(load.begin(), load.end(), [this](Sprite* s) { return lost(s); }));
     }
 
-    // Keeps the stationary checks honest: spin of the chassis while nothing drives it.
+    // The fastest the chassis turns over `frames` frames with neither pedal.
     float standingSpin(int frames) {
         float spin = 0.f;
         for (int i = 0; i < frames; ++i) {
@@ -355,7 +354,7 @@ TEST_P(ProvingGroundTest, ClimbsTheTenDegreeSlopeAndBrakesOnIt) {
     expectUprightAndApart();
 }
 
-TEST_P(ProvingGroundTest, TwentyDegreeSlope) {
+TEST_P(ProvingGroundTest, ClimbsTheTwentyDegreeSlope) {
     build(road->slope20Foot.x - 300.f);
     settle();
     // Every truck, loaded, climbs it from a standing start 300 before its foot.
