@@ -326,7 +326,14 @@ TEST_P(ProvingGroundTest, ReachesItsMotorCapAndGainsSpeedOnTheFlat) {
     expectUprightAndApart();
 }
 
-TEST_P(ProvingGroundTest, ClimbsTheTenDegreeSlopeAndBrakesOnIt) {
+TEST_P(ProvingGroundTest, ClimbsTheTenDegreeSlope) {
+    build(road->slope10Foot.x - 300.f);
+    settle();
+    EXPECT_TRUE(driveTo(road->slope10Top.x + 40.f, 1800)) << "stalled at x " << truck->truckPosition().x;
+    expectUprightAndApart();
+}
+
+TEST_P(ProvingGroundTest, BrakesOnTheTenDegreeSlope) {
     build(road->slope10Foot.x - 300.f);
     settle();
     ASSERT_TRUE(driveTo(road->slope10Foot.x + 150.f, 900)) << "never reached the 10° slope";
