@@ -9,7 +9,8 @@ namespace haulix {
 namespace {
 
 bool parseUnsigned(const std::string& text, std::uint64_t& out) {
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+        return false;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -17,19 +18,24 @@ bool parseUnsigned(const std::string& text, std::uint64_t& out) {
 
 bool parseWindowSize(const std::string& text, int& w, int& h) {
     const auto x = text.find_first_of("xX");
-    if (x == std::string::npos) return false;
+    if (x == std::string::npos)
+        return false;
     std::uint64_t a = 0, b = 0;
-    if (!parseUnsigned(text.substr(0, x), a) || !parseUnsigned(text.substr(x + 1), b)) return false;
-    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    if (!parseUnsigned(text.substr(0, x), a) || !parseUnsigned(text.substr(x + 1), b))
+        return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384)
+        return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
 }
 
 bool endsWithPng(const std::string& path) {
-    if (path.size() < 5) return false;
+    if (path.size() < 5)
+        return false;
     std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return tail == ".png";
 }
 
@@ -40,7 +46,7 @@ ParsedCommandLine fail(std::string message) {
     return r;
 }
 
-}  // namespace
+} // namespace
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine result;
@@ -61,7 +67,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (inlineValue) {
                 out = value;
             } else {
-                if (i + 1 >= args.size()) return false;
+                if (i + 1 >= args.size())
+                    return false;
                 out = args[++i];
             }
             return true;
@@ -69,60 +76,86 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         auto noValue = [&]() { return !inlineValue; };
 
         if (arg == "--help" || arg == "-h") {
-            if (!noValue()) return fail("option " + arg + " takes no value");
+            if (!noValue())
+                return fail("option " + arg + " takes no value");
             help = true;
         } else if (arg == "--version") {
-            if (!noValue()) return fail("option --version takes no value");
+            if (!noValue())
+                return fail("option --version takes no value");
             version = true;
-        } else if (arg == "--fullscreen" || arg == "--headless" || arg == "--until-result" || arg == "--report" ||
-                   arg == "--verbose") {
-            if (!noValue()) return fail("option " + arg + " takes no value");
-            if (arg == "--fullscreen") o.fullscreen = true;
-            else if (arg == "--headless") o.headless = true;
-            else if (arg == "--until-result") o.untilResult = true;
-            else if (arg == "--report") o.report = true;
-            else o.verbose = true;
+        } else if (arg == "--fullscreen" || arg == "--headless" || arg == "--until-result" ||
+                   arg == "--report" || arg == "--verbose" || arg == "--benchmark") {
+            if (!noValue())
+                return fail("option " + arg + " takes no value");
+            if (arg == "--fullscreen")
+                o.fullscreen = true;
+            else if (arg == "--headless")
+                o.headless = true;
+            else if (arg == "--until-result")
+                o.untilResult = true;
+            else if (arg == "--report")
+                o.report = true;
+            else if (arg == "--benchmark")
+                o.benchmark = true;
+            else
+                o.verbose = true;
         } else if (arg == "--window") {
             std::string v;
-            if (!takeValue(v)) return fail("option --window needs a size WxH");
+            if (!takeValue(v))
+                return fail("option --window needs a size WxH");
             if (!parseWindowSize(v, o.windowWidth, o.windowHeight))
                 return fail("bad window size '" + v + "' (expected WxH, e.g. 1280x720)");
         } else if (arg == "--level") {
             std::string v;
             std::uint64_t n = 0;
-            if (!takeValue(v)) return fail("option --level needs a number from 1 to 10");
-            if (!parseUnsigned(v, n) || n < 1 || n > 10) return fail("bad level '" + v + "' (expected 1 to 10)");
+            if (!takeValue(v))
+                return fail("option --level needs a number from 1 to 10");
+            if (!parseUnsigned(v, n) || n < 1 || n > 10)
+                return fail("bad level '" + v + "' (expected 1 to 10)");
             o.level = static_cast<int>(n);
         } else if (arg == "--frames") {
             std::string v;
             std::uint64_t n = 0;
-            if (!takeValue(v)) return fail("option --frames needs a number of frames");
-            if (!parseUnsigned(v, n) || n < 1) return fail("bad frame count '" + v + "' (expected a positive number)");
+            if (!takeValue(v))
+                return fail("option --frames needs a number of frames");
+            if (!parseUnsigned(v, n) || n < 1)
+                return fail("bad frame count '" + v + "' (expected a positive number)");
             o.frames = n;
         } else if (arg == "--screenshot") {
-            if (!takeValue(o.screenshotFile)) return fail("option --screenshot needs a file name");
-            if (!endsWithPng(o.screenshotFile)) return fail("screenshot file '" + o.screenshotFile + "' must end in .png");
+            if (!takeValue(o.screenshotFile))
+                return fail("option --screenshot needs a file name");
+            if (!endsWithPng(o.screenshotFile))
+                return fail("screenshot file '" + o.screenshotFile + "' must end in .png");
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--drive" || arg == "--record") {
             std::string v;
-            if (!takeValue(v) || v.empty()) return fail("option " + arg + " needs a " + (arg == "--data-dir" || arg == "--assets" ? "directory" : "file"));
-            if (arg == "--data-dir") o.dataDir = v;
-            else if (arg == "--assets") o.assetsDir = v;
-            else if (arg == "--drive") o.driveFile = v;
-            else o.recordFile = v;
+            if (!takeValue(v) || v.empty())
+                return fail("option " + arg + " needs a " +
+                            (arg == "--data-dir" || arg == "--assets" ? "directory" : "file"));
+            if (arg == "--data-dir")
+                o.dataDir = v;
+            else if (arg == "--assets")
+                o.assetsDir = v;
+            else if (arg == "--drive")
+                o.driveFile = v;
+            else
+                o.recordFile = v;
         } else if (arg.rfind("-", 0) == 0) {
             return fail("unknown option '" + args[i] + "'");
         } else {
             return fail("unexpected argument '" + arg + "'");
         }
     }
-    if (help) result.action = ParsedCommandLine::Action::ShowHelp;
-    else if (version) result.action = ParsedCommandLine::Action::ShowVersion;
+    if (help)
+        result.action = ParsedCommandLine::Action::ShowHelp;
+    else if (version)
+        result.action = ParsedCommandLine::Action::ShowVersion;
     return result;
 }
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
     return parseCommandLine(args);
 }
 
@@ -143,6 +176,8 @@ std::string helpText() {
            "  --until-result        quit when a result screen appears\n"
            "  --screenshot FILE.png save the last frame\n"
            "  --report              print a one-line JSON summary at exit\n"
+           "  --benchmark           run without frame pacing, drawing every frame, and print the\n"
+           "                        frame rate and the median and 99th-percentile frame time\n"
            "  --verbose             show the development log\n"
            "  --help                show this help\n"
            "  --version             show the version\n"
@@ -158,4 +193,4 @@ std::string versionText() {
 #endif
 }
 
-}  // namespace haulix
+} // namespace haulix

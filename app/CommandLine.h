@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string screenshotFile; // PNG of the last frame
     bool report = false;        // one-line JSON summary at exit
     bool verbose = false;
+    bool benchmark = false;     // no frame pacing, every frame drawn; frame rate and times at exit
 };
 
 struct ParsedCommandLine {

@@ -18,6 +18,8 @@
 #include "game/level/Levels.h"
 #include "game/shell/AppDelegate.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -31,31 +33,102 @@ namespace haulix {
 
 namespace {
 
+// --benchmark: the wall time between consecutive logic frames, each followed by its drawing.
+class FrameTimes {
+  public:
+    void tick() {
+        const auto now = std::chrono::steady_clock::now();
+        if (started_)
+            millis_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+        started_ = true;
+        last_ = now;
+    }
+    std::string summary() const {
+        if (millis_.empty())
+            return "benchmark: no frames\n";
+        std::vector<double> sorted = millis_;
+        std::sort(sorted.begin(), sorted.end());
+        double total = 0;
+        for (double m : millis_)
+            total += m;
+        const auto at = [&](double q) {
+            return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))];
+        };
+        char line[200];
+        std::snprintf(
+            line, sizeof line,
+            "benchmark: %zu frames, %.1f frames per second, median %.3f ms, 99th percentile %.3f ms\n",
+            millis_.size(), 1000.0 * static_cast<double>(millis_.size()) / total, at(0.5), at(0.99));
+        return line;
+    }
+
+  private:
+    std::vector<double> millis_;
+    std::chrono::steady_clock::time_point last_;
+    bool started_ = false;
+};
+
 std::vector<std::string> screenAssets() {
-    std::vector<std::string> names = {
-        "FORTE.TTF", "fonts/arial.ttf", "greenBackground.png", "name.png", "playButton.png", "playButtonClicked.png",
-        "logo.png", "end.png", "endClicked.png", "lock.png", "play.png", "playCl.png", "soundEnable.png",
-        "soundDisable.png", "rate.png", "rateClicked.png", "fb.png", "fbClicked.png", "showButtons.png",
-        "showButtonsClicked.png", "shareButton.png", "shareButtonClicked.png", "help.png", "helpClicked.png",
-        "truckHelp.png", "back.png", "backCl.png"};
-    for (int level = 1; level <= 10; ++level) names.push_back("level" + std::to_string(level) + "Button.png");
+    std::vector<std::string> names = {"FORTE.TTF",
+                                      "fonts/arial.ttf",
+                                      "greenBackground.png",
+                                      "name.png",
+                                      "playButton.png",
+                                      "playButtonClicked.png",
+                                      "logo.png",
+                                      "end.png",
+                                      "endClicked.png",
+                                      "lock.png",
+                                      "play.png",
+                                      "playCl.png",
+                                      "soundEnable.png",
+                                      "soundDisable.png",
+                                      "rate.png",
+                                      "rateClicked.png",
+                                      "fb.png",
+                                      "fbClicked.png",
+                                      "showButtons.png",
+                                      "showButtonsClicked.png",
+                                      "shareButton.png",
+                                      "shareButtonClicked.png",
+                                      "help.png",
+                                      "helpClicked.png",
+                                      "truckHelp.png",
+                                      "back.png",
+                                      "backCl.png"};
+    for (int level = 1; level <= 10; ++level)
+        names.push_back("level" + std::to_string(level) + "Button.png");
     return names;
 }
 
 std::vector<std::string> levelAssets(int level) {
     const LevelData& data = levelData(level);
-    std::vector<std::string> names = {"FORTE.TTF", "accelerate.png", "brake.png", "truckSwitchBoard.png",
-                                      "switchBoardPointer.png", "pauseButton.png", "pauseButtonClicked.png",
-                                      "gameOverBackground.png", "button.png", "buttonClicked.png", "gameOver.wav",
-                                      "levelComplete.wav", data.backdrop};
+    std::vector<std::string> names = {"FORTE.TTF",
+                                      "accelerate.png",
+                                      "brake.png",
+                                      "truckSwitchBoard.png",
+                                      "switchBoardPointer.png",
+                                      "pauseButton.png",
+                                      "pauseButtonClicked.png",
+                                      "gameOverBackground.png",
+                                      "button.png",
+                                      "buttonClicked.png",
+                                      "gameOver.wav",
+                                      "levelComplete.wav",
+                                      data.backdrop};
     for (const std::string* name : {&data.hills, &data.fallSound, &data.counterIcon, &data.lostIcon})
-        if (!name->empty()) names.push_back(*name);
+        if (!name->empty())
+            names.push_back(*name);
     // The course's ground, shapes and roadside pictures.
     const course::CourseData& ground = course::courseData(level);
-    for (const std::string& file : ground.shapeFiles) names.push_back(file);
-    for (const auto& piece : ground.pieces) names.push_back(piece.image);
-    for (const auto& decoration : ground.decorations) names.push_back(decoration.image);
-    for (const auto& sign : ground.signs) names.push_back(sign.image);
+    for (const std::string& file : ground.shapeFiles)
+        names.push_back(file);
+    for (const auto& piece : ground.pieces)
+        names.push_back(piece.image);
+    for (const auto& decoration : ground.decorations)
+        names.push_back(decoration.image);
+    for (const auto& sign : ground.signs)
+        names.push_back(sign.image);
     return names;
 }
 
@@ -68,21 +141,28 @@ bool endsWith(const std::string& s, const char* suffix) {
 std::string assetProblem(const std::string& name) {
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(name);
-    if (path.empty() || !files.isFileExist(name)) return "missing";
+    if (path.empty() || !files.isFileExist(name))
+        return "missing";
     const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
-    if (bytes.empty()) return "empty";
+    if (bytes.empty())
+        return "empty";
     if (endsWith(name, ".png")) {
         // Loaded into the cache the screens use anyway.
-        if (!TextureCache::getInstance().addImage(name)) return "not a readable image";
+        if (!TextureCache::getInstance().addImage(name))
+            return "not a readable image";
     } else if (endsWith(name, ".ttf") || endsWith(name, ".TTF")) {
-        const bool sfnt = bytes.size() > 12 && ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
-                                                (bytes[0] == 'O' && bytes[1] == 'T' && bytes[2] == 'T' && bytes[3] == 'O') ||
-                                                (bytes[0] == 't' && bytes[1] == 'r' && bytes[2] == 'u' && bytes[3] == 'e'));
-        if (!sfnt) return "not a TrueType font";
+        const bool sfnt = bytes.size() > 12 &&
+                          ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
+                           (bytes[0] == 'O' && bytes[1] == 'T' && bytes[2] == 'T' && bytes[3] == 'O') ||
+                           (bytes[0] == 't' && bytes[1] == 'r' && bytes[2] == 'u' && bytes[3] == 'e'));
+        if (!sfnt)
+            return "not a TrueType font";
     } else if (endsWith(name, ".plist")) {
-        if (files.getValueMapFromFile(name).empty()) return "not a readable property list";
+        if (files.getValueMapFromFile(name).empty())
+            return "not a readable property list";
     } else if (endsWith(name, ".wav")) {
-        if (bytes.size() < 44 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return "not a WAV file";
+        if (bytes.size() < 44 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF")
+            return "not a WAV file";
     }
     return "";
 }
@@ -94,24 +174,31 @@ struct Run {
     bool recording = false;
     Pedals recorded;
 
-    static LevelScene* runningLevel() { return LevelScene::fromScene(Director::getInstance().getRunningScene()); }
+    static LevelScene* runningLevel() {
+        return LevelScene::fromScene(Director::getInstance().getRunningScene());
+    }
 
     // Before the frame that starts when `frame` frames have run.
     void applyScript(std::uint64_t frame) {
-        if (!script) return;
+        if (!script)
+            return;
         if (LevelScene* level = runningLevel()) {
             const Pedals p = script->pedalsAt(frame);
-            if (Controls* controls = level->getControls()) controls->setPedals(p.accelerate, p.reverse);
+            if (Controls* controls = level->getControls())
+                controls->setPedals(p.accelerate, p.reverse);
         }
     }
 
     // After frame `frame` ran: the pedals its level read, written when they changed.
     void recordFrame(std::uint64_t frame) {
-        if (!recording) return;
+        if (!recording)
+            return;
         LevelScene* level = runningLevel();
-        if (!level) return;
+        if (!level)
+            return;
         const Pedals used{level->usedAccelerate(), level->usedReverse()};
-        if (used == recorded) return;
+        if (used == recorded)
+            return;
         recorded = used;
         record << frame << ' ' << pedalsName(used) << '\n';
         record.flush();
@@ -144,19 +231,21 @@ struct Run {
             seconds = level->elapsedSeconds;
             fallen = level->fallenLoads;
             loads = level->levelData().loadCount - level->fallenLoads;
-            if (level->getCourse()) distance = level->getCourse()->remainingDistance();
+            if (level->getCourse())
+                distance = level->getCourse()->remainingDistance();
         }
         char line[256];
-        std::snprintf(line, sizeof line,
-                      "{\"level\":%d,\"result\":\"%s\",\"seconds\":%d,\"loads\":%d,\"fallen\":%d,\"frames\":%llu,"
-                      "\"distance\":%d}\n",
-                      number, result, seconds, loads, fallen, static_cast<unsigned long long>(director.getTotalFrames()),
-                      distance);
+        std::snprintf(
+            line, sizeof line,
+            "{\"level\":%d,\"result\":\"%s\",\"seconds\":%d,\"loads\":%d,\"fallen\":%d,\"frames\":%llu,"
+            "\"distance\":%d}\n",
+            number, result, seconds, loads, fallen,
+            static_cast<unsigned long long>(director.getTotalFrames()), distance);
         return line;
     }
 };
 
-}  // namespace
+} // namespace
 
 int runGame(const LaunchOptions& options) {
     UserDefault::setStorageDirectory(options.dataDir.empty() ? UserDefault::defaultStorageDirectory()
@@ -185,7 +274,8 @@ int runGame(const LaunchOptions& options) {
     for (const std::string& name : needed) {
         const std::string problem = assetProblem(name);
         if (!problem.empty()) {
-            std::fprintf(stderr, "haulix: asset '%s' is %s (asset search path: %s)\n", name.c_str(), problem.c_str(),
+            std::fprintf(stderr, "haulix: asset '%s' is %s (asset search path: %s)\n", name.c_str(),
+                         problem.c_str(),
                          FileUtils::getInstance().getSearchPaths().empty()
                              ? "none"
                              : FileUtils::getInstance().getSearchPaths().front().c_str());
@@ -194,7 +284,8 @@ int runGame(const LaunchOptions& options) {
     }
 
     Director& director = Director::getInstance();
-    if (options.headless && !director.hasView() && !director.createHeadlessView(options.windowWidth, options.windowHeight))
+    if (options.headless && !director.hasView() &&
+        !director.createHeadlessView(options.windowWidth, options.windowHeight))
         return 1;
 
     AppDelegate app;
@@ -204,10 +295,15 @@ int runGame(const LaunchOptions& options) {
     }
     app.setLaunchedCallback([&run] { run.applyScript(0); });
     // Headless runs go as fast as they can and draw only for the screenshot.
-    app.setRealTime(!options.headless);
-    app.setRenderEveryFrame(!options.headless);
+    app.setRealTime(!options.headless && !options.benchmark);
+    app.setRenderEveryFrame(!options.headless || options.benchmark);
     app.setFrameLimit(options.frames);
-    app.setFrameCallback([&run] { run.afterFrame(); });
+    FrameTimes frameTimes;
+    app.setFrameCallback([&] {
+        run.afterFrame();
+        if (options.benchmark)
+            frameTimes.tick();
+    });
 
     bool screenshotFailed = false;
     app.setExitCallback([&] {
@@ -215,6 +311,8 @@ int runGame(const LaunchOptions& options) {
             std::fprintf(stderr, "haulix: cannot save the screenshot '%s'\n", options.screenshotFile.c_str());
             screenshotFailed = true;
         }
+        if (options.benchmark)
+            std::fputs(frameTimes.summary().c_str(), stdout);
         if (options.report) {
             std::fputs(run.report().c_str(), stdout);
             std::fflush(stdout);
@@ -229,4 +327,4 @@ int runGame(const LaunchOptions& options) {
     return screenshotFailed ? 1 : 0;
 }
 
-}  // namespace haulix
+} // namespace haulix

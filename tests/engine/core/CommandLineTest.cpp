@@ -41,6 +41,7 @@ TEST(CommandLine, EveryOptionReachesItsField) {
         {{"--screenshot", "end.PNG"}, [](auto& o) { return o.screenshotFile == "end.PNG"; }},
         {{"--report"}, [](auto& o) { return o.report; }},
         {{"--verbose"}, [](auto& o) { return o.verbose; }},
+        {{"--benchmark"}, [](auto& o) { return o.benchmark; }},
         {{"--headless", "--level", "3", "--drive", "d", "--until-result", "--report"},
          [](auto& o) { return o.headless && o.level == 3 && o.driveFile == "d" && o.untilResult && o.report; }},
     };
@@ -77,7 +78,7 @@ TEST(CommandLine, HelpAndVersionWinOverRunning) {
               ParsedCommandLine::Action::Error);
     const std::string help = haulix::helpText();
     for (const char* flag : {"--window", "--fullscreen", "--headless", "--data-dir", "--assets", "--level", "--drive",
-                             "--record", "--frames", "--until-result", "--screenshot", "--report", "--verbose",
+                             "--record", "--frames", "--until-result", "--screenshot", "--report", "--verbose", "--benchmark",
                              "--help", "--version"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     EXPECT_NE(haulix::versionText().find("1.0.0"), std::string::npos);

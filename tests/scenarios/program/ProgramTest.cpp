@@ -16,14 +16,15 @@ namespace {
 
 struct Outcome {
     int exitCode = -1;
-    std::string out;  // stdout and stderr together
+    std::string out; // stdout and stderr together
 };
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("haulix-program-" + std::to_string(::getpid()) + "-" + info->name());
+        dir =
+            fs::temp_directory_path() / ("haulix-program-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
@@ -34,14 +35,16 @@ protected:
 
     Outcome run(const std::string& args, bool withStderr = true) const {
         const std::string command = std::string("'") + HAULIX_PROGRAM + "' --headless --assets '" +
-                                    HAULIX_TEST_ASSET_DIR + "' --data-dir '" + (dir / "data").string() + "' " + args +
-                                    (withStderr ? " 2>&1" : " 2>/dev/null");
+                                    HAULIX_TEST_ASSET_DIR + "' --data-dir '" + (dir / "data").string() +
+                                    "' " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
         Outcome o;
         FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return o;
+        if (!pipe)
+            return o;
         char buffer[4096];
         std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) o.out.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            o.out.append(buffer, n);
         const int status = ::pclose(pipe);
         o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return o;
@@ -58,7 +61,8 @@ protected:
     }
     static long field(const std::string& report, const std::string& name) {
         std::smatch m;
-        if (!std::regex_search(report, m, std::regex("\"" + name + "\":(-?[0-9]+)"))) return -999999;
+        if (!std::regex_search(report, m, std::regex("\"" + name + "\":(-?[0-9]+)")))
+            return -999999;
         return std::stol(m[1]);
     }
 
@@ -87,13 +91,28 @@ TEST_F(ProgramTest, WithoutALevelThereIsNoLevelToReport) {
     EXPECT_NE(report.find("\"result\":\"none\""), std::string::npos) << report;
 }
 
+// --benchmark draws every frame without pacing and sums the frame times up at exit.
+TEST_F(ProgramTest, BenchmarkPrintsFrameRateAndFrameTimes) {
+    const Outcome o = run("--level 1 --frames 40 --benchmark", false);
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        o.out, m,
+        std::regex(
+            R"(benchmark: ([0-9]+) frames, ([0-9.]+) frames per second, median ([0-9.]+) ms, 99th percentile ([0-9.]+) ms)")))
+        << o.out;
+    EXPECT_EQ(std::stoi(m[1]), 39) << "frame times are the gaps between 40 frames";
+    EXPECT_GT(std::stod(m[2]), 0.0);
+    EXPECT_LE(std::stod(m[3]), std::stod(m[4])) << "the median cannot exceed the 99th percentile";
+}
+
 TEST_F(ProgramTest, BadInputScriptsStopWithTheLineNumber) {
     struct Case {
         const char* script;
         const char* expected;
     };
-    for (const Case c : {Case{"0 accelerate\nfast both\n", "line 2"}, Case{"10 none\n20 sideways\n", "line 2"},
-                         Case{"# comment\n\n5\n", "line 3"}}) {
+    for (const Case c : {Case{"0 accelerate\nfast both\n", "line 2"},
+                         Case{"10 none\n20 sideways\n", "line 2"}, Case{"# comment\n\n5\n", "line 3"}}) {
         const Outcome o = run("--level 1 --frames 10 --drive '" + write("bad.txt", c.script) + "'");
         EXPECT_EQ(o.exitCode, 2) << c.script;
         EXPECT_NE(o.out.find(c.expected), std::string::npos) << o.out;
@@ -103,9 +122,11 @@ TEST_F(ProgramTest, BadInputScriptsStopWithTheLineNumber) {
 }
 
 TEST_F(ProgramTest, RecordingReplaysToTheSameRun) {
-    const std::string drive = write("drive.txt", "30 accelerate\n200 none\n230 reverse\n260 both\n290 none\n");
+    const std::string drive =
+        write("drive.txt", "30 accelerate\n200 none\n230 reverse\n260 both\n290 none\n");
     const std::string record = (dir / "record.txt").string();
-    const Outcome first = run("--level 2 --frames 400 --report --drive '" + drive + "' --record '" + record + "'", false);
+    const Outcome first =
+        run("--level 2 --frames 400 --report --drive '" + drive + "' --record '" + record + "'", false);
     ASSERT_EQ(first.exitCode, 0) << first.out;
     std::ifstream in(record);
     const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -119,7 +140,8 @@ TEST_F(ProgramTest, RecordingReplaysToTheSameRun) {
 
 // The default 3:2 frame, where the backdrop exactly covers the software view.
 TEST_F(ProgramTest, ScreenshotOfTheDefaultFrameIsWrittenAsPng) {
-    for (const char* args : {"--level 1 --frames 20", "--frames 20", "--window 480x320 --level 5 --frames 20"}) {
+    for (const char* args :
+         {"--level 1 --frames 20", "--frames 20", "--window 480x320 --level 5 --frames 20"}) {
         const std::string png = (dir / "shot.png").string();
         fs::remove(png);
         const Outcome o = run(std::string(args) + " --screenshot '" + png + "'");
@@ -148,4 +170,4 @@ TEST_F(ProgramTest, MissingOrDamagedAssetNamesTheFile) {
     EXPECT_NE(damaged.out.find("logo.png"), std::string::npos) << damaged.out;
 }
 
-}  // namespace
+} // namespace
