@@ -173,7 +173,7 @@ std::string helpText() {
            "                        PEDALS one of none, accelerate, reverse, both\n"
            "  --record FILE         write the pedals used as such a script\n"
            "  --frames N            quit after N frames\n"
-           "  --until-result        quit when a result screen appears\n"
+           "  --until-result        quit when a result screen has appeared (after it slid in)\n"
            "  --screenshot FILE.png save the last frame\n"
            "  --report              print a one-line JSON summary at exit\n"
            "  --benchmark           run without frame pacing, drawing every frame, and print the\n"

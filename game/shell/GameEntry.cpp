@@ -211,12 +211,21 @@ struct Run {
         if (options.untilResult) {
             LevelScene* level = runningLevel();
             if (level && level->result() != LevelScene::Result::None) {
-                director.end();
-                return;
+                // Quit once the result screen has slid in, so a last screenshot shows it whole.
+                if (!resultFrame)
+                    resultFrame = frames;
+                if (frames >= *resultFrame + kResultSlideFrames) {
+                    director.end();
+                    return;
+                }
             }
         }
         applyScript(frames);
     }
+
+    // The result screen's title and buttons slide in over 0.5 s.
+    static constexpr std::uint64_t kResultSlideFrames = 40;
+    std::optional<std::uint64_t> resultFrame;
 
     std::string report() const {
         Director& director = Director::getInstance();
@@ -251,7 +260,7 @@ int runGame(const LaunchOptions& options) {
     UserDefault::setStorageDirectory(options.dataDir.empty() ? UserDefault::defaultStorageDirectory()
                                                              : options.dataDir);
 
-    Run run{options, std::nullopt, {}, false, {}};
+    Run run{options, std::nullopt, {}, false, {}, std::nullopt};
     if (!options.driveFile.empty()) {
         std::string error;
         run.script = InputScript::load(options.driveFile, error);
