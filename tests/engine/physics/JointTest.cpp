@@ -12,17 +12,11 @@ class Joints : public PhysicsFixture {
 
 TEST_F(Joints, PositiveMotorRateRollsTheCarTowardsPlusX) {
     floor();
-    // A chassis on two wheels held by grooves and springs, as the trucks are built.
-    Node* chassis = place(box({120, 20}), {0, 50});
-    Node* rear = place(ball(14), {-48, 24});
-    Node* front = place(ball(14), {60, 24});
+    const Car car = buildCar();
+    Node* chassis = car.chassis;
+    Node* rear = car.rear;
     PhysicsBody* c = chassis->getPhysicsBody();
-    world->addJoint(PhysicsJointGroove::create(c, front->getPhysicsBody(), {60, -20}, {60, -30}, {}));
-    world->addJoint(PhysicsJointGroove::create(c, rear->getPhysicsBody(), {-48, -20}, {-48, -30}, {}));
-    world->addJoint(PhysicsJointSpring::create(c, front->getPhysicsBody(), {60, -20}, {}, 75000, 0.7f));
-    world->addJoint(PhysicsJointSpring::create(c, rear->getPhysicsBody(), {-48, -20}, {}, 100000, 0.7f));
-    auto* motor = PhysicsJointMotor::create(c, rear->getPhysicsBody(), 7.f);
-    world->addJoint(motor);
+    PhysicsJointMotor* motor = car.motor;
     EXPECT_FLOAT_EQ(motor->getRate(), 7.f);
 
     steps(120);

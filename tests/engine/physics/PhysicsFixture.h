@@ -69,6 +69,29 @@ class PhysicsFixture : public ::testing::Test {
     // A static floor whose top is at y = 0.
     Node* floor(float width = 2000.f) { return place(box({width, 20.f}, 1.f, false), {0.f, -10.f}); }
 
+    // A chassis on two wheels held by grooves and springs, as the trucks are built; the rear
+    // wheel is driven by a motor of rate 7.
+    struct Car {
+        Node* chassis;
+        Node* rear;
+        Node* front;
+        PhysicsJointMotor* motor;
+    };
+    Car buildCar() {
+        Car car{place(box({120, 20}), {0, 50}), place(ball(14), {-48, 24}), place(ball(14), {60, 24}),
+                nullptr};
+        PhysicsBody* c = car.chassis->getPhysicsBody();
+        PhysicsBody* front = car.front->getPhysicsBody();
+        PhysicsBody* rear = car.rear->getPhysicsBody();
+        world->addJoint(PhysicsJointGroove::create(c, front, {60, -20}, {60, -30}, {}));
+        world->addJoint(PhysicsJointGroove::create(c, rear, {-48, -20}, {-48, -30}, {}));
+        world->addJoint(PhysicsJointSpring::create(c, front, {60, -20}, {}, 75000, 0.7f));
+        world->addJoint(PhysicsJointSpring::create(c, rear, {-48, -20}, {}, 100000, 0.7f));
+        car.motor = PhysicsJointMotor::create(c, rear, 7.f);
+        world->addJoint(car.motor);
+        return car;
+    }
+
     RefPtr<Scene> scene;
     RefPtr<Node> layer;
     PhysicsWorld* world = nullptr;

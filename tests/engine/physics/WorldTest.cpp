@@ -12,16 +12,9 @@ class World : public PhysicsFixture {
     // A small level: floor, a motor-driven car and a stack of loose boxes.
     void buildLevel() {
         floor();
-        Node* chassis = place(box({120, 20}), {0, 50});
-        Node* rear = place(ball(14), {-48, 24});
-        Node* front = place(ball(14), {60, 24});
-        PhysicsBody* c = chassis->getPhysicsBody();
-        world->addJoint(PhysicsJointGroove::create(c, front->getPhysicsBody(), {60, -20}, {60, -30}, {}));
-        world->addJoint(PhysicsJointGroove::create(c, rear->getPhysicsBody(), {-48, -20}, {-48, -30}, {}));
-        world->addJoint(PhysicsJointSpring::create(c, front->getPhysicsBody(), {60, -20}, {}, 75000, 0.7f));
-        world->addJoint(PhysicsJointSpring::create(c, rear->getPhysicsBody(), {-48, -20}, {}, 100000, 0.7f));
-        world->addJoint(PhysicsJointMotor::create(c, rear->getPhysicsBody(), 7.f));
-        world->addJoint(PhysicsJointGear::create(rear->getPhysicsBody(), front->getPhysicsBody(), 1.f, 1.f));
+        const Car car = buildCar();
+        world->addJoint(
+            PhysicsJointGear::create(car.rear->getPhysicsBody(), car.front->getPhysicsBody(), 1.f, 1.f));
         for (int i = 0; i < 8; ++i)
             place(box({12, 12}), {-30.f + 9.f * i, 75.f + 13.f * i});
     }
