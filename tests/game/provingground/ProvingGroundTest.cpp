@@ -73,14 +73,7 @@ struct Road {
     }
 };
 
-// How a loaded truck brakes with neither pedal on the 10° slope.
-enum class Brake {
-    Holds,      // under 5 units in 3 s
-    Creeps,     // slides back slowly, 5 to 80 units in 3 s
-};
-
-// Which truck and load a level drives; the load's spawn points are the course's own. The last
-// columns are what the truck measurably does here.
+// Which truck and load a level drives; the load's spawn points are the course's own.
 struct LoadCase {
     int level;
     const char* name;
@@ -89,11 +82,11 @@ struct LoadCase {
     float bay;  // the course's road height under the truck, where its load is dropped on it
     // Builds the level's load at the course's points shifted by `shift`; keeps the maker alive.
     std::function<std::shared_ptr<void>(Node*, Vec2)> load;
-    Brake brake;
-    int lostAtLoading;        // pieces that miss the bed when the load is dropped
-    bool keepsLoadModerately; // 2 s on the accelerator and 3 s coasting lose nothing more
-    bool slamThrowsLoad;      // full speed straight into reverse throws a piece off
-    float tiltBound;  // degrees the chassis stays within in every run here
+    int lostAtLoading;  // pieces that miss the bed when the load is dropped here
+    // Flat out the Millitry, the fastest truck, leaves the road's edge at about 190 units/s, lands
+    // in the sag and may throw its load; in one to five of ten runs that differ only by the start
+    // point it then overturns. The other trucks cross upright every time.
+    bool crossesBridgesFlatOut;
 };
 
 template <class Cargo>
@@ -118,20 +111,17 @@ auto kamas = [] { return std::make_unique<KamasTruck>(); };
 auto wagon = [] { return std::make_unique<WagonTruck>(); };
 auto tailer = [] { return std::make_unique<TailerTruck>(); };
 
-// The Tailer rears up past 90° when it pulls away from rest at full throttle (rate 8 at once)
-// and rides on at that angle, propped on its trailer. Few loads come off in the slam: the
-// reverse rate stops the wheels, but the chassis springs soak up the jolt.
 const LoadCase kLoads[] = {
-    {1, "Level1_Millitry_Container", millitry, 13.f, 88.f, loadOf<Container>(1), Brake::Holds, 0, true, false, 45.f},
-    {2, "Level2_Kamas_Stones", kamas, 13.f, 113.2f, loadOf<Stone>(2), Brake::Holds, 0, true, false, 45.f},
-    {3, "Level3_Wagon_Pumpkins", wagon, 13.f, 98.f, loadOf<Pumpkin>(3), Brake::Holds, 0, true, false, 45.f},
-    {4, "Level4_Tailer_Pumpkins", tailer, 14.f, 100.f, loadOf<Pumpkin>(4), Brake::Holds, 2, false, false, 120.f},
-    {5, "Level5_Millitry_WoodenBoxes", millitry, 13.f, 100.f, loadOf<WoodenBox>(5), Brake::Holds, 0, false, false, 45.f},
-    {6, "Level6_Kamas_TNT", kamas, 13.f, 104.f, loadOf<TNT>(6), Brake::Holds, 0, false, false, 45.f},
-    {7, "Level7_Wagon_TNT", wagon, 13.f, 103.4f, loadOf<TNT>(7), Brake::Creeps, 0, true, false, 45.f},
-    {8, "Level8_Tailer_Oranges", tailer, 14.f, 84.f, loadOf<Orange>(8), Brake::Creeps, 0, false, true, 120.f},
-    {9, "Level9_Millitry_TNT", millitry, 13.f, 92.f, loadOf<TNT>(9), Brake::Holds, 0, false, false, 45.f},
-    {10, "Level10_Kamas_HighlyExplosiveTNT", kamas, 13.f, 100.f, loadOf<HighlyExplosiveTNT>(10), Brake::Holds, 0, true, false, 45.f},
+    {1, "Level1_Millitry_Container", millitry, 13.f, 88.f, loadOf<Container>(1), 0, false},
+    {2, "Level2_Kamas_Stones", kamas, 13.f, 113.2f, loadOf<Stone>(2), 0, true},
+    {3, "Level3_Wagon_Pumpkins", wagon, 13.f, 98.f, loadOf<Pumpkin>(3), 0, true},
+    {4, "Level4_Tailer_Pumpkins", tailer, 14.f, 100.f, loadOf<Pumpkin>(4), 1, true},
+    {5, "Level5_Millitry_WoodenBoxes", millitry, 13.f, 100.f, loadOf<WoodenBox>(5), 0, false},
+    {6, "Level6_Kamas_TNT", kamas, 13.f, 104.f, loadOf<TNT>(6), 0, true},
+    {7, "Level7_Wagon_TNT", wagon, 13.f, 103.4f, loadOf<TNT>(7), 0, true},
+    {8, "Level8_Tailer_Oranges", tailer, 14.f, 84.f, loadOf<Orange>(8), 0, true},
+    {9, "Level9_Millitry_TNT", millitry, 13.f, 92.f, loadOf<TNT>(9), 0, false},
+    {10, "Level10_Kamas_HighlyExplosiveTNT", kamas, 13.f, 100.f, loadOf<HighlyExplosiveTNT>(10), 0, true},
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
@@ -292,8 +282,41 @@ protected:
     }
 
     void expectUprightAndApart() const {
-        EXPECT_LT(maxTilt, GetParam().tiltBound) << "the truck flipped";
+        EXPECT_LT(maxTilt, 45.f) << "the truck reared or rolled over";
         EXPECT_LT(maxWheelDepth, 0.5f) << "a wheel reached into its carrier's outline";
+    }
+
+    // Drives from 400 before the first gap to past the second with the accelerator as `pedal`
+    // says for each frame; no plank may leave its chain and, if `mustCross`, the truck crosses
+    // both gaps upright.
+    void crossBridges(const std::function<bool(int)>& pedal, bool mustCross) {
+        build(road->gap1Left.x - 400.f);
+        settle();
+        for (const auto& bridge : bridges) {
+            const Vec2 a = bridge->parts[0]->getPosition();
+            const Vec2 b = bridge->parts[1]->getPosition();
+            for (int k = 2; k <= 6; ++k)
+                EXPECT_LT(distanceToLine(bridge->parts[static_cast<std::size_t>(k)]->getPosition(), a, b), 25.f)
+                    << "plank " << k - 1 << " sags off the chain before any load";
+        }
+        float worst = 0.f;
+        bool across = false;
+        for (int f = 0; f < 4800 && !across; ++f) {
+            drive(pedal(f), false, 1);
+            for (const auto& bridge : bridges) {
+                const Vec2 a = bridge->parts[0]->getPosition();
+                const Vec2 b = bridge->parts[1]->getPosition();
+                for (int k = 2; k <= 6; ++k)
+                    worst = std::max(worst, distanceToLine(bridge->parts[static_cast<std::size_t>(k)]->getPosition(), a, b));
+            }
+            across = truck->truckPosition().x > road->gap2Right.x + 150.f;
+        }
+        // A quarter of the span: a plank that leaves the chain flies much further.
+        EXPECT_LT(worst, 0.25f * 0.59f * W()) << "the bridge came apart";
+        if (!mustCross) return;
+        EXPECT_TRUE(across) << "chassis at x " << truck->truckPosition().x;
+        EXPECT_GT(truck->truckPosition().y, road->gap2Right.y) << "fell through a gap";
+        expectUprightAndApart();
     }
 
     Node* course = nullptr;
@@ -345,19 +368,9 @@ TEST_P(ProvingGroundTest, BrakesOnTheTenDegreeSlope) {
     ASSERT_LT(truck->truckPosition().x, road->slope10Top.x - 100.f) << "ran over the top";
     const Vec2 held = truck->truckPosition();
     drive(false, false, 180);
-    const float drift = truck->truckPosition().distance(held);
-    switch (GetParam().brake) {
-    case Brake::Holds:
-        EXPECT_LT(drift, 5.f);
-        // The Millitry's soft springs still rock it at about 0.13 rad/s here: rocking, not jitter.
-        EXPECT_LT(standingSpin(30), 0.2f) << "jitters while held";
-        break;
-    case Brake::Creeps:
-        EXPECT_GT(drift, 5.f);
-        EXPECT_LT(drift, 80.f);
-        EXPECT_LT(truck->truckPosition().x, held.x) << "creeps down, not up";
-        break;
-    }
+    EXPECT_LT(truck->truckPosition().distance(held), 5.f) << "the brake does not hold it";
+    // The Millitry's soft springs still rock it at about 0.13 rad/s here: rocking, not jitter.
+    EXPECT_LT(standingSpin(30), 0.2f) << "jitters while held";
     expectUprightAndApart();
 }
 
@@ -387,49 +400,26 @@ TEST_P(ProvingGroundTest, LoadAtModerateDrivingAndInASlam) {
     EXPECT_EQ(atLoading, GetParam().lostAtLoading);
     drive(true, false, 120);
     drive(false, false, 180);
-    EXPECT_EQ(lostCount() == atLoading, GetParam().keepsLoadModerately);
+    EXPECT_EQ(lostCount(), atLoading) << "lost a piece pulling away";
 
-    // Full speed, then straight into reverse.
+    // Full speed, then straight into reverse. Every bed is walled by its cab at the front, and the
+    // reverse rate can brake the truck no harder than the driven tyres grip, which is no harder
+    // than they pull away: the load slides up against the cab and stays aboard.
     while (truck->motorJoint->getRate() < GetParam().cap) drive(true, false, 1);
     drive(true, false, 60);
     const int beforeSlam = lostCount();
     drive(false, true, 120);
     drive(false, false, 120);
-    EXPECT_EQ(lostCount() > beforeSlam, GetParam().slamThrowsLoad);
+    EXPECT_EQ(lostCount(), beforeSlam);
     expectUprightAndApart();
 }
 
-// At part throttle (the pedal held two thirds of the time) every truck crosses upright. Held
-// flat out, the trucks dive into the sag and pitch up to 60-90° climbing out of it; the Level 5
-// and Level 8 loads overturn their trucks there.
 TEST_P(ProvingGroundTest, CrossesBothPlankBridgesAtPartThrottle) {
-    build(road->gap1Left.x - 400.f);
-    settle();
-    for (const auto& bridge : bridges) {
-        const Vec2 a = bridge->parts[0]->getPosition();
-        const Vec2 b = bridge->parts[1]->getPosition();
-        for (int k = 2; k <= 6; ++k)
-            EXPECT_LT(distanceToLine(bridge->parts[static_cast<std::size_t>(k)]->getPosition(), a, b), 25.f)
-                << "plank " << k - 1 << " sags off the chain before any load";
-    }
-    float worst = 0.f;
-    bool across = false;
-    for (int f = 0; f < 4800 && !across; ++f) {
-        drive(f % 30 < 20, false, 1);
-        for (const auto& bridge : bridges) {
-            const Vec2 a = bridge->parts[0]->getPosition();
-            const Vec2 b = bridge->parts[1]->getPosition();
-            for (int k = 2; k <= 6; ++k)
-                worst = std::max(worst, distanceToLine(bridge->parts[static_cast<std::size_t>(k)]->getPosition(), a, b));
-        }
-        across = truck->truckPosition().x > road->gap2Right.x + 150.f;
-    }
-    // A quarter of the span: a plank that leaves the chain flies much further.
-    EXPECT_LT(worst, 0.25f * 0.59f * W()) << "the bridge came apart";
-    EXPECT_TRUE(across) << "chassis at x " << truck->truckPosition().x;
-    EXPECT_GT(truck->truckPosition().y, road->gap2Right.y) << "fell through a gap";
-    EXPECT_LT(maxTilt, 45.f);
-    EXPECT_LT(maxWheelDepth, 0.5f);
+    crossBridges([](int f) { return f % 30 < 20; }, true);
+}
+
+TEST_P(ProvingGroundTest, CrossesBothPlankBridgesFlatOut) {
+    crossBridges([](int) { return true; }, GetParam().crossesBridgesFlatOut);
 }
 
 TEST_P(ProvingGroundTest, SameRunSameBodiesBitForBit) {

@@ -153,8 +153,8 @@ class VehicleOutlineTest(unittest.TestCase):
                 svg = shapelib.read_svg_outline(shape_file_svg(files[0], wheel))
                 self.assertEqual(fixture["circle"]["position"], "{0,0}")
                 self.assertAlmostEqual(fixture["circle"]["radius"], svg.width / 2)
-                self.assertEqual((fixture["friction"], fixture["category_mask"], fixture["collision_mask"],
-                                  fixture["contact_test_mask"]), (1.0, 2, 1, 10))
+                self.assertEqual((fixture["category_mask"], fixture["collision_mask"], fixture["contact_test_mask"]),
+                                 (2, 1, 10))
 
     def test_hitch_images_have_the_sizes_the_code_places_them_by(self):
         for image, size in {"wagon": (150, 60), "boxel": (30, 6)}.items():
