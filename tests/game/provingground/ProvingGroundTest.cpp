@@ -83,10 +83,6 @@ struct LoadCase {
     // Builds the level's load at the course's points shifted by `shift`; keeps the maker alive.
     std::function<std::shared_ptr<void>(Node*, Vec2)> load;
     int lostAtLoading;  // pieces that miss the bed when the load is dropped here
-    // Flat out the Millitry, the fastest truck, leaves the road's edge at about 190 units/s, lands
-    // in the sag and may throw its load; in one to five of ten runs that differ only by the start
-    // point it then overturns. The other trucks cross upright every time.
-    bool crossesBridgesFlatOut;
 };
 
 template <class Cargo>
@@ -112,16 +108,16 @@ auto wagon = [] { return std::make_unique<WagonTruck>(); };
 auto tailer = [] { return std::make_unique<TailerTruck>(); };
 
 const LoadCase kLoads[] = {
-    {1, "Level1_Millitry_Container", millitry, 13.f, 88.f, loadOf<Container>(1), 0, false},
-    {2, "Level2_Kamas_Stones", kamas, 13.f, 113.2f, loadOf<Stone>(2), 0, true},
-    {3, "Level3_Wagon_Pumpkins", wagon, 13.f, 98.f, loadOf<Pumpkin>(3), 0, true},
-    {4, "Level4_Tailer_Pumpkins", tailer, 14.f, 100.f, loadOf<Pumpkin>(4), 1, true},
-    {5, "Level5_Millitry_WoodenBoxes", millitry, 13.f, 100.f, loadOf<WoodenBox>(5), 0, false},
-    {6, "Level6_Kamas_TNT", kamas, 13.f, 104.f, loadOf<TNT>(6), 0, true},
-    {7, "Level7_Wagon_TNT", wagon, 13.f, 103.4f, loadOf<TNT>(7), 0, true},
-    {8, "Level8_Tailer_Oranges", tailer, 14.f, 84.f, loadOf<Orange>(8), 0, true},
-    {9, "Level9_Millitry_TNT", millitry, 13.f, 92.f, loadOf<TNT>(9), 0, false},
-    {10, "Level10_Kamas_HighlyExplosiveTNT", kamas, 13.f, 100.f, loadOf<HighlyExplosiveTNT>(10), 0, true},
+    {1, "Level1_Millitry_Container", millitry, 13.f, 88.f, loadOf<Container>(1), 0},
+    {2, "Level2_Kamas_Stones", kamas, 13.f, 113.2f, loadOf<Stone>(2), 0},
+    {3, "Level3_Wagon_Pumpkins", wagon, 13.f, 98.f, loadOf<Pumpkin>(3), 0},
+    {4, "Level4_Tailer_Pumpkins", tailer, 14.f, 100.f, loadOf<Pumpkin>(4), 1},
+    {5, "Level5_Millitry_WoodenBoxes", millitry, 13.f, 100.f, loadOf<WoodenBox>(5), 0},
+    {6, "Level6_Kamas_TNT", kamas, 13.f, 104.f, loadOf<TNT>(6), 0},
+    {7, "Level7_Wagon_TNT", wagon, 13.f, 103.4f, loadOf<TNT>(7), 0},
+    {8, "Level8_Tailer_Oranges", tailer, 14.f, 84.f, loadOf<Orange>(8), 0},
+    {9, "Level9_Millitry_TNT", millitry, 13.f, 92.f, loadOf<TNT>(9), 0},
+    {10, "Level10_Kamas_HighlyExplosiveTNT", kamas, 13.f, 100.f, loadOf<HighlyExplosiveTNT>(10), 0},
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
@@ -190,7 +186,14 @@ protected:
 
     // The whole road, both bridges and a floor far below that catches anything falling through a
     // gap; then the truck at `x` and its load, as high over the road as its course drops them.
+    // Builds afresh when called again.
     void build(float x) {
+        truck.reset();
+        cargoMaker.reset();
+        load.clear();
+        bridges.clear();
+        maxTilt = 0.f;
+        maxWheelDepth = 0.f;
         course = startPhysicsScene();
         addRoadPiece(course, road->flatStart, road->slope10Foot);
         addRoadPiece(course, road->slope10Foot, road->slope10Top);
@@ -286,11 +289,10 @@ protected:
         EXPECT_LT(maxWheelDepth, 0.5f) << "a wheel reached into its carrier's outline";
     }
 
-    // Drives from 400 before the first gap to past the second with the accelerator as `pedal`
-    // says for each frame; no plank may leave its chain and, if `mustCross`, the truck crosses
-    // both gaps upright.
-    void crossBridges(const std::function<bool(int)>& pedal, bool mustCross) {
-        build(road->gap1Left.x - 400.f);
+    // Drives from `start` before the first gap to past the second with the accelerator as `pedal`
+    // says for each frame; the truck must cross both gaps upright and no plank leave its chain.
+    void crossBridges(const std::function<bool(int)>& pedal, float start = 400.f) {
+        build(road->gap1Left.x - start);
         settle();
         for (const auto& bridge : bridges) {
             const Vec2 a = bridge->parts[0]->getPosition();
@@ -313,7 +315,6 @@ protected:
         }
         // A quarter of the span: a plank that leaves the chain flies much further.
         EXPECT_LT(worst, 0.25f * 0.59f * W()) << "the bridge came apart";
-        if (!mustCross) return;
         EXPECT_TRUE(across) << "chassis at x " << truck->truckPosition().x;
         EXPECT_GT(truck->truckPosition().y, road->gap2Right.y) << "fell through a gap";
         expectUprightAndApart();
@@ -415,19 +416,20 @@ TEST_P(ProvingGroundTest, LoadAtModerateDrivingAndInASlam) {
 }
 
 TEST_P(ProvingGroundTest, CrossesBothPlankBridgesAtPartThrottle) {
-    crossBridges([](int f) { return f % 30 < 20; }, true);
+    crossBridges([](int f) { return f % 30 < 20; });
 }
 
+// Flat out the truck meets the sag at full speed; a crossing that only works from one start point
+// is luck, so it has to work from three.
 TEST_P(ProvingGroundTest, CrossesBothPlankBridgesFlatOut) {
-    crossBridges([](int) { return true; }, GetParam().crossesBridgesFlatOut);
+    for (float start : {400.f, 379.f, 357.f}) {
+        SCOPED_TRACE(start);
+        crossBridges([](int) { return true; }, start);
+    }
 }
 
 TEST_P(ProvingGroundTest, SameRunSameBodiesBitForBit) {
     auto run = [this] {
-        truck.reset();
-        cargoMaker.reset();
-        load.clear();
-        bridges.clear();
         build(0.f);
         drive(false, false, 120);
         drive(true, false, 240);
