@@ -370,8 +370,7 @@ TEST_P(ProvingGroundTest, BrakesOnTheTenDegreeSlope) {
     const Vec2 held = truck->truckPosition();
     drive(false, false, 180);
     EXPECT_LT(truck->truckPosition().distance(held), 5.f) << "the brake does not hold it";
-    // The Millitry's soft springs still rock it at about 0.13 rad/s here: rocking, not jitter.
-    EXPECT_LT(standingSpin(30), 0.2f) << "jitters while held";
+    EXPECT_LT(standingSpin(30), 0.1f) << "jitters while held";
     expectUprightAndApart();
 }
 
