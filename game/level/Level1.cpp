@@ -6,13 +6,7 @@
 engine::Scene* Level1::createScene() { return createSceneFor<Level1>(1); }
 
 Level1* Level1::createWithPhysicsWorld(engine::PhysicsWorld* world) {
-    auto* level = new Level1();
-    if (level->initWithPhysicsWorld(world)) {
-        level->autorelease();
-        return level;
-    }
-    delete level;
-    return nullptr;
+    return initialised(new Level1(), world);
 }
 
 Level1::Level1() : LevelScene(::levelData(1)) {}

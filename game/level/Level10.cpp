@@ -6,13 +6,7 @@
 engine::Scene* Level10::createScene() { return createSceneFor<Level10>(10); }
 
 Level10* Level10::createWithPhysicsWorld(engine::PhysicsWorld* world) {
-    auto* level = new Level10();
-    if (level->initWithPhysicsWorld(world)) {
-        level->autorelease();
-        return level;
-    }
-    delete level;
-    return nullptr;
+    return initialised(new Level10(), world);
 }
 
 Level10::Level10() : LevelScene(::levelData(10)) {}

@@ -6,13 +6,7 @@
 engine::Scene* Level2::createScene() { return createSceneFor<Level2>(2); }
 
 Level2* Level2::createWithPhysicsWorld(engine::PhysicsWorld* world) {
-    auto* level = new Level2();
-    if (level->initWithPhysicsWorld(world)) {
-        level->autorelease();
-        return level;
-    }
-    delete level;
-    return nullptr;
+    return initialised(new Level2(), world);
 }
 
 Level2::Level2() : LevelScene(::levelData(2)) {}

@@ -6,13 +6,7 @@
 engine::Scene* Level3::createScene() { return createSceneFor<Level3>(3); }
 
 Level3* Level3::createWithPhysicsWorld(engine::PhysicsWorld* world) {
-    auto* level = new Level3();
-    if (level->initWithPhysicsWorld(world)) {
-        level->autorelease();
-        return level;
-    }
-    delete level;
-    return nullptr;
+    return initialised(new Level3(), world);
 }
 
 Level3::Level3() : LevelScene(::levelData(3)) {}

@@ -6,13 +6,7 @@
 engine::Scene* Level4::createScene() { return createSceneFor<Level4>(4); }
 
 Level4* Level4::createWithPhysicsWorld(engine::PhysicsWorld* world) {
-    auto* level = new Level4();
-    if (level->initWithPhysicsWorld(world)) {
-        level->autorelease();
-        return level;
-    }
-    delete level;
-    return nullptr;
+    return initialised(new Level4(), world);
 }
 
 Level4::Level4() : LevelScene(::levelData(4)) {}

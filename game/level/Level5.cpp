@@ -6,13 +6,7 @@
 engine::Scene* Level5::createScene() { return createSceneFor<Level5>(5); }
 
 Level5* Level5::createWithPhysicsWorld(engine::PhysicsWorld* world) {
-    auto* level = new Level5();
-    if (level->initWithPhysicsWorld(world)) {
-        level->autorelease();
-        return level;
-    }
-    delete level;
-    return nullptr;
+    return initialised(new Level5(), world);
 }
 
 Level5::Level5() : LevelScene(::levelData(5)) {}

@@ -6,13 +6,7 @@
 engine::Scene* Level6::createScene() { return createSceneFor<Level6>(6); }
 
 Level6* Level6::createWithPhysicsWorld(engine::PhysicsWorld* world) {
-    auto* level = new Level6();
-    if (level->initWithPhysicsWorld(world)) {
-        level->autorelease();
-        return level;
-    }
-    delete level;
-    return nullptr;
+    return initialised(new Level6(), world);
 }
 
 Level6::Level6() : LevelScene(::levelData(6)) {}

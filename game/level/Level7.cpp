@@ -6,13 +6,7 @@
 engine::Scene* Level7::createScene() { return createSceneFor<Level7>(7); }
 
 Level7* Level7::createWithPhysicsWorld(engine::PhysicsWorld* world) {
-    auto* level = new Level7();
-    if (level->initWithPhysicsWorld(world)) {
-        level->autorelease();
-        return level;
-    }
-    delete level;
-    return nullptr;
+    return initialised(new Level7(), world);
 }
 
 Level7::Level7() : LevelScene(::levelData(7)) {}

@@ -6,13 +6,7 @@
 engine::Scene* Level8::createScene() { return createSceneFor<Level8>(8); }
 
 Level8* Level8::createWithPhysicsWorld(engine::PhysicsWorld* world) {
-    auto* level = new Level8();
-    if (level->initWithPhysicsWorld(world)) {
-        level->autorelease();
-        return level;
-    }
-    delete level;
-    return nullptr;
+    return initialised(new Level8(), world);
 }
 
 Level8::Level8() : LevelScene(::levelData(8)) {}

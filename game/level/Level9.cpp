@@ -6,13 +6,7 @@
 engine::Scene* Level9::createScene() { return createSceneFor<Level9>(9); }
 
 Level9* Level9::createWithPhysicsWorld(engine::PhysicsWorld* world) {
-    auto* level = new Level9();
-    if (level->initWithPhysicsWorld(world)) {
-        level->autorelease();
-        return level;
-    }
-    delete level;
-    return nullptr;
+    return initialised(new Level9(), world);
 }
 
 Level9::Level9() : LevelScene(::levelData(9)) {}

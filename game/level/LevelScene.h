@@ -75,6 +75,11 @@ protected:
     template <class L>
     static engine::Scene* createSceneFor(int level);
 
+    // The end of every level class's createWithPhysicsWorld: initialises a freshly allocated
+    // level and hands it back autoreleased, or deletes it and answers null.
+    template <class L>
+    static L* initialised(L* level, engine::PhysicsWorld* world);
+
 private:
     void showResult(int code, int loads);
 
@@ -93,4 +98,14 @@ engine::Scene* LevelScene::createSceneFor(int level) {
     return wrapLevelScene(level, [](engine::PhysicsWorld* world) -> LevelScene* {
         return L::createWithPhysicsWorld(world);
     });
+}
+
+template <class L>
+L* LevelScene::initialised(L* level, engine::PhysicsWorld* world) {
+    if (level->initWithPhysicsWorld(world)) {
+        level->autorelease();
+        return level;
+    }
+    delete level;
+    return nullptr;
 }
