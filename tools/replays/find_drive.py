@@ -16,6 +16,9 @@ default 960 x 640 one. Rerun this after changes to trucks, cargo or terrain, e.g
         --lookahead 150 --out tests/replays/level6.txt
     python3 tools/replays/find_drive.py --game build/app/haulix --level 6 --segment 45 \
         --lookahead 150 --window 960x640 --out tests/replays/window/level6.txt
+When a search keeps pushing against an obstacle it cannot take slowly (it reports the same
+distance segment after segment), longer segments and more backtracks give it a run-up, e.g.
+--segment 60 --backtracks 200 --max-frames 12000.
 """
 
 import argparse
