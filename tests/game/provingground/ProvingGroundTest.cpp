@@ -289,28 +289,30 @@ protected:
         EXPECT_LT(maxWheelDepth, 0.5f) << "a wheel reached into its carrier's outline";
     }
 
+    // How far the planks of both bridges hang from the line between each bridge's two ends, at
+    // the most.
+    float deepestPlank() const {
+        float deepest = 0.f;
+        for (const auto& bridge : bridges) {
+            const Vec2 a = bridge->parts[0]->getPosition();
+            const Vec2 b = bridge->parts[1]->getPosition();
+            for (int k = 2; k <= 6; ++k)
+                deepest = std::max(deepest, distanceToLine(bridge->parts[static_cast<std::size_t>(k)]->getPosition(), a, b));
+        }
+        return deepest;
+    }
+
     // Drives from `start` before the first gap to past the second with the accelerator as `pedal`
     // says for each frame; the truck must cross both gaps upright and no plank leave its chain.
     void crossBridges(const std::function<bool(int)>& pedal, float start = 400.f) {
         build(road->gap1Left.x - start);
         settle();
-        for (const auto& bridge : bridges) {
-            const Vec2 a = bridge->parts[0]->getPosition();
-            const Vec2 b = bridge->parts[1]->getPosition();
-            for (int k = 2; k <= 6; ++k)
-                EXPECT_LT(distanceToLine(bridge->parts[static_cast<std::size_t>(k)]->getPosition(), a, b), 25.f)
-                    << "plank " << k - 1 << " sags off the chain before any load";
-        }
+        EXPECT_LT(deepestPlank(), 25.f) << "a plank sags off the chain before any load";
         float worst = 0.f;
         bool across = false;
         for (int f = 0; f < 4800 && !across; ++f) {
             drive(pedal(f), false, 1);
-            for (const auto& bridge : bridges) {
-                const Vec2 a = bridge->parts[0]->getPosition();
-                const Vec2 b = bridge->parts[1]->getPosition();
-                for (int k = 2; k <= 6; ++k)
-                    worst = std::max(worst, distanceToLine(bridge->parts[static_cast<std::size_t>(k)]->getPosition(), a, b));
-            }
+            worst = std::max(worst, deepestPlank());
             across = truck->truckPosition().x > road->gap2Right.x + 150.f;
         }
         // A quarter of the span: a plank that leaves the chain flies much further.
