@@ -56,8 +56,14 @@ public:
     Vec2 getVisibleOrigin() const;
     // Frame size in pixels.
     Size getFrameSize() const { return frameSize_; }
+    // Design units per image pixel are 1/f: the factor every sprite size is taken at.
     void setContentScaleFactor(float f) { contentScaleFactor_ = f; }
     float getContentScaleFactor() const { return contentScaleFactor_; }
+    // Pixels per design unit that text is rasterised at; the content scale factor until set.
+    // Kept apart so that text can be drawn sharply on a large frame without touching any size
+    // that reaches the physics.
+    void setTextScaleFactor(float f) { textScaleFactor_ = f; }
+    float getTextScaleFactor() const { return textScaleFactor_ > 0.f ? textScaleFactor_ : contentScaleFactor_; }
     // Pixels per design unit under the policy.
     float getDesignScale() const;
     // Window pixel (top-left origin, y down) to design units and back.
@@ -128,6 +134,7 @@ private:
     Size designSize_{480.f, 320.f};
     Size frameSize_{480.f, 320.f};
     float contentScaleFactor_ = 1.f;
+    float textScaleFactor_ = 0.f;
     int preferredWidth_ = 960;
     int preferredHeight_ = 640;
     bool fullscreen_ = false;

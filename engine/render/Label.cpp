@@ -105,12 +105,12 @@ void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
 }
 
 bool Label::hasFont() const {
-    const float f = Director::getInstance().getContentScaleFactor();
+    const float f = Director::getInstance().getTextScaleFactor();
     return openFont(fontFile_, std::max(1, static_cast<int>(std::lround(fontSize_ * f)))) != nullptr;
 }
 
 void Label::layout() {
-    const float f = Director::getInstance().getContentScaleFactor();
+    const float f = Director::getInstance().getTextScaleFactor();
     if (rasterDirty_) {
         rasterDirty_ = false;
         if (texture_) texture_->release();

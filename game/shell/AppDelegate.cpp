@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "game/menus/Start.h"
+#include "game/shell/Layout.h"
 
 using namespace engine;
 
@@ -19,8 +20,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!director.hasView() && !director.createWindowView(kWindowTitle)) return false;
     director.setAnimationInterval(1.0 / 60.0);
     director.setDesignResolutionSize(480, 320);
-    // Chosen once, from the frame height at launch; a later resize keeps it.
-    director.setContentScaleFactor(chooseContentScaleFactor(director.getFrameSize().height));
+    // Every size is taken at one reference factor, so a level runs bit for bit the same in any
+    // window and an input script means one run everywhere. Only text follows the frame height
+    // at launch (a later resize keeps it), to stay sharp on a large screen.
+    director.setContentScaleFactor(kLayoutContentScale);
+    director.setTextScaleFactor(chooseContentScaleFactor(director.getFrameSize().height));
     director.runWithScene(firstScene_ ? firstScene_() : Start::createScene());
     if (launched_) launched_();
     return true;

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/UserDefault.h"
 #include "game/shell/HostBridge.h"
+#include "game/shell/Layout.h"
 #include "game/shell/RecordingHost.h"
 
 #include <memory>
@@ -20,7 +21,9 @@ void GameFixture::SetUp() {
     auto& d = Director::getInstance();
     d.reset();
     d.setDesignResolutionSize(480, 320);
-    d.setContentScaleFactor(1.f);
+    // The factor the game runs at in every window.
+    d.setContentScaleFactor(kLayoutContentScale);
+    d.setTextScaleFactor(0.f);
     FileUtils::getInstance().setSearchPaths({assetDir()});
 
     auto audio = std::make_unique<RecordingAudioBackend>();
@@ -133,7 +136,7 @@ bool GameFixture::screenshot(const std::string& pngPath, int frameWidth, int fra
     return d.saveScreenshot(pngPath);
 }
 
-float GameFixture::gameContentScale() { return chooseContentScaleFactor(640.f); }
+float GameFixture::gameContentScale() { return kLayoutContentScale; }
 
 void GameFixture::setContentScale(float f) { Director::getInstance().setContentScaleFactor(f); }
 

@@ -33,7 +33,7 @@ TEST_F(ControlsTest, PedalsSitAtTheBottomCornersHangingBelowTheScreen) {
     EXPECT_FLOAT_EQ(accel->getPositionX(), 0.85f * 480);
     EXPECT_FLOAT_EQ(brake->getPositionX(), 0.15f * 480);
     EXPECT_FLOAT_EQ(accel->getPositionY(), -0.1f * 320);
-    EXPECT_FLOAT_EQ(accel->getScaleX(), 0.4f);
+    EXPECT_FLOAT_EQ(accel->getScaleX(), 0.4f * gameContentScale());
     EXPECT_EQ(accel->getAnchorPoint(), Vec2(0.5f, 0.f));
 }
 
@@ -42,8 +42,8 @@ TEST_F(ControlsTest, TouchOutsideBothPedalsClaimsNothing) {
     dispatcher.touchBegan(0, Vec2(240, 300));
     EXPECT_FALSE(controls->isAccelerating());
     EXPECT_FALSE(controls->isReversing());
-    EXPECT_FLOAT_EQ(controls->getAcceleratorPedal()->getScaleY(), 0.4f);
-    EXPECT_FLOAT_EQ(controls->getBrakePedal()->getScaleY(), 0.4f);
+    EXPECT_FLOAT_EQ(controls->getAcceleratorPedal()->getScaleY(), 0.4f * gameContentScale());
+    EXPECT_FLOAT_EQ(controls->getBrakePedal()->getScaleY(), 0.4f * gameContentScale());
     dispatcher.touchEnded(0, Vec2(240, 300));
 }
 

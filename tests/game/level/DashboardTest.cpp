@@ -26,7 +26,7 @@ TEST_F(DashboardTest, BoardSitsAtTheBottomCentreWithNeedlesAtRest) {
     gauge.addSwitchBoard(parent);
     ASSERT_NE(gauge.board, nullptr);
     EXPECT_EQ(gauge.board->getPosition(), Vec2(240, 0));
-    EXPECT_FLOAT_EQ(gauge.board->getScaleX(), 0.35f);
+    EXPECT_FLOAT_EQ(gauge.board->getScaleX(), 0.35f * gameContentScale());
     const Rect box = gauge.board->getBoundingBox();
     EXPECT_FLOAT_EQ(gauge.accelerationNeedle->getPositionX(), 240 - 0.22f * box.size.width);
     EXPECT_FLOAT_EQ(gauge.speedNeedle->getPositionX(), 240 + 0.22f * box.size.width);

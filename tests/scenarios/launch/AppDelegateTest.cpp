@@ -7,6 +7,7 @@
 #include "game/level/Levels.h"
 #include "game/menus/Start.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/Layout.h"
 
 using namespace engine;
 
@@ -18,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(AppDelegateTest, ContentScaleFactorComesFromTheFrameHeight) {
+TEST_F(AppDelegateTest, SizesUseOneScaleInEveryWindowAndTextFollowsTheFrameHeight) {
     struct Case {
         int width, height;
         float factor;
@@ -30,7 +31,8 @@ TEST_F(AppDelegateTest, ContentScaleFactorComesFromTheFrameHeight) {
         ASSERT_TRUE(director.createHeadlessView(c.width, c.height));
         AppDelegate app;
         ASSERT_TRUE(app.applicationDidFinishLaunching());
-        EXPECT_FLOAT_EQ(director.getContentScaleFactor(), c.factor) << c.height;
+        EXPECT_EQ(director.getContentScaleFactor(), kLayoutContentScale) << c.height;
+        EXPECT_FLOAT_EQ(director.getTextScaleFactor(), c.factor) << c.height;
         EXPECT_EQ(director.getWinSize().width, 480.f);
         EXPECT_EQ(director.getWinSize().height, 320.f);
         EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60.0);

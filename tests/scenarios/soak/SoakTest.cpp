@@ -58,6 +58,8 @@ struct Sample {
     std::size_t rss = 0;
     std::size_t live = 0;
     std::size_t nodes = 0;
+    // How the level was reached: the screen left behind decides which pictures the cache still holds.
+    std::string how;
 };
 
 double mb(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
@@ -99,7 +101,7 @@ protected:
                 samplePending = false;
                 director().renderFrame();
                 samples.push_back({frame(), level() ? level()->levelData().level : 0, play::residentBytes(),
-                                   Ref::liveCount(), play::nodeCount(running())});
+                                   Ref::liveCount(), play::nodeCount(running()), startedHow});
                 EXPECT_EQ(director().getSceneCount(), 1u) << "covered scene kept at frame " << frame();
             }
         }
@@ -118,6 +120,7 @@ protected:
             << how << ": expected level " << number << ", showing " << play::currentScreen().describe();
         levelBegan = frame() - 1;
         samplePending = true;
+        startedHow = how;
         ++levelStarts;
         step();
         dismissRatingPopup();
@@ -132,6 +135,7 @@ protected:
             director().runWithScene(scene);
         levelBegan = frame();
         samplePending = true;
+        startedHow = "directly";
         ++levelStarts;
         return LevelScene::fromScene(scene);
     }
@@ -307,6 +311,7 @@ protected:
     std::vector<Sample> samples;
     std::uint64_t levelBegan = 0;  // the first frame of the running level
     bool samplePending = false;
+    std::string startedHow;
     int levelStarts = 0, scriptWins = 0, fullThrottleLosses = 0, fullThrottleWins = 0, pauses = 0, ratingPopups = 0;
 };
 
@@ -336,13 +341,13 @@ TEST_F(SoakTest, LongPlayKeepsMemoryAndScenesFlat) {
     // Flat after warm-up: the same level starts with the same live objects, and RSS barely moves.
     const std::size_t warm = warmUpSamples();
     ASSERT_GE(samples.size(), warm + 10) << "too short a run to see past the warm-up";
-    std::map<int, std::size_t> firstLive;
+    std::map<std::pair<int, std::string>, std::size_t> firstLive;
     for (std::size_t i = warm; i < samples.size(); ++i) {
         const Sample& s = samples[i];
-        auto [it, inserted] = firstLive.emplace(s.level, s.live);
+        auto [it, inserted] = firstLive.emplace(std::pair(s.level, s.how), s.live);
         EXPECT_LE(static_cast<long>(s.live) - static_cast<long>(it->second), kLiveObjectSlack)
             << "level " << s.level << " at frame " << s.frame << " holds " << s.live << " live objects, first "
-            << it->second << " (" << s.nodes << " nodes in its scene)";
+            << it->second << " started " << s.how << " (" << s.nodes << " nodes in its scene)";
     }
     if (warm + 1 < samples.size()) {
         EXPECT_LE(mb(samples.back().rss) - mb(samples[warm].rss), kRssGrowthLimitMb)
