@@ -2,6 +2,8 @@
 // What the level scene needs from its course and the course's truck. Each level wraps its own
 // course class in CourseAdapter<Ground>; tests can supply a small fake instead.
 
+#include "engine/render/Sprite.h"
+
 #include <string>
 
 namespace engine {
@@ -29,6 +31,8 @@ public:
 
     // The truck, once addTruck has run.
     virtual bool hasTruck() const = 0;
+    // The truck's chassis sprite (its body carries the chassis' motion); nullptr before addTruck.
+    virtual engine::Node* truckChassis() const = 0;
     virtual void truckUpdate() = 0;
     virtual void accelerate(bool on) = 0;
     virtual void reverse(bool on) = 0;
@@ -56,6 +60,7 @@ public:
     engine::UserDefault* settings() const override { return ground_->settings; }
 
     bool hasTruck() const override { return ground_->truck != nullptr; }
+    engine::Node* truckChassis() const override { return ground_->truck ? ground_->truck->bodySprite : nullptr; }
     void truckUpdate() override { ground_->truck->update(); }
     void accelerate(bool on) override { ground_->truck->accelerate(on); }
     void reverse(bool on) override { ground_->truck->reverse(on); }

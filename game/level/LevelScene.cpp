@@ -134,6 +134,7 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
     world->addContactListener(contacts, this);
 
     fallenLoads = 0;
+    startGate_.attach(this, course.get());
     Pause::addPauseButton(this);
     return true;
 }
@@ -144,7 +145,8 @@ void LevelScene::update(float) {
     course->update();
     usedAccelerate_ = controls && controls->isAccelerating();
     usedReverse_ = controls && controls->isReversing();
-    if (lossPending || !controls) {
+    const bool mayMove = startGate_.step();
+    if (!mayMove || lossPending || !controls) {
         course->accelerate(false);
         course->reverse(false);
     } else {
@@ -216,6 +218,7 @@ void LevelScene::updateTruckSmoke(float) {
 
 void LevelScene::addLoadOnTruck(float) {
     if (course) course->addLoad();
+    startGate_.loaded();
     unschedule("addLoadOnTruck");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "game/level/LevelCourse.h"
 #include "game/level/LevelData.h"
+#include "game/level/StartGate.h"
 
 #include <memory>
 
@@ -51,6 +52,7 @@ public:
     GameProgress* getProgress() const { return progress.get(); }
     SwitchBoard* getSwitchBoard() const { return switchBoard.get(); }
     RuningHills* getHills() const { return hills; }
+    const StartGate& getStartGate() const { return startGate_; }
 
     Controls* controls = nullptr;
     std::unique_ptr<LevelCourse> course;
@@ -67,6 +69,7 @@ public:
 
 protected:
     explicit LevelScene(const LevelData& data);
+    StartGate startGate_;
     // The level's course, built and not yet added anywhere.
     virtual std::unique_ptr<LevelCourse> createCourse() = 0;
 

@@ -38,6 +38,7 @@ struct FakeCourse : LevelCourse {
     bool soundEnabled() const override { return sound; }
     UserDefault* settings() const override { return &UserDefault::getInstance(); }
     bool hasTruck() const override { return truck; }
+    Node* truckChassis() const override { return nullptr; }
     void truckUpdate() override { ++calls["truckUpdate"]; }
     void accelerate(bool on) override { accelerating = on; }
     void reverse(bool on) override { reversing = on; }
@@ -189,14 +190,42 @@ TEST_F(LevelSceneTest, LoadGoesOnOneSecondAfterTheStartOnce) {
     EXPECT_EQ(course().calls["updateSmoke"], 12);
 }
 
-TEST_F(LevelSceneTest, PedalsReachTheTruckUnlessALossIsPending) {
+// Pressed from the first frame, the pedals reach the truck only once the dropped load rests on
+// the bed; a pending loss takes them away again.
+TEST_F(LevelSceneTest, PedalsWaitForTheLoadToRestAndStopForAPendingLoss) {
     start(1);
+    Node* item = body(10, 1, 1);
+    course().layer()->addChild(item);
+    item->getPhysicsBody()->setGravityEnable(false);
+    item->getPhysicsBody()->setVelocity(Vec2(20, 0));
     level->getControls()->setPedals(true, false);
-    stepFrames(1);
+    ASSERT_TRUE(updateUntil(90, [&] { return level->getStartGate().framesSinceLoad() >= 0; }));
+    EXPECT_FALSE(course().accelerating) << "the truck moved before its load was dropped";
+    stepFrames(StartGate::kMinFrames + 30);
+    EXPECT_FALSE(course().accelerating) << "the truck moved under a load still sliding";
+    item->getPhysicsBody()->setVelocity(Vec2(0, 0));
+    stepFrames(StartGate::kCalmFrames + 2);
     EXPECT_TRUE(course().accelerating);
     loseLoad();
     stepFrames(1);
     EXPECT_FALSE(course().accelerating);
+}
+
+// A load that never comes to rest does not keep the truck at the crane for good.
+TEST_F(LevelSceneTest, PedalsReachTheTruckAtTheLatestAfterTheWait) {
+    start(1);
+    Node* item = body(10, 1, 1);
+    course().layer()->addChild(item);
+    item->getPhysicsBody()->setGravityEnable(false);
+    level->getControls()->setPedals(true, false);
+    ASSERT_TRUE(updateUntil(90, [&] { return level->getStartGate().framesSinceLoad() >= 0; }));
+    for (int i = 0; i < StartGate::kMaxFrames - 1; ++i) {
+        item->getPhysicsBody()->setVelocity(Vec2(0, i % 2 ? 30.f : -30.f));
+        stepFrames(1);
+    }
+    EXPECT_FALSE(course().accelerating);
+    stepFrames(2);
+    EXPECT_TRUE(course().accelerating);
 }
 
 TEST_F(LevelSceneTest, SuccessNeedsMinusTenNotMinusNine) {

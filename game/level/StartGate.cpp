@@ -1,0 +1,87 @@
+#include "game/level/StartGate.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Label.h"
+#include "game/level/LevelCourse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kOnBoardTag = 10;
+constexpr int kGoFrames = 60;  // how long "GO!" stays, growing and fading
+
+}  // namespace
+
+void StartGate::attach(Node* hud, LevelCourse* course) {
+    course_ = course;
+    if (!hud) return;
+    Director& director = Director::getInstance();
+    const Vec2 origin = director.getVisibleOrigin();
+    const Size visible = director.getVisibleSize();
+    const Vec2 at(origin.x + 0.5f * visible.width, origin.y + 0.72f * visible.height);
+    // A dark copy behind keeps the word readable over sky and clouds alike.
+    for (int i = 0; i < 2; ++i) {
+        Label* label = Label::createWithTTF("LOADING", "FORTE.TTF", 24);
+        if (!label) return;
+        label->setPosition(i == 0 ? at + Vec2(1.5f, -1.5f) : at);
+        label->setColor(i == 0 ? Color3B(70, 35, 10) : Color3B(255, 214, 64));
+        hud->addChild(label, 12);
+        labels_[i] = label;
+    }
+}
+
+bool StartGate::loadAtRest() const {
+    Node* layer = course_ ? course_->layer() : nullptr;
+    if (!layer) return true;
+    // The truck still bobs on its springs under a fresh load; what matters is the load on the bed.
+    const Node* chassis = course_->truckChassis();
+    const PhysicsBody* truck = chassis ? chassis->getPhysicsBody() : nullptr;
+    const Vec2 truckVelocity = truck ? truck->getVelocity() : Vec2();
+    const float truckSpin = truck ? truck->getAngularVelocity() : 0.f;
+    for (Node* child : layer->getChildren()) {
+        if (child->getTag() != kOnBoardTag) continue;
+        const PhysicsBody* body = child->getPhysicsBody();
+        if (!body) continue;
+        if ((body->getVelocity() - truckVelocity).length() >= kRestSpeed ||
+            std::fabs(body->getAngularVelocity() - truckSpin) >= kRestSpin)
+            return false;
+    }
+    return true;
+}
+
+void StartGate::showGo() {
+    log::debug("go at frame " + std::to_string(sinceLoad_) + " after the load");
+    for (Label* label : labels_)
+        if (label) label->setString("GO!");
+}
+
+bool StartGate::step() {
+    if (open_) {
+        if (sinceOpen_ <= kGoFrames) {
+            const float t = static_cast<float>(sinceOpen_) / kGoFrames;
+            for (Label* label : labels_) {
+                if (!label) continue;
+                label->setScale(1.f + 0.6f * t);
+                label->setOpacity(static_cast<std::uint8_t>(std::lround(255.f * (1.f - t))));
+                label->setVisible(sinceOpen_ < kGoFrames);
+            }
+        }
+        ++sinceOpen_;
+        return true;
+    }
+    if (!loaded_) return false;
+    ++sinceLoad_;
+    calm_ = loadAtRest() ? calm_ + 1 : 0;
+    if ((sinceLoad_ >= kMinFrames && calm_ >= kCalmFrames) || sinceLoad_ >= kMaxFrames) {
+        open_ = true;
+        showGo();
+    }
+    return open_;
+}
