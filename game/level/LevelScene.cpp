@@ -236,6 +236,9 @@ bool LevelScene::onContactBegin(PhysicsContact& contact) {
             ++fallenLoads;
             if (data_.clearLostContactTest) bodies[lost]->setContactTestBitmask(0);
             nodes[lost]->setTag(kLostTag);
+            log::debug("load lost (" + std::to_string(fallenLoads) + ") at frame " +
+                       std::to_string(Director::getInstance().getTotalFrames()) + ", x " +
+                       std::to_string(static_cast<int>(nodes[lost]->getPositionX())));
             if (progress) progress->updateProgress(data_.lostIcon, fallenLoads);
             if (!data_.fallSound.empty() && course && course->soundEnabled()) AudioEngine::play2d(data_.fallSound);
             if (fallenLoads >= data_.fallLimit) {

@@ -18,6 +18,13 @@ import shapelib  # noqa: E402
 # Body slices are one per sample; 16 px keeps curves round without thousands of polygons.
 SAMPLE_PX = 16.0
 
+# How far, in design units, the road is eased (Gaussian sigma) unless a profile says otherwise.
+# A load leaves the bed wherever the road bends over faster than gravity can follow, i.e. at a
+# crest of radius R below v^2 / g: about 230 units at a cruising 150 units/s. Easing every bend
+# over this distance keeps ordinary crests rounder than that, while the steepest steps and the
+# hazards still punish flat-out driving.
+SMOOTH_UNITS = 80.0
+
 
 class TerrainError(Exception):
     pass
@@ -73,7 +80,8 @@ class Piece:
                 t = k / n
                 out.append((xs[i] + t * (xs[i + 1] - xs[i]), _hermite(xs, ys, slopes, i, t)))
         out.append((xs[-1], ys[-1]))
-        return self._carve(out)
+        sigma = float(self.prof.get("smooth", SMOOTH_UNITS)) / self.scale
+        return self._carve(_ease(out, sigma))
 
     def _carve(self, pts):
         # A pit is a flat-bottomed notch with upright walls: the road breaks off sharply, so a
@@ -106,6 +114,34 @@ class Piece:
         y = _y_at(self.surface, x_units / self.scale)
         up = self.height * (1.0 - self.anchor[1]) - y
         return self.base + up * self.scale
+
+
+def _ease(pts, sigma):
+    """Gaussian-weighted mean of the road height over x, sigma in pixels. Both ends keep their
+    height and slope (pieces join there): the easing fades out over the last 2 sigma."""
+    if sigma <= 0 or len(pts) < 3:
+        return pts
+    x_first, x_last = pts[0][0], pts[-1][0]
+    reach = 3 * sigma
+    out = []
+    for x, y in pts:
+        edge = min(x - x_first, x_last - x)
+        blend = min(1.0, edge / (2 * sigma))
+        if blend <= 0:
+            out.append((x, y))
+            continue
+        num = den = 0.0
+        for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
+            if xb < x - reach or xa > x + reach:
+                continue
+            # each segment's height at its midpoint, weighted by its length
+            mid = 0.5 * (xa + xb)
+            w = (xb - xa) * math.exp(-0.5 * ((mid - x) / sigma) ** 2)
+            num += w * 0.5 * (ya + yb)
+            den += w
+        eased = num / den if den > 0 else y
+        out.append((x, y + blend * blend * (3 - 2 * blend) * (eased - y)))
+    return out
 
 
 def _dedupe(pts):
