@@ -4,13 +4,20 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Sprite.h"
 #include "game/cargo/CargoItem.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace explosion {
 
-void createDebris(engine::Node* parent, engine::Vec2 position, float contentScale, bool impulse) {
+std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec2 position, float contentScale,
+                                               bool impulse) {
+    std::vector<engine::PhysicsBody*> bodies;
     for (int i = 0; i < 6; ++i) {
         engine::PhysicsBody* body = cargo::buildBody("explosiveBulbParticle");
         engine::Sprite* piece = cargo::createSprite("explosiveBulbParticle.png");
@@ -19,6 +26,34 @@ void createDebris(engine::Node* parent, engine::Vec2 position, float contentScal
         piece->setScale(piece->getScale() * contentScale * 0.15f);
         cargo::attach(parent, piece, body, -1, 1);
         if (impulse && body) body->applyImpulse({0.f, 1000.f});
+        if (body) bodies.push_back(body);
+    }
+    return bodies;
+}
+
+void blast(engine::Node* parent, engine::Vec2 position, const std::vector<engine::PhysicsBody*>& debris) {
+    // Fixed per piece, so a replay throws the same way: degrees off the vertical and speed.
+    constexpr float kFan[6][2] = {{-28, 125}, {-14, 150}, {-4, 165}, {6, 140}, {17, 155}, {30, 120}};
+    constexpr float kDegree = 3.14159265f / 180.f;
+    for (std::size_t i = 0; i < debris.size() && i < 6; ++i) {
+        const float a = kFan[i][0] * kDegree;
+        debris[i]->setVelocity({kFan[i][1] * std::sin(a), kFan[i][1] * std::cos(a)});
+        debris[i]->setAngularVelocity(i % 2 ? 9.f : -11.f);
+    }
+    engine::Scene* scene = parent->getScene();
+    engine::PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
+    if (!world) return;
+    const engine::Vec2 centre = parent->convertToWorldSpace(position);
+    for (engine::PhysicsBody* body : world->getBodies()) {
+        if (!body->isDynamic() || std::find(debris.begin(), debris.end(), body) != debris.end()) continue;
+        const engine::Vec2 away = body->getPosition() - centre;
+        const float d = away.length();
+        if (d >= kBlastRadius) continue;
+        engine::Vec2 dir = d > 1e-3f ? away * (1.f / d) : engine::Vec2(0.f, 1.f);
+        dir = dir + engine::Vec2(0.f, 1.f);  // the ground under a charge sends it up
+        dir = dir * (1.f / dir.length());
+        const float speed = kBlastSpeed * (1.f - d / kBlastRadius);
+        body->applyImpulse(dir * (std::min(body->getMass(), kBlastMassCap) * speed));
     }
 }
 

@@ -6,18 +6,29 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace engine {
 class Node;
 class ParticleSystemQuad;
+class PhysicsBody;
 class Sprite;
 }  // namespace engine
 
 namespace explosion {
 
 // Six debris pieces from "explosiveBulbParticlePhysic.plist" (already loaded), half an image
-// width apart from `position`; thrown upward with (0, 1000) when `impulse`.
-void createDebris(engine::Node* parent, engine::Vec2 position, float contentScale, bool impulse);
+// width apart from `position`; thrown upward with (0, 1000) when `impulse`. Returns their bodies.
+std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec2 position, float contentScale,
+                                               bool impulse);
+
+// The push of a charge going off at `position` (parent coordinates): the debris flies up in a
+// fan, and every other dynamic body within kBlastRadius is thrown away from the blast and up,
+// harder the closer it is. Heavy bodies get no more impulse than a body of kBlastMassCap.
+inline constexpr float kBlastRadius = 90.f;
+inline constexpr float kBlastSpeed = 170.f;
+inline constexpr float kBlastMassCap = 60.f;
+void blast(engine::Node* parent, engine::Vec2 position, const std::vector<engine::PhysicsBody*>& debris);
 
 // New "explosion1.plist" and "explosion2.plist" at `position`, relative, z 1, scaled to
 // 0.002 and 0.0003 of the window height; left to the parent.

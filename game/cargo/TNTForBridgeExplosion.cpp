@@ -23,6 +23,7 @@ void TNTForBridgeExplosion::createExplosiveTNT(engine::Node* parent, int /*count
     engine::Sprite* charge = cargo::createSprite("tnt1.png");
     charge->setPosition(position);
     cargo::scaleBy(charge, 0.15f);
+    blastLift = 0.5f * charge->getContentSize().height * charge->getScale();
     cargo::attach(parent, charge, body, -1, kChargeContactTest);
 }
 
@@ -30,6 +31,9 @@ void TNTForBridgeExplosion::explodeExplosiveTNT(engine::Node* parent, engine::Ve
     PhysicsShapeCache::getInstance()->addShapesWithFile("explosiveBulbParticlePhysic.plist");
     // Asked for louder than full; the audio engine clamps it.
     if (soundEnabled) engine::AudioEngine::play2d(kSound, false, 3.0f);
-    explosion::createDebris(parent, position, cargo::contentScale(), false);
-    explosion::createBlast(parent, position);
+    // Debris that only rests where it is made does not read as a blast, nor does a blast that
+    // leaves the loads beside it in place: the charge throws both.
+    const engine::Vec2 top(position.x, position.y + blastLift);
+    explosion::blast(parent, top, explosion::createDebris(parent, top, cargo::contentScale(), false));
+    explosion::createBlast(parent, top);
 }

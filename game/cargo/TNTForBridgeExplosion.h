@@ -11,9 +11,13 @@ class TNTForBridgeExplosion {
 public:
     // One charge at `position`; `count` is ignored.
     void createExplosiveTNT(engine::Node* parent, int count, engine::Vec2 position);
-    // Sound, six resting debris pieces and two new explosion effects at `position`.
+    // Sound, six debris pieces thrown up and out, two new explosion effects, and a push on the
+    // bodies around, at the top of the charge whose centre was `position`.
     void explodeExplosiveTNT(engine::Node* parent, engine::Vec2 position);
 
     bool soundEnabled = false;
     engine::UserDefault* settings = nullptr;
+    // Half a charge's height: a charge sits down a shaft with only its top at the road, so its
+    // blast starts there rather than inside the ground.
+    float blastLift = 0.f;
 };

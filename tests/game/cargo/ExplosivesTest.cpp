@@ -7,6 +7,8 @@
 #include "game/cargo/TNT.h"
 #include "game/cargo/TNTForBridgeExplosion.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -82,7 +84,7 @@ TEST_F(ExplosivesTest, AHighlyExplosiveCrateThrowsDebrisUp) {
     EXPECT_EQ(audio().playCount("highlyExplosiveTNTExplosion.wav"), 1);
 }
 
-TEST_F(ExplosivesTest, ABridgeChargeIsArmedAndBlowsWithoutThrowing) {
+TEST_F(ExplosivesTest, ABridgeChargeIsArmedAndBlowsFromItsTop) {
     TNTForBridgeExplosion charge;
     charge.createExplosiveTNT(course, 4, {200, 100});
     auto made = sprites();
@@ -92,20 +94,50 @@ TEST_F(ExplosivesTest, ABridgeChargeIsArmedAndBlowsWithoutThrowing) {
     EXPECT_EQ(body->getContactTestBitmask(), 11u);
     EXPECT_EQ(made[0]->getTag(), Node::INVALID_TAG);
     EXPECT_FLOAT_EQ(made[0]->getScale(), 0.15f * gameContentScale());
+    const float top = 100.f + 0.5f * made[0]->getBoundingBox().size.height;
 
     made[0]->removeFromParent();
     charge.explodeExplosiveTNT(course, {200, 100});
     const auto debris = sprites();
     ASSERT_EQ(debris.size(), 6u);
-    for (Sprite* d : debris) EXPECT_FLOAT_EQ(d->getPhysicsBody()->getVelocity().y, 0.f);
+    for (Sprite* d : debris) EXPECT_FLOAT_EQ(d->getPositionY(), top) << "the blast starts where the charge meets the road";
     const auto effects = effectsIn(course);
     ASSERT_EQ(effects.size(), 2u);
     EXPECT_FLOAT_EQ(effects[0]->getScale(), 0.002f * winHeight());
     EXPECT_FLOAT_EQ(effects[1]->getScale(), 0.0003f * winHeight());
-    EXPECT_EQ(effects[0]->getPosition(), Vec2(200, 100));
+    EXPECT_EQ(effects[0]->getPosition(), Vec2(200, top));
     const auto played = audio().soundsOf("tntExplosion1.wav");
     ASSERT_EQ(played.size(), 1u);
     EXPECT_FLOAT_EQ(played[0].volume, 1.f) << "asked for 3, clamped";
+}
+
+// A blast that only drops debris where it stands reads as nothing on screen and harms no load.
+TEST_F(ExplosivesTest, AChargeThrowsItsDebrisHighAndWhatLiesNearItButNotFar) {
+    ExtraPhysicObject stones;
+    stones.createCubicStone(course, 1, {230, 110});  // beside the charge, as a load on a truck stopped there
+    stones.createCubicStone(course, 1, {420, 110});  // as a truck that kept going
+    const auto near = sprites()[0]->getPhysicsBody();
+    const auto far = sprites()[1]->getPhysicsBody();
+    TNTForBridgeExplosion charge;
+    charge.explodeExplosiveTNT(course, {200, 100});
+    stepFrames(1);
+    EXPECT_GT(near->getVelocity().y, 60.f);
+    EXPECT_GT(near->getVelocity().x, 20.f) << "thrown away from the blast";
+    EXPECT_NEAR(far->getVelocity().y, -100.f / 60.f, 1.f) << "only gravity";
+    EXPECT_NEAR(far->getVelocity().x, 0.f, 0.01f);
+
+    std::vector<Sprite*> debris;
+    for (Sprite* s : sprites())
+        if (s->getTag() == Node::INVALID_TAG) debris.push_back(s);
+    ASSERT_EQ(debris.size(), 6u);
+    std::vector<float> highest(debris.size(), 0.f);
+    for (int f = 0; f < 90; ++f) {
+        stepFrames(1);
+        for (std::size_t i = 0; i < debris.size(); ++i) highest[i] = std::max(highest[i], debris[i]->getPositionY());
+    }
+    for (std::size_t i = 0; i < debris.size(); ++i) EXPECT_GT(highest[i] - 100.f, 50.f) << "piece " << i;
+    EXPECT_LT(debris.front()->getPositionX(), 200.f) << "the fan spreads both ways";
+    EXPECT_GT(debris.back()->getPositionX(), 300.f);
 }
 
 TEST_F(ExplosivesTest, BulbsCarryAFuseAndThrowDebrisWhenBlown) {

@@ -163,8 +163,8 @@ TEST_P(CourseTest, CraneTerminalSignsPropsAndHazardsMeetTheRoad) {
     }
 }
 
-// Once the hazards have fallen: each charge lies in a pit where a wheel can reach it, under a
-// plank when the course lays one over it; bulbs and the mine switch rest on the road.
+// Once the hazards have fallen: each charge stands in its shaft with its top where a passing tyre
+// meets it, and no plank lies over it; bulbs and the mine switch rest on the road.
 TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
     {
         CourseHandle h = build();
@@ -179,15 +179,15 @@ TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
             ASSERT_TRUE(left && rightRim);
             const float rim = std::min(*left, *rightRim);
             SCOPED_TRACE("charge at x = " + std::to_string(x));
-            EXPECT_LT(top(box), rim) << "the charge sticks out of its pit";
-            // A wheel of radius 10 dips 10 - sqrt(100 - 12²) ... into a 24-unit pit: at least
-            // 4 units, so the top must be close enough below the rim.
-            EXPECT_GT(top(box), rim - 6.f) << "the charge lies too deep for a wheel";
+            // A tyre of radius 10 dips 4 units into a 16-unit shaft; a top much above the road
+            // would be a kerb that throws the load.
+            EXPECT_GT(top(box), rim - 2.f) << "the charge lies too deep for a wheel";
+            EXPECT_LT(top(box), rim + 5.f) << "the charge stands up like a kerb";
             for (auto* plank : childrenWithTag(c, 12)) {
                 const Rect p = plank->getBoundingBox();
-                if (std::abs(midX(p) - x) > 30.f || p.size.height > 12.f) continue;
-                EXPECT_LE(p.origin.x, x - 12.f) << "plank slid off the pit";
-                EXPECT_GE(right(p), x + 12.f) << "plank slid off the pit";
+                if (std::max(p.size.width, p.size.height) < 15.f) continue;  // a stone, not a plank
+                const bool over = p.origin.x < box.origin.x + box.size.width && right(p) > box.origin.x;
+                EXPECT_FALSE(over && p.origin.y >= top(box) - 1.f) << "a plank shields the charge";
             }
         }
         for (auto* bulb : childrenWithTag(c, CourseBuilder::kBulbTag)) {
