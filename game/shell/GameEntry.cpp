@@ -19,6 +19,7 @@
 #include "game/shell/AppDelegate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -204,10 +205,22 @@ struct Run {
         record.flush();
     }
 
+    // The largest lean of the truck's chassis so far, degrees either way: how close a run came
+    // to standing the truck on end.
+    void trackTilt() {
+        LevelScene* level = runningLevel();
+        const engine::Node* chassis = level && level->getCourse() ? level->getCourse()->truckChassis() : nullptr;
+        if (!chassis)
+            return;
+        const float lean = std::fabs(std::remainder(chassis->getRotation(), 360.f));
+        if (std::isfinite(lean))
+            maxTilt = std::max(maxTilt, lean);
+    }
     void afterFrame() {
         Director& director = Director::getInstance();
         const std::uint64_t frames = director.getTotalFrames();
         recordFrame(frames - 1);
+        trackTilt();
         if (options.untilResult) {
             LevelScene* level = runningLevel();
             if (level && level->result() != LevelScene::Result::None) {
@@ -226,6 +239,7 @@ struct Run {
     // The result screen's title and buttons slide in over 0.5 s.
     static constexpr std::uint64_t kResultSlideFrames = 40;
     std::optional<std::uint64_t> resultFrame;
+    float maxTilt = 0.f;
 
     std::string report() const {
         Director& director = Director::getInstance();
@@ -247,9 +261,9 @@ struct Run {
         std::snprintf(
             line, sizeof line,
             "{\"level\":%d,\"result\":\"%s\",\"seconds\":%d,\"loads\":%d,\"fallen\":%d,\"frames\":%llu,"
-            "\"distance\":%d}\n",
+            "\"distance\":%d,\"tilt\":%d}\n",
             number, result, seconds, loads, fallen,
-            static_cast<unsigned long long>(director.getTotalFrames()), distance);
+            static_cast<unsigned long long>(director.getTotalFrames()), distance, static_cast<int>(maxTilt));
         return line;
     }
 };
