@@ -323,4 +323,25 @@ EventListenerPhysicsContact* EventListenerPhysicsContact::create() {
     return listener;
 }
 
+
+std::optional<PhysicsWorld::SegmentHit> PhysicsWorld::segmentQueryFirst(
+    const Vec2& from, const Vec2& to, float radius, const std::function<bool(PhysicsBody*)>& accept) const {
+    struct Search {
+        const std::function<bool(PhysicsBody*)>* accept;
+        std::optional<SegmentHit> best;
+    } search{&accept, std::nullopt};
+    auto visit = [](cpShape* cps, cpVect point, cpVect normal, cpFloat alpha, void* data) {
+        auto* s = static_cast<Search*>(data);
+        auto* shape = static_cast<PhysicsShape*>(cpShapeGetUserData(cps));
+        PhysicsBody* body = shape ? shape->getBody() : nullptr;
+        if (!body || (*s->accept && !(*s->accept)(body))) return;
+        if (s->best && s->best->fraction <= alpha) return;
+        s->best = SegmentHit{body, Vec2(static_cast<float>(point.x), static_cast<float>(point.y)),
+                             Vec2(static_cast<float>(normal.x), static_cast<float>(normal.y)),
+                             static_cast<float>(alpha)};
+    };
+    cpSpaceSegmentQuery(space_, cpv(from.x, from.y), cpv(to.x, to.y), radius, CP_SHAPE_FILTER_ALL, visit, &search);
+    return search.best;
+}
+
 } // namespace engine

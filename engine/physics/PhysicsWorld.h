@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct cpSpace;
@@ -67,6 +68,20 @@ class PhysicsWorld {
     void removeJoint(PhysicsJoint* joint);
     // Joints in the space, in the order they entered it.
     std::vector<PhysicsJoint*> getJoints() const;
+
+    // --- queries ----------------------------------------------------------------------------
+    struct SegmentHit {
+        PhysicsBody* body = nullptr;
+        Vec2 point;
+        Vec2 normal;
+        float fraction = 0.f;  // 0 at `from`, 1 at `to`
+    };
+    // The first shape the segment from `from` to `to`, thickened by `radius`, meets among the
+    // bodies `accept` allows (all of them without it): the shapes as the space holds them, so
+    // what a wheel would touch. A segment of no thickness can slip between two shapes along an
+    // edge they share.
+    std::optional<SegmentHit> segmentQueryFirst(const Vec2& from, const Vec2& to, float radius = 0.f,
+                                                const std::function<bool(PhysicsBody*)>& accept = {}) const;
 
     // --- contacts ---------------------------------------------------------------------------
     // Registers a contact listener for `owner` (the world retains both). The listener hears

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -76,6 +77,13 @@ Texture::~Texture() {
         SDL_DestroyTexture(texture_);
     if (surface_)
         SDL_FreeSurface(surface_);
+}
+
+int Texture::alphaAt(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    return row[x * 4 + 3];
 }
 
 Size Texture::getContentSize() const {

@@ -27,6 +27,8 @@ public:
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const;
     const std::string& getName() const { return name_; }
+    // Alpha of the decoded pixel (x, y), top row first; 0 outside the image.
+    int alphaAt(int x, int y) const;
 
     // The SDL texture for the current renderer, created on first use (render backend only).
     SDL_Texture* sdlTexture() const;

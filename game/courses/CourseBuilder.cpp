@@ -69,7 +69,8 @@ bool CourseBuilder::init() {
     buildDecorations();
     buildSigns();
 
-    runAction(engine::Follow::create(cameraTarget, engine::Rect()));
+    follow_ = engine::Follow::create(cameraTarget, engine::Rect());
+    runAction(follow_.get());
     return true;
 }
 
@@ -184,6 +185,10 @@ void CourseBuilder::addTruckExtras(engine::PhysicsWorld* world) {
 
 void CourseBuilder::followChassis(const Vec2& chassis) {
     cameraTarget->setPosition(chassis.x + data_->cameraLead * winSize.width, chassis.y);
+}
+
+void CourseBuilder::snapCamera() {
+    if (follow_ && follow_->getTarget() == this) follow_->step(0.f);
 }
 
 Vec2 CourseBuilder::point(const course::Point& p) const {

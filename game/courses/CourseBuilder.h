@@ -4,7 +4,9 @@
 // The truck and cargo types differ per level; Course<Truck, Cargo> adds them.
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Action.h"
 #include "engine/core/Layer.h"
+#include "engine/core/Ref.h"
 #include "game/courses/CourseData.h"
 
 #include <memory>
@@ -67,6 +69,9 @@ protected:
     void addTruckExtras(engine::PhysicsWorld* world);
     // Camera step of update: the target follows the chassis at the level's lead.
     void followChassis(const engine::Vec2& chassis);
+    // The follow action moves the layer only when actions run, after the first frame is drawn;
+    // this puts the camera on its target at once.
+    void snapCamera();
 
     float contentScale = 1.f;
 
@@ -79,4 +84,5 @@ private:
     void explodeTagged(int tag, bool log, bool bulb);
 
     const course::CourseData* data_;
+    engine::RefPtr<engine::Follow> follow_;
 };

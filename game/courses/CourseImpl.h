@@ -19,6 +19,8 @@ template <class Truck, class Cargo>
 void Course<Truck, Cargo>::addTruck(engine::PhysicsWorld* world) {
     truck = std::make_unique<Truck>();
     truck->init(world, this, engine::Vec2(0.17f * winSize.width, 0.6f * winSize.height));
+    followChassis(truck->bodySprite->getPosition());
+    snapCamera();
     addTruckExtras(world);
 }
 

@@ -110,5 +110,28 @@ TEST(WorldOutput, ChipmunkGreetingStaysOffStdout) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
+// A ray down finds the top of the first body it meets that the filter lets through, where the
+// space holds it (a static body moved with its node), and nothing where there is nothing.
+TEST_F(World, SegmentQueryFindsTheFirstAcceptedShape) {
+    Node* ground = floor(200.f);
+    ground->setPosition(0.f, -30.f);
+    Node* crate = place(box({20, 20}), {50, 40});
+    steps(1);
+
+    const auto onCrate = world->segmentQueryFirst({50, 500}, {50, -500});
+    ASSERT_TRUE(onCrate);
+    EXPECT_EQ(onCrate->body, crate->getPhysicsBody());
+    EXPECT_NEAR(onCrate->point.y, crate->getPositionY() + 10.f, 0.01f);
+    EXPECT_NEAR(onCrate->normal.y, 1.f, 1e-4f);
+
+    const auto onGround = world->segmentQueryFirst({50, 500}, {50, -500}, 0.f,
+                                                   [&](PhysicsBody* b) { return b == ground->getPhysicsBody(); });
+    ASSERT_TRUE(onGround);
+    EXPECT_NEAR(onGround->point.y, -20.f, 0.01f);
+    EXPECT_GT(onGround->fraction, onCrate->fraction);
+
+    EXPECT_FALSE(world->segmentQueryFirst({150, 500}, {150, -500}));
+}
+
 } // namespace
 } // namespace physics_test

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/LevelScene.h"
 #include "game/cargo/ClassicBridge.h"
@@ -163,6 +164,100 @@ TEST_P(CourseTest, CraneTerminalSignsPropsAndHazardsMeetTheRoad) {
     }
 }
 
+// Where a course puts a prop or sign that no picture can bring onto the road: one image serves
+// places whose depths differ by more than a margin under its foot can make up, and the road there
+// is a loading bay, a pit's pad or a slope that must not be bent. Listed so that everything else
+// is held to the rule; an entry that comes to stand on the road fails, to be taken off the list.
+namespace {
+
+struct OffTheRoad {
+    int level;
+    const char* image;
+    float x;
+};
+const OffTheRoad kOffTheRoad[] = {
+        {1, "arrow.png", 288.f},  // 18 below the road
+        {1, "greenTree1.png", 3110.f},  // 10 below the road
+        {2, "arrow.png", 1584.f},  // 12 above it
+        {2, "skelet.png", 120.f},  // 48 below the road
+        {2, "kaktos.png", 225.f},  // 8 below the road
+        {2, "kaktos.png", 2984.f},  // 53 below the road
+        {3, "woodenBoundary.png", 48.f},  // 11 below the road
+        {3, "greenTree1.png", 168.f},  // 15 below the road
+        {3, "greenTree1.png", 3390.f},  // 16 below the road
+        {4, "go.png", 168.f},  // 14 below the road
+        {4, "ramp10.png", 4260.f},  // 12 below the road
+        {5, "ramp10.png", 4562.f},  // 12 below the road
+        {6, "arrow.png", 1591.f},  // 18 below the road
+        {7, "kaktos.png", 630.f},  // 64 below the road
+        {7, "skelet.png", 120.f},  // 38 below the road
+        {7, "skelet.png", 2070.f},  // 29 below the road
+        {7, "kaktos.png", 3210.f},  // 123 below the road
+        {8, "greenTree.png", 225.f},  // 10 above it
+        {8, "go.png", 168.f},  // 22 below the road
+        {8, "explosiveSign.png", 2730.f},  // 12 below the road
+        {8, "greenTree.png", 510.f},  // 86 below the road
+        {8, "woodenBoundary.png", 30.f},  // 36 below the road
+        {8, "tireForShow.png", 1908.f},  // 50 below the road
+        {8, "greenTree.png", 2790.f},  // 123 below the road
+        {9, "go.png", 168.f},  // 18 below the road
+        {9, "explosiveSign.png", 324.f},  // 10 above it
+        {9, "explosiveSign.png", 1046.f},  // 8 below the road
+        {9, "explosiveSign.png", 1820.f},  // 16 below the road
+        {10, "greenTree1.png", 70.f},  // 12 above it
+        {10, "go.png", 168.f},  // 24 below the road
+        {10, "explosiveSign.png", 1193.f},  // 32 below the road
+        {10, "explosiveSign.png", 2543.f},  // 20 below the road
+        {10, "greenTree1.png", 260.f},  // 49 below the road
+        {10, "woodenBoundary.png", 1853.f},  // 103 below the road
+        {10, "greenTree1.png", 2873.f},  // 84 below the road
+};
+
+bool offTheRoad(int level, const std::string& image, float x) {
+    return std::any_of(std::begin(kOffTheRoad), std::end(kOffTheRoad), [&](const OffTheRoad& o) {
+        return o.level == level && image == o.image && std::abs(o.x - x) < 1.f;
+    });
+}
+
+}  // namespace
+
+// Every sign and prop stands on the ground the wheels touch: the lowest opaque row of its picture
+// lies on the road under its middle, neither buried in the soil nor hanging over it.
+TEST_P(CourseTest, EveryPropAndSignStandsOnTheGround) {
+    CourseHandle h = build();
+    ASSERT_NE(h.course, nullptr);
+    const auto& c = *h.course;
+    std::vector<std::string> images;
+    for (const auto& d : data().decorations) images.push_back(d.image);
+    for (const auto& s : data().signs) images.push_back(s.image);
+
+    std::size_t checked = 0;
+    for (auto* child : c.getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (!sprite || child->getPhysicsBody() || child == c.cameraTarget || child == c.mirroredCrane) continue;
+        const auto* texture = sprite->getTexture();
+        if (!texture) continue;
+        const std::string& name = texture->getName();
+        const auto image = std::find_if(images.begin(), images.end(), [&](const std::string& i) {
+            return name.size() >= i.size() && name.compare(name.size() - i.size(), i.size(), i) == 0;
+        });
+        if (image == images.end()) continue;
+        ++checked;
+        const float x = child->getPositionX();
+        SCOPED_TRACE(*image + " at x = " + std::to_string(x));
+        const auto foot = footOf(*sprite);
+        ASSERT_TRUE(foot) << "no opaque pixel";
+        const auto ground = groundAt(c, x);
+        ASSERT_TRUE(ground) << "no ground under it";
+        if (offTheRoad(GetParam(), *image, x)) {
+            EXPECT_GT(std::abs(foot->y - *ground), 3.f) << "stands on the road now: take it off the list";
+        } else {
+            EXPECT_NEAR(foot->y, *ground, 3.f);
+        }
+    }
+    EXPECT_EQ(checked, images.size()) << "not every sign and prop of the course was found";
+}
+
 // Once the hazards have fallen: each charge stands in its shaft with its top where a passing tyre
 // meets it, and no plank lies over it; bulbs and the mine switch rest on the road.
 TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
@@ -270,6 +365,21 @@ TEST_P(CourseTest, LevelPlacesTheTruckAndItsLoadOnTheRoad) {
         if (!s || !bottom) continue;
         EXPECT_GE(*s + clearance - 160.f, *bottom) << "the backdrop shows under the ground at x = " << x;
     }
+}
+
+// The first frame is drawn before any action runs: the camera must already sit on its target.
+TEST_P(CourseTest, CameraIsOnTheTruckBeforeTheFirstFrame) {
+    engine::Director::getInstance().runWithScene(createLevelScene(GetParam()));
+    auto* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
+    ASSERT_NE(level, nullptr);
+    auto* c = dynamic_cast<CourseBuilder*>(level->getCourse()->layer());
+    ASSERT_NE(c, nullptr);
+    const Vec2 onScreen = c->convertToWorldSpace(c->cameraTarget->getPosition());
+    const auto visible = Director::getInstance().getVisibleSize();
+    const Vec2 origin = Director::getInstance().getVisibleOrigin();
+    EXPECT_NEAR(onScreen.x, origin.x + 0.5f * visible.width, 0.5f);
+    EXPECT_NEAR(onScreen.y, origin.y + 0.5f * visible.height, 0.5f);
+    EXPECT_GT(c->cameraTarget->getPositionX(), 0.f) << "the target has not been moved to the truck yet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, CourseTest, ::testing::Range(1, 11), levelName);

@@ -1,6 +1,11 @@
 #include "CourseWorld.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Sprite.h"
 #include "game/courses/Course.h"
 #include "game/courses/Level10Ground.h"
@@ -100,6 +105,44 @@ std::optional<float> groundBottomAt(const CourseBuilder& course, float x) {
     for (auto* piece : course.pieces) {
         const auto box = piece->getBoundingBox();
         if (x >= box.origin.x && x <= box.origin.x + box.size.width) return box.origin.y;
+    }
+    return std::nullopt;
+}
+
+std::optional<float> groundAt(const CourseBuilder& course, float x) {
+    const engine::Scene* scene = course.getScene();
+    engine::PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
+    if (!world) return std::nullopt;
+    const auto hit = world->segmentQueryFirst(Vec2(x, 5000.f), Vec2(x, -5000.f), 0.01f, [&](engine::PhysicsBody* body) {
+        const engine::Node* node = body->getNode();
+        return !body->isDynamic() && node && node->getParent() == &course && node->getTag() == CourseBuilder::kTerrainTag;
+    });
+    if (!hit) return std::nullopt;
+    return hit->point.y;
+}
+
+std::optional<Foot> footOf(const engine::Sprite& sprite) {
+    const engine::SpriteFrame* frame = sprite.getSpriteFrame();
+    const engine::Texture* texture = frame ? frame->getTexture() : nullptr;
+    if (!texture || frame->isRotated()) return std::nullopt;
+    const engine::Rect px = frame->getRectInPixels();
+    const int x0 = static_cast<int>(px.origin.x), y0 = static_cast<int>(px.origin.y);
+    const int w = static_cast<int>(px.size.width), h = static_cast<int>(px.size.height);
+    // Half-covered edge pixels count: the outline is what the eye takes for the foot.
+    for (int row = h - 1; row >= 0; --row) {
+        int first = -1, last = -1;
+        for (int col = 0; col < w; ++col) {
+            if (texture->alphaAt(x0 + col, y0 + row) < 128) continue;
+            if (first < 0) first = col;
+            last = col;
+        }
+        if (first < 0) continue;
+        // Pixel rows count down from the top; the node's own space counts up from its bottom.
+        const float pxToPoints = sprite.getContentSize().height / static_cast<float>(h);
+        const auto toParent = sprite.getNodeToParentTransform();
+        const Vec2 a = toParent.apply(Vec2(first * pxToPoints, (h - 1 - row) * pxToPoints));
+        const Vec2 b = toParent.apply(Vec2((last + 1) * pxToPoints, (h - 1 - row) * pxToPoints));
+        return Foot{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y)};
     }
     return std::nullopt;
 }

@@ -33,6 +33,18 @@ CourseHandle buildCourse(int level);
 std::optional<float> surfaceAt(const CourseBuilder& course, float x);
 // The lowest point of the terrain picture at course x; nullopt over a gap.
 std::optional<float> groundBottomAt(const CourseBuilder& course, float x);
+// The ground under course x as the physics space holds it, so where a wheel would roll: the top
+// of the first static ground body (terrain piece, crane or terminal) a ray straight down meets;
+// nullopt where it meets none.
+std::optional<float> groundAt(const CourseBuilder& course, float x);
+// Where a picture stands: the bottom of its lowest opaque pixel row, and the x range of that row,
+// in its parent's coordinates.
+struct Foot {
+    float left = 0.f;
+    float right = 0.f;
+    float y = 0.f;
+};
+std::optional<Foot> footOf(const engine::Sprite& sprite);
 // Where the body of `node` (built from the shape definition `body`) touches down: the x range of
 // its lowest vertices and their height, in the course's coordinates.
 struct Footing {
