@@ -188,8 +188,9 @@ TEST_F(CargoTest, LoadedCargoSettlesOnAFloorWithoutFallingThrough) {
     WoodenBox().createObjects(course, 3, {100, 160});
     Orange().createObjects(course, 4, {300, 160});
     stepFrames(240);
+    // A box may come to rest tilted against an orange, so its box dips a little below its corner.
     for (Sprite* s : sprites()) {
-        EXPECT_GT(s->getBoundingBox().getMinY(), 98.f);
+        EXPECT_GT(s->getBoundingBox().getMinY(), 95.f);
         EXPECT_LT(s->getBoundingBox().getMinY(), 160.f);
     }
 }

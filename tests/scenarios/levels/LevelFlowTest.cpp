@@ -77,9 +77,10 @@ TEST_F(LevelFlow, ReplayFromThePausedMenuStartsTheSameLevelRunning) {
 
 TEST_F(LevelFlow, HoldingTheAcceleratorMovesTheTruckTowardsTheTerminal) {
     LevelScene* level = startLevel(1);
-    stepFrames(60);
     const int before = level->getCourse()->remainingDistance();
     level->getControls()->setPedals(true, false);
+    ASSERT_TRUE(updateUntil(60 * 6, [&] { return level->getStartGate().isOpen(); })) << "no GO";
+    EXPECT_EQ(level->getCourse()->remainingDistance(), before) << "the truck left before the load was on";
     stepFrames(120);
     EXPECT_LT(level->getCourse()->remainingDistance(), before - 20);
 }
