@@ -100,6 +100,22 @@ TEST_P(ReplayRunTest, RecordedScriptWinsTheSameWayInEveryWindow) {
     }
 }
 
+// A person can follow every script: no two pedal changes closer than a fifth of a second.
+TEST(RecordedScriptTest, PedalChangesAreAtLeastTwelveFramesApart) {
+    for (int level = 1; level <= 10; ++level) {
+        const std::string script = std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(level) + ".txt";
+        std::ifstream in(script);
+        ASSERT_TRUE(in) << script;
+        long previous = -1;
+        long frame = 0;
+        std::string pedals;
+        while (in >> frame >> pedals) {
+            if (previous >= 0) EXPECT_GE(frame - previous, 12) << script << " at frame " << frame;
+            previous = frame;
+        }
+    }
+}
+
 // Carelessness: the accelerator held down from the first frame to the end costs loads on most
 // levels; a level or two may forgive it.
 TEST(CarelessDrivingTest, HeldThrottleLosesLoadsOnMostLevels) {
