@@ -110,7 +110,9 @@ TEST(RecordedScriptTest, PedalChangesAreAtLeastTwelveFramesApart) {
         long frame = 0;
         std::string pedals;
         while (in >> frame >> pedals) {
-            if (previous >= 0) EXPECT_GE(frame - previous, 12) << script << " at frame " << frame;
+            if (previous >= 0) {
+                EXPECT_GE(frame - previous, 12) << script << " at frame " << frame;
+            }
             previous = frame;
         }
     }
