@@ -429,6 +429,31 @@ TEST_P(ProvingGroundTest, CrossesBothPlankBridgesFlatOut) {
     }
 }
 
+// A mine switch and, further on, an explosive bulb on the flat, driven into flat out. The wheels
+// roll over the switch without shoving it along. A truck may push the bulb a little, then climbs
+// over it or stands at it until the switch's countdown blows it away; it does not carry it off
+// down the road.
+TEST_P(ProvingGroundTest, DrivesOverTheMineSwitchAndBarelyPushesABulb) {
+    build(-1500.f);
+    ExtraPhysicObject extras;
+    extras.createMineSwitch(course, world(), {-1250.f, kRoadY + 15.f});
+    extras.createExplosiveBulb(course, 1, {-950.f, kRoadY + 20.f});
+    settle();
+    std::vector<std::pair<Node*, Vec2>> parts;
+    Node* bulb = nullptr;
+    for (Node* n : course->getChildren()) {
+        if (n->getTag() == 4) parts.emplace_back(n, n->getPosition());
+        if (n->getTag() == 5) bulb = n;
+    }
+    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_NE(bulb, nullptr);
+    const Vec2 bulbAt = bulb->getPosition();
+    drive(true, false, 900);
+    EXPECT_GT(truck->truckPosition().x, -1250.f + 60.f) << "did not get over the switch";
+    for (auto [part, at] : parts) EXPECT_LT(part->getPosition().distance(at), 10.f) << "the switch was shoved along";
+    EXPECT_LT(std::fabs(bulb->getPositionX() - bulbAt.x), 40.f) << "the bulb was pushed down the road";
+}
+
 TEST_P(ProvingGroundTest, SameRunSameBodiesBitForBit) {
     auto run = [this] {
         build(0.f);
