@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 using engine::Director;
@@ -259,7 +260,8 @@ TEST_P(CourseTest, EveryPropAndSignStandsOnTheGround) {
 }
 
 // Once the hazards have fallen: each charge stands in its shaft with its top where a passing tyre
-// meets it, and no plank lies over it; bulbs and the mine switch rest on the road.
+// meets it, and no plank lies over it; bulbs and the mine switch rest on the road, and for ten
+// seconds more with no truck near they do not move.
 TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
     {
         CourseHandle h = build();
@@ -297,6 +299,15 @@ TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
             ASSERT_TRUE(road);
             EXPECT_NEAR(box.origin.y, *road, 10.f) << "mine switch at x = " << midX(box);
         }
+        // And there they stay until a truck comes: a bulb that rolls or slides off on its own
+        // waits nowhere near where the course put it.
+        std::vector<std::pair<Node*, Vec2>> resting;
+        for (int tag : {CourseBuilder::kBulbTag, 4})
+            for (auto* n : childrenWithTag(c, tag)) resting.emplace_back(n, n->getPosition());
+        stepFrames(600);
+        for (auto [n, at] : resting)
+            EXPECT_LT(n->getPosition().distance(at), 3.f)
+                << "tag " << n->getTag() << " from x = " << at.x << " went to " << n->getPositionX();
     }
 }
 
@@ -509,4 +520,44 @@ TEST_F(CourseRulesTest, BulbsExplodeOnePerCall) {
     c.explodeBulb();
     stepFrames(1);
     EXPECT_TRUE(childrenWithTag(c, CourseBuilder::kBulbTag).empty());
+}
+
+// The trailer truck's hitch sits high over its driven axle, so the trailer's pull can stand the
+// tractor on its back wheels. On its own two courses, held flat out or eased off now and then, it
+// must never pitch past 45°.
+TEST_F(CourseRulesTest, TrailerTruckDoesNotRearOnItsCourses) {
+    if (COURSE_TEST_CONTENT_SCALE != gameContentScale()) GTEST_SKIP() << "the game drives at one content scale only";
+    struct Drive {
+        int level;
+        const char* name;
+        std::function<bool(int)> pedal;
+    };
+    const Drive drives[] = {
+        {4, "held", [](int) { return true; }},
+        {4, "2 s on, 1 s off", [](int f) { return f % 180 < 120; }},
+        {8, "held", [](int) { return true; }},
+        {8, "3 s on, 1 s off", [](int f) { return f % 240 < 180; }},
+    };
+    for (const Drive& d : drives) {
+        SCOPED_TRACE(std::string("level ") + std::to_string(d.level) + ", " + d.name);
+        CourseHandle h = build(d.level);
+        ASSERT_NE(h.course, nullptr);
+        h.addTruck(world());
+        TruckAssembly* truck = h.truck();
+        ASSERT_NE(truck, nullptr);
+        float steepest = 0.f;
+        const float startX = truck->truckPosition().x;
+        // The level drops the load a second after the truck; the driver starts a second later
+        // and stops at the terminal, where the level would have been won.
+        for (int f = 0; f < 120 + 3600 && truck->truckPosition().x < h.course->terrainEnd(); ++f) {
+            if (f == 60) h.addLoad();
+            truck->update();
+            h.update();
+            truck->accelerate(f >= 120 && d.pedal(f - 120));
+            stepFrames(1);
+            steepest = std::max(steepest, std::abs(truck->bodySprite->getRotation()));
+        }
+        EXPECT_LT(steepest, 45.f);
+        EXPECT_GT(truck->truckPosition().x - startX, 1500.f) << "did not get far enough to meet the climbs";
+    }
 }

@@ -111,7 +111,7 @@ const LoadCase kLoads[] = {
     {1, "Level1_Millitry_Container", millitry, 13.f, 88.f, loadOf<Container>(1), 0},
     {2, "Level2_Kamas_Stones", kamas, 13.f, 113.2f, loadOf<Stone>(2), 0},
     {3, "Level3_Wagon_Pumpkins", wagon, 13.f, 98.f, loadOf<Pumpkin>(3), 0},
-    {4, "Level4_Tailer_Pumpkins", tailer, 14.f, 100.f, loadOf<Pumpkin>(4), 1},
+    {4, "Level4_Tailer_Pumpkins", tailer, 14.f, 100.f, loadOf<Pumpkin>(4), 0},
     {5, "Level5_Millitry_WoodenBoxes", millitry, 13.f, 100.f, loadOf<WoodenBox>(5), 0},
     {6, "Level6_Kamas_TNT", kamas, 13.f, 104.f, loadOf<TNT>(6), 0},
     {7, "Level7_Wagon_TNT", wagon, 13.f, 103.4f, loadOf<TNT>(7), 0},
@@ -427,6 +427,31 @@ TEST_P(ProvingGroundTest, CrossesBothPlankBridgesFlatOut) {
         SCOPED_TRACE(start);
         crossBridges([](int) { return true; }, start);
     }
+}
+
+// A mine switch and, further on, an explosive bulb on the flat, driven into flat out. The wheels
+// roll over the switch without shoving it along. A truck may push the bulb a little, then climbs
+// over it or stands at it until the switch's countdown blows it away; it does not carry it off
+// down the road.
+TEST_P(ProvingGroundTest, DrivesOverTheMineSwitchAndBarelyPushesABulb) {
+    build(-1500.f);
+    ExtraPhysicObject extras;
+    extras.createMineSwitch(course, world(), {-1250.f, kRoadY + 15.f});
+    extras.createExplosiveBulb(course, 1, {-950.f, kRoadY + 20.f});
+    settle();
+    std::vector<std::pair<Node*, Vec2>> parts;
+    Node* bulb = nullptr;
+    for (Node* n : course->getChildren()) {
+        if (n->getTag() == 4) parts.emplace_back(n, n->getPosition());
+        if (n->getTag() == 5) bulb = n;
+    }
+    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_NE(bulb, nullptr);
+    const Vec2 bulbAt = bulb->getPosition();
+    drive(true, false, 900);
+    EXPECT_GT(truck->truckPosition().x, -1250.f + 60.f) << "did not get over the switch";
+    for (auto [part, at] : parts) EXPECT_LT(part->getPosition().distance(at), 10.f) << "the switch was shoved along";
+    EXPECT_LT(std::fabs(bulb->getPositionX() - bulbAt.x), 40.f) << "the bulb was pushed down the road";
 }
 
 TEST_P(ProvingGroundTest, SameRunSameBodiesBitForBit) {

@@ -123,15 +123,25 @@ class VehicleOutlineTest(unittest.TestCase):
                     column = (x, space[1] - 1.0, x + 0.5, space[1])
                     self.assertTrue(any(overlaps_box(p, column) for p in polys), (body, x))
 
-    def test_tractor_leaves_room_behind_for_the_trailer_nose(self):
-        polys = body_polygons("TailerTruck", "TailerTruckPhysics", 57.6)
-        self.assertGreaterEqual(min(x for poly in polys for x, _ in poly), -21)
-        # The gooseneck sits over the tractor's rear from its hitch at (43, -5) on the trailer,
-        # held at (-30, 0) on the tractor; the truck is 57.6 high, the trailer 41.6.
+    def test_trailer_nose_rests_over_the_tractor_saddle(self):
+        tractor = body_polygons("TailerTruck", "TailerTruckPhysics", 57.6)
+        self.assertGreaterEqual(min(x for poly in tractor for x, _ in poly), -21)
+        # The gooseneck hangs from its hitch at (43, -5) on the trailer, held at (-30, 0) on the
+        # tractor; the truck is 57.6 high, the trailer 41.6. Its nose reaches forward over the
+        # frame: clear of it while the two stand level, and near enough above it to take the
+        # tractor's weight before the tractor can rear on the hitch.
         nose = [(x - 73, y + 5) for poly in body_polygons("TailerTruckWagon", "TailerTruckPhysics", 41.6)
-                for x, y in poly if x > 30]
+                for x, y in poly if x > 50]
         self.assertTrue(nose)
-        self.assertLess(max(x for x, _ in nose), -20)
+        tip = max(x for x, _ in nose)
+        self.assertGreater(tip, -20, "the nose does not reach the frame")
+        underside = min(y for _, y in nose)
+        below = [y for poly in tractor for x, y in poly if -20 <= x <= tip]
+        self.assertTrue(below)
+        gap = underside - max(below)
+        self.assertGreater(gap, 2, "the nose sits on the frame")
+        # 19 units ahead of the hitch, a 6-unit gap closes at about 18 degrees.
+        self.assertLess(gap, 6, "the tractor can pitch far up before the nose meets the frame")
 
     def test_bodies_that_carry_cargo_report_no_contacts(self):
         for body, (file, *_rest) in CHASSIS.items():
