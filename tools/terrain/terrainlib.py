@@ -2,8 +2,9 @@
 
 A profile (JSON) gives the piece's pixel size, the scale and anchor the course shows it with, the
 course height of its anchor, a theme, and the surface as control points in design units (x from
-the piece's left edge, y as a course height). Both outputs come from the same sampled surface, so
-the ground the player sees is the ground the wheels touch.
+the piece's left edge, y as a course height), optionally "smooth" (the easing distance) and
+"keep" (spans where the road keeps its drawn height under the easing). Both outputs come from the
+same sampled surface, so the ground the player sees is the ground the wheels touch.
 """
 
 import json
@@ -42,6 +43,21 @@ def load_profile(path):
     pts = prof["surface"]
     if len(pts) < 2 or any(b[0] <= a[0] for a, b in zip(pts, pts[1:])):
         raise TerrainError(f"{path}: surface x must rise strictly")
+    width = pts[-1][0]
+    spans = sorted(prof.get("keep", []))
+    fades = []
+    for span in spans:
+        if len(span) not in (2, 3) or not (0 <= span[0] <= span[1] <= width):
+            raise TerrainError(f"{path}: keep span {span} is not [x0, x1] or [x0, x1, fade] inside the piece")
+        fade = span[2] if len(span) > 2 else prof.get("smooth", SMOOTH_UNITS)
+        # a fade running off the piece would move the height where it meets its neighbour
+        if 0 < span[0] < fade or width - fade < span[1] < width:
+            raise TerrainError(f"{path}: keep span {span} fades out past the piece's end: run it to the end")
+        fades.append(fade)
+    # Spans are applied in turn: one fading into another would move it again.
+    for (a, fa), (b, fb) in zip(zip(spans, fades), zip(spans[1:], fades[1:])):
+        if b[0] - a[1] < max(fa, fb):
+            raise TerrainError(f"{path}: keep spans {a} and {b} are closer than their fade: join them")
     return prof
 
 
@@ -81,7 +97,9 @@ class Piece:
                 out.append((xs[i] + t * (xs[i + 1] - xs[i]), _hermite(xs, ys, slopes, i, t)))
         out.append((xs[-1], ys[-1]))
         sigma = float(self.prof.get("smooth", SMOOTH_UNITS)) / self.scale
-        return self._carve(_ease(out, sigma))
+        spans = [(a / self.scale, b / self.scale, (rest[0] if rest else sigma * self.scale) / self.scale)
+                 for a, b, *rest in self.prof.get("keep", [])]
+        return self._carve(_keep(out, _ease(out, sigma), spans))
 
     def _carve(self, pts):
         # A pit is a flat-bottomed notch with upright walls: the road breaks off sharply, so a
@@ -142,6 +160,40 @@ def _ease(pts, sigma):
         eased = num / den if den > 0 else y
         out.append((x, y + blend * blend * (3 - 2 * blend) * (eased - y)))
     return out
+
+
+def _keep(drawn, eased, spans):
+    """The eased road, put back onto the drawn one inside each kept span (x0, x1, fade in pixels):
+    where a crane, a sign or a pad must stand at its drawn height. Outside a span the difference
+    carries on along its own slope and fades out over `fade`, so the road stays smooth (C1) and a
+    drawn corner beyond the span is never brought back. A span with x0 == x1 pins one height."""
+    if not spans:
+        return eased
+    ys = [p[1] for p in eased]
+    xs = [p[0] for p in drawn]
+    for x0, x1, fade in spans:
+        diff = [d[1] - y for d, y in zip(drawn, ys)]
+        d0, d1 = _y_at(list(zip(xs, diff)), x0), _y_at(list(zip(xs, diff)), x1)
+        if x1 > x0:
+            h = min(SAMPLE_PX, x1 - x0)
+            s0 = (_y_at(list(zip(xs, diff)), x0 + h) - d0) / h
+            s1 = (d1 - _y_at(list(zip(xs, diff)), x1 - h)) / h
+        else:
+            s0 = s1 = 0.0  # a pin: the eased slope stays
+        for i, x in enumerate(xs):
+            if x0 <= x <= x1:
+                ys[i] += diff[i]
+            elif x1 < x < x1 + fade:
+                t = x - x1
+                ys[i] += (d1 + s1 * t) * _fade(t / fade)
+            elif x0 - fade < x < x0:
+                t = x0 - x
+                ys[i] += (d0 - s0 * t) * _fade(t / fade)
+    return [(x, y) for x, y in zip(xs, ys)]
+
+
+def _fade(u):
+    return 1.0 - u * u * (3 - 2 * u)
 
 
 def _dedupe(pts):

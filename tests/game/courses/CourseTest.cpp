@@ -186,6 +186,7 @@ const OffTheRoad kOffTheRoad[] = {
         {3, "woodenBoundary.png", 48.f},  // 11 below the road
         {3, "greenTree1.png", 168.f},  // 15 below the road
         {3, "greenTree1.png", 3390.f},  // 16 below the road
+        {3, "greenTree1.png", 480.f},  // 11 above it: a crest 120 before the plank's dip, too close to hold up
         {4, "go.png", 168.f},  // 14 below the road
         {4, "ramp10.png", 4260.f},  // 12 below the road
         {5, "ramp10.png", 4562.f},  // 12 below the road
