@@ -14,10 +14,11 @@ default), across segment boundaries too. --min-gap 0 brings back the old frame-e
 (pulses down to 3 frames, 5-frame lifts).
 
 --robust K --jitter J ranks a segment's candidates by how they stand a person's timing: each
-candidate that keeps the load is also played K times with every pedal change of the script so far
-shifted by up to J frames (as forgiveness.py does), and the candidate whose shifted copies most
-often still get on without losing more loads wins, then the one that gets furthest. At the end
-the script's forgiveness at J is printed.
+candidate that keeps the load is also played K times with its pedal changes and those of the
+--robust-window frames before it shifted by up to J frames (as forgiveness.py does; 0 shifts the
+whole script so far), and the candidate whose shifted copies most often still get on without
+losing more loads wins, then the one that gets furthest. At the end the script's forgiveness at
+J is printed.
 
 The simulation does not depend on the window, so one script holds in every window
 (tests/replays/levelN.txt). Rerun this after changes to trucks, cargo or terrain, e.g.
@@ -93,11 +94,11 @@ def lookahead_of(base, seg_entries, pat, at, gap):
 def play(game, level, window, entries, frames, record=None):
     for attempt in range(20):
         try:
-            return forgiveness.play(game, level, entries, frames, window, record)
-        except forgiveness.GameError:
+            return forgiveness.play(game, level, changes(entries), frames, window, record)
+        except forgiveness.GameNotRunnable:
             # the program is being rebuilt: wait for the new one
             time.sleep(3)
-    return forgiveness.play(game, level, entries, frames, window, record)
+    return forgiveness.play(game, level, changes(entries), frames, window, record)
 
 
 def survives(rep, allowed, ref):
@@ -107,14 +108,22 @@ def survives(rep, allowed, ref):
     return rep["result"] != "lost" and rep["fallen"] <= allowed and (ref is None or rep["distance"] < ref)
 
 
-def robust_scores(pool, args, cands, ref, frames, seed_key):
+def jitter_since(entries, j, rng, since):
+    """Shifts the changes from frame since on, as forgiveness.py does; the earlier ones stay."""
+    ch = changes(entries)
+    fixed = [e for e in ch if e[0] < since]
+    return fixed + jitter([e for e in ch if e[0] >= since], j, rng, fixed[-1][0] if fixed else -1)
+
+
+def robust_scores(pool, args, cands, ref, frames, seed_key, since):
     """For each (name, entries, allowed): the share of K shifted copies that survive."""
     futures = {}
     for name, entries, allowed in cands:
         # the same offsets for every candidate where their scripts agree, so they are compared fairly
         futures[name] = [(pool.submit(play, args.game, args.level, args.window,
-                                      jitter(changes(entries), args.jitter,
-                                             random.Random(f"{args.seed}:{seed_key}:{k}")), frames), allowed)
+                                      jitter_since(entries, args.jitter,
+                                                   random.Random(f"{args.seed}:{seed_key}:{k}"), since),
+                                      frames), allowed)
                          for k in range(args.robust)]
     return {name: sum(survives(f.result(), allowed, ref) for f, allowed in fs) / len(fs)
             for name, fs in futures.items()}
@@ -137,6 +146,8 @@ def main():
     ap.add_argument("--robust", type=int, default=0, metavar="K",
                     help="rank candidates by K copies with shifted pedal changes (4 to 6 is plenty)")
     ap.add_argument("--jitter", type=int, default=6, metavar="J", help="largest shift for --robust, frames")
+    ap.add_argument("--robust-window", type=int, default=120, metavar="F",
+                    help="shift only the changes of the last F frames before the segment and in it; 0 for all")
     ap.add_argument("--seed", type=int, default=forgiveness.DEFAULT_SEED)
     args = ap.parse_args()
 
@@ -156,6 +167,7 @@ def main():
             base = entries[:]
             fallen = stack[-1][3] if stack else 0
             horizon = t + seg + args.lookahead
+            since = t - args.robust_window if args.robust_window else -1
             cands = []
             for name, pat in patterns(seg, gap):
                 seg_entries = [(t + off, ped) for off, ped in pat]
@@ -171,7 +183,7 @@ def main():
                 key = lambda r: r[2]["frames"]  # noqa: E731
                 if args.robust:
                     share = robust_scores(pool, args, [(n, base + s, r["fallen"]) for n, s, r in winners],
-                                          None, args.max_frames, t)
+                                          None, args.max_frames, t, since)
                     key = lambda r: (-share[r[0]], r[2]["frames"])  # noqa: E731
                 name, s, rep = min(winners, key=key)
                 entries = base + s
@@ -192,7 +204,7 @@ def main():
             if ok and args.robust:
                 ref = stack[-1][2][stack[-1][4]][2]["distance"] if stack else None
                 share = robust_scores(pool, args, [(n, base + s + ahead[n], r["fallen"]) for n, s, r in ok],
-                                      ref, horizon, t)
+                                      ref, horizon, t, since)
                 ok.sort(key=lambda r: (-share[r[0]], r[2]["fallen"], r[2]["distance"]))
             if ok:
                 stack.append([t, base, ok, ok[0][2]["fallen"], 0, share])
@@ -216,7 +228,7 @@ def main():
             t += seg
         if won and gap and changes(entries)[-1][1] != "accelerate":
             # end on the throttle: a driver a little late must not come to a stop short of the terminal
-            tail = entries + [(changes(entries)[-1][0] + gap, "accelerate")]
+            tail = changes(entries) + [(changes(entries)[-1][0] + gap, "accelerate")]
             if play(args.game, args.level, args.window, tail, args.max_frames)["result"] == "won":
                 entries = tail
         final = play(args.game, args.level, args.window, entries, args.max_frames, record=args.out)

@@ -42,6 +42,10 @@ class GameError(RuntimeError):
     """The program did not run or gave no report."""
 
 
+class GameNotRunnable(GameError):
+    """The program is missing or cannot be started (e.g. while it is being rebuilt)."""
+
+
 def read_script(path):
     entries = []
     with open(path) as f:
@@ -69,13 +73,13 @@ def script_text(entries):
     return "".join(f"{frame} {pedals}\n" for frame, pedals in entries)
 
 
-def jitter(entries, j, rng):
+def jitter(entries, j, rng, after=-1):
     """Moves every change by its own offset in [-j, j], keeping them in order and at frame >= 0.
 
-    A change that would land on or before the one in front of it goes one frame after it, so no
-    change is lost or swapped with its neighbour.
+    A change that would land on or before the one in front of it (or on frame after) goes one
+    frame after it, so no change is lost or swapped with its neighbour.
     """
-    out, prev = [], -1
+    out, prev = [], after
     for frame, pedals in entries:
         moved = max(frame + rng.randint(-j, j), prev + 1, 0)
         out.append((moved, pedals))
@@ -102,7 +106,7 @@ def play(game, level, entries, frames, window=None, record=None):
         try:
             proc = subprocess.run(cmd, capture_output=True, text=True, check=False)
         except OSError as e:
-            raise GameError(f"cannot run {game}: {e}") from e
+            raise GameNotRunnable(f"cannot run {game}: {e}") from e
     for line in reversed(proc.stdout.splitlines()):
         if line.startswith("{"):
             return json.loads(line)
