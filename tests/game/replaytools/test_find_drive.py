@@ -52,5 +52,20 @@ class MinGapTest(unittest.TestCase):
         self.assertLess(closest([(0, "none")] + [(150 + o, p) for o, p in dict(find_drive.patterns(60, 0))["pulse3"]]), 12)
 
 
+class JitterSinceTest(unittest.TestCase):
+    def test_only_recent_changes_move_and_never_before_the_fixed_ones(self):
+        script = [(0, "none"), (150, "accelerate"), (550, "none"), (555, "accelerate"), (579, "none"),
+                  (600, "accelerate")]
+        for since in (0, 551, 556, 600, 700):
+            with self.subTest(since=since):
+                for seed in range(200):
+                    moved = find_drive.jitter_since(script, 15, random.Random(seed), since)
+                    fixed = [e for e in script if e[0] < since]
+                    self.assertEqual(moved[:len(fixed)], fixed)
+                    self.assertEqual([p for _, p in moved], [p for _, p in script])
+                    frames = [f for f, _ in moved]
+                    self.assertTrue(all(a < b for a, b in zip(frames, frames[1:])), moved)
+
+
 if __name__ == "__main__":
     unittest.main()
