@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """find_drive.py --game PATH --level N --out FILE [--segment F] [--lookahead F] [--backtracks N]
-                [--min-gap F] [--robust K --jitter J]
+                [--min-gap F] [--robust K --jitter J] [--polish K] [--script FILE]
 
 Searches an input script that wins a level by playing the real game headless, segment by
 segment: every segment tries a few pedal patterns, plays each a little further than the segment,
@@ -14,11 +14,15 @@ default), across segment boundaries too. --min-gap 0 brings back the old frame-e
 (pulses down to 3 frames, 5-frame lifts).
 
 --robust K --jitter J ranks a segment's candidates by how they stand a person's timing: each
-candidate that keeps the load is also played K times with its pedal changes and those of the
---robust-window frames before it shifted by up to J frames (as forgiveness.py does; 0 shifts the
-whole script so far), and the candidate whose shifted copies most often still get on without
+candidate that keeps the load is also played K times with its pedal changes and the last
+--robust-changes before it shifted by up to J frames (as forgiveness.py does; 0 shifts the whole
+script so far), and the candidate whose shifted copies most often still get on without
 losing more loads wins, then the one that gets furthest. At the end the script's forgiveness at
 J is printed.
+
+--polish K then hill-climbs the whole script on the real measure: each round plays the script
+and every script one edit away (a change dropped, or moved by half the gap) K times with shifted
+changes, and keeps the best edit; --script FILE polishes a given script instead of searching one.
 
 The simulation does not depend on the window, so one script holds in every window
 (tests/replays/levelN.txt). Rerun this after changes to trucks, cargo or terrain, e.g.
@@ -115,6 +119,16 @@ def jitter_since(entries, j, rng, since):
     return fixed + jitter([e for e in ch if e[0] >= since], j, rng, fixed[-1][0] if fixed else -1)
 
 
+def shift_from(base, t, recent):
+    """The first frame whose changes a robust copy shifts: those of the segment at t and the last
+    recent changes before it (all of them for 0). A long hold has no change of its own to shift,
+    so it is the changes before it that tell whether it stands a late or early foot."""
+    before = [f for f, _ in changes(base) if f < t]
+    if not recent or len(before) <= recent:
+        return -1
+    return before[-recent]
+
+
 def robust_scores(pool, args, cands, ref, frames, seed_key, since):
     """For each (name, entries, allowed): the share of K shifted copies that survive."""
     futures = {}
@@ -127,6 +141,64 @@ def robust_scores(pool, args, cands, ref, frames, seed_key, since):
                          for k in range(args.robust)]
     return {name: sum(survives(f.result(), allowed, ref) for f, allowed in fs) / len(fs)
             for name, fs in futures.items()}
+
+
+def closest_gap(entries):
+    frames = [f for f, _ in changes(entries)]
+    return min((b - a for a, b in zip(frames, frames[1:])), default=10**9)
+
+
+def polish_moves(entries, step):
+    """Scripts one edit away: a change dropped, or moved by step either way between its neighbours."""
+    ch = changes(entries)
+    for i in range(len(ch)):
+        if ch[i][0] == 0:
+            continue
+        if len(ch) > 1:
+            yield f"drop {ch[i][0]} {ch[i][1]}", changes(ch[:i] + ch[i + 1:])
+        for d in (-step, step):
+            frame = ch[i][0] + d
+            if (ch[i - 1][0] if i else -1) < frame and (i + 1 == len(ch) or frame < ch[i + 1][0]):
+                yield f"move {ch[i][0]} {ch[i][1]} to {frame}", ch[:i] + [(frame, ch[i][1])] + ch[i + 1:]
+
+
+def polish(pool, args, entries):
+    """Hill-climbs the whole script on its forgiveness: each round plays the script and every
+    script one edit away K times with shifted changes and keeps the edit that wins most often,
+    fewer changes breaking ties. Every round draws new shifts (and none the final measure uses),
+    so an edit that only suits one draw does not get carried on."""
+    gap = min(args.min_gap, closest_gap(entries))
+    k = args.polish
+
+    def score(cand, rnd):
+        own = pool.submit(play, args.game, args.level, args.window, cand, args.max_frames)
+        runs = [pool.submit(play, args.game, args.level, args.window,
+                            jitter(cand, args.jitter, forgiveness.copy_rng(f"polish{args.seed}:{rnd}", args.level,
+                                                                            args.jitter, c)), args.max_frames)
+                for c in range(k)]
+        return own, runs
+
+    def result(started):
+        own, runs = started
+        if own.result()["result"] != "won":
+            return -1
+        return sum(f.result()["result"] == "won" for f in runs)
+
+    best = changes(entries)
+    for rnd in range(args.polish_rounds):
+        cands = [(name, c) for name, c in polish_moves(best, max(args.min_gap // 2, 3)) if closest_gap(c) >= gap]
+        mine = score(best, rnd)
+        started = [(name, c, score(c, rnd)) for name, c in cands]
+        best_wins = result(mine)
+        scored = [(result(st), -len(c), name, c) for name, c, st in started]
+        wins, _, name, c = max(scored, key=lambda x: (x[0], x[1]))
+        if wins < best_wins or (wins == best_wins and len(c) >= len(best)):
+            print(f"polish round {rnd}: the script wins {best_wins}/{k}, no edit does better", flush=True)
+            break
+        print(f"polish round {rnd}: the script wins {best_wins}/{k}; {name}: {wins}/{k}, "
+              f"{len(c)} changes", flush=True)
+        best = c
+    return best
 
 
 def main():
@@ -146,9 +218,13 @@ def main():
     ap.add_argument("--robust", type=int, default=0, metavar="K",
                     help="rank candidates by K copies with shifted pedal changes (4 to 6 is plenty)")
     ap.add_argument("--jitter", type=int, default=6, metavar="J", help="largest shift for --robust, frames")
-    ap.add_argument("--robust-window", type=int, default=120, metavar="F",
-                    help="shift only the changes of the last F frames before the segment and in it; 0 for all")
+    ap.add_argument("--robust-changes", type=int, default=4, metavar="N",
+                    help="shift the segment's changes and the last N before it; 0 for all")
     ap.add_argument("--seed", type=int, default=forgiveness.DEFAULT_SEED)
+    ap.add_argument("--polish", type=int, default=0, metavar="K",
+                    help="then hill-climb the script on K shifted copies (8 to 12) with --jitter J")
+    ap.add_argument("--polish-rounds", type=int, default=8)
+    ap.add_argument("--script", help="polish this script instead of searching one (with --polish)")
     args = ap.parse_args()
 
     limit = FALL_LIMIT[args.level]
@@ -161,13 +237,15 @@ def main():
     entries = [(0, "none")]
     t = args.start
     won = False
+    if args.script:
+        entries, won, t = forgiveness.read_script(args.script), True, args.max_frames
     backtracks = 0
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         while t < args.max_frames and not won:
             base = entries[:]
             fallen = stack[-1][3] if stack else 0
             horizon = t + seg + args.lookahead
-            since = t - args.robust_window if args.robust_window else -1
+            since = shift_from(base, t, args.robust_changes)
             cands = []
             for name, pat in patterns(seg, gap):
                 seg_entries = [(t + off, ped) for off, ped in pat]
@@ -231,9 +309,11 @@ def main():
             tail = changes(entries) + [(changes(entries)[-1][0] + gap, "accelerate")]
             if play(args.game, args.level, args.window, tail, args.max_frames)["result"] == "won":
                 entries = tail
+        if won and args.polish:
+            entries = polish(pool, args, entries)
         final = play(args.game, args.level, args.window, entries, args.max_frames, record=args.out)
         print(json.dumps(final))
-        if args.robust and final["result"] == "won":
+        if (args.robust or args.polish) and final["result"] == "won":
             own, jittered = forgiveness.collect(forgiveness.submit(
                 pool, args.game, args.level, forgiveness.read_script(args.out), [args.jitter], 30,
                 forgiveness.DEFAULT_SEED, args.max_frames, args.window))

@@ -67,5 +67,27 @@ class JitterSinceTest(unittest.TestCase):
                     self.assertTrue(all(a < b for a, b in zip(frames, frames[1:])), moved)
 
 
+class PolishMovesTest(unittest.TestCase):
+    def test_every_edit_is_one_change_dropped_or_moved_within_its_neighbours(self):
+        script = [(0, "none"), (150, "accelerate"), (1045, "none"), (1057, "accelerate"), (1400, "reverse")]
+        moves = list(find_drive.polish_moves(script, 6))
+        for name, cand in moves:
+            with self.subTest(name):
+                frames = [f for f, _ in cand]
+                self.assertTrue(all(a < b for a, b in zip(frames, frames[1:])), cand)
+                self.assertEqual(cand, changes(cand), "an edit left a repeat")
+                self.assertEqual(cand[0], (0, "none"), "the start state moved")
+                kept = set(cand) & set(script)
+                self.assertGreaterEqual(len(kept), len(script) - 3, cand)
+        # dropping the 5-frame lift's release merges it away entirely
+        self.assertIn([(0, "none"), (150, "accelerate"), (1400, "reverse")], [c for _, c in moves])
+        self.assertIn([(0, "none"), (144, "accelerate"), (1045, "none"), (1057, "accelerate"), (1400, "reverse")],
+                      [c for _, c in moves])
+        # a 12-frame step would put the release on the re-press 12 frames after it: not offered
+        wide = [e for _, c in find_drive.polish_moves(script, 12) for e in c]
+        self.assertNotIn((1057, "none"), wide)
+        self.assertNotIn((1045, "accelerate"), wide)
+
+
 if __name__ == "__main__":
     unittest.main()
