@@ -29,7 +29,7 @@ The simulation does not depend on the window, so one script holds in every windo
     python3 tools/replays/find_drive.py --game build/app/haulix --level 6 --segment 45 \
         --lookahead 150 --out tests/replays/level6.txt
     python3 tools/replays/find_drive.py --game build/app/haulix --level 3 --robust 5 \
-        --jitter 6 --out /tmp/level3.txt
+        --jitter 6 --polish 10 --out level3.txt
 When a search keeps pushing against an obstacle it cannot take slowly (it reports the same
 distance segment after segment), longer segments and more backtracks give it a run-up, e.g.
 --segment 60 --backtracks 200 --max-frames 12000.
@@ -166,7 +166,8 @@ def polish(pool, args, entries):
     """Hill-climbs the whole script on its forgiveness: each round plays the script and every
     script one edit away K times with shifted changes and keeps the edit that wins most often,
     fewer changes breaking ties. Every round draws new shifts (and none the final measure uses),
-    so an edit that only suits one draw does not get carried on."""
+    so an edit that only suits one draw does not get carried on; a round with no better edit
+    just draws again."""
     gap = min(args.min_gap, closest_gap(entries))
     k = args.polish
 
@@ -193,8 +194,9 @@ def polish(pool, args, entries):
         scored = [(result(st), -len(c), name, c) for name, c, st in started]
         wins, _, name, c = max(scored, key=lambda x: (x[0], x[1]))
         if wins < best_wins or (wins == best_wins and len(c) >= len(best)):
+            # on the next round's draw an edit may well do better
             print(f"polish round {rnd}: the script wins {best_wins}/{k}, no edit does better", flush=True)
-            break
+            continue
         print(f"polish round {rnd}: the script wins {best_wins}/{k}; {name}: {wins}/{k}, "
               f"{len(c)} changes", flush=True)
         best = c
