@@ -76,8 +76,8 @@ def script_text(entries):
 def jitter(entries, j, rng, after=-1):
     """Moves every change by its own offset in [-j, j], keeping them in order and at frame >= 0.
 
-    A change that would land on or before the one in front of it (or on frame after) goes one
-    frame after it, so no change is lost or swapped with its neighbour.
+    A change that would land on or before the one in front of it goes one frame after it, so no
+    change is lost or swapped with its neighbour; the first one goes after frame after.
     """
     out, prev = [], after
     for frame, pedals in entries:
