@@ -31,8 +31,8 @@ std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec
 // bodies get no more impulse than a body of kBlastMassCap.
 inline constexpr float kBlastReach = 70.f;
 inline constexpr float kBlastHeight = 120.f;
-inline constexpr float kBlastSpeed = 400.f;
-inline constexpr float kBlastMassCap = 200.f;
+inline constexpr float kBlastSpeed = 320.f;
+inline constexpr float kBlastMassCap = 160.f;
 void blast(engine::Node* parent, engine::Vec2 position, const std::vector<engine::PhysicsBody*>& debris);
 
 // New "explosion1.plist" and "explosion2.plist" at `position`, relative, z 1, scaled to
