@@ -184,11 +184,13 @@ TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
             // must stand clear of both rims; much higher and it is a kerb that throws the load.
             EXPECT_GT(top(box), high + 2.f) << "a passing tyre skims over the charge";
             EXPECT_LT(top(box), high + 5.f) << "the charge stands up like a kerb";
-            for (auto* plank : childrenWithTag(c, 12)) {
-                const Rect p = plank->getBoundingBox();
-                if (std::max(p.size.width, p.size.height) < 15.f) continue;  // a stone, not a plank
+            for (auto* obstacle : childrenWithTag(c, 12)) {
+                const Rect p = obstacle->getBoundingBox();
                 const bool over = p.origin.x < box.origin.x + box.size.width && right(p) > box.origin.x;
-                EXPECT_FALSE(over && p.origin.y >= top(box) - 1.f) << "a plank shields the charge";
+                if (std::max(p.size.width, p.size.height) < 15.f)
+                    EXPECT_FALSE(over && std::fabs(p.origin.y - top(box)) < 3.f) << "a stone rests on the charge";
+                else
+                    EXPECT_FALSE(over && p.origin.y >= top(box) - 1.f) << "a plank shields the charge";
             }
         }
         for (auto* bulb : childrenWithTag(c, CourseBuilder::kBulbTag)) {
