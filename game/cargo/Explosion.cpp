@@ -48,11 +48,12 @@ void blast(engine::Node* parent, engine::Vec2 position, const std::vector<engine
         if (!body->isDynamic() || std::find(debris.begin(), debris.end(), body) != debris.end()) continue;
         const engine::Vec2 away = body->getPosition() - centre;
         const float d = away.length();
-        if (d >= kBlastRadius) continue;
+        const float reach = std::hypot(away.x / kBlastReach, away.y / kBlastHeight);
+        if (reach >= 1.f) continue;
         engine::Vec2 dir = d > 1e-3f ? away * (1.f / d) : engine::Vec2(0.f, 1.f);
         dir = dir + engine::Vec2(0.f, 1.f);  // the ground under a charge sends it up
-        dir = dir * (1.f / dir.length());
-        const float speed = kBlastSpeed * (1.f - d / kBlastRadius);
+        dir = dir.length() > 1e-3f ? dir * (1.f / dir.length()) : engine::Vec2(0.f, 1.f);
+        const float speed = kBlastSpeed * (1.f - reach * reach);
         body->applyImpulse(dir * (std::min(body->getMass(), kBlastMassCap) * speed));
     }
 }

@@ -23,11 +23,16 @@ std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec
                                                bool impulse);
 
 // The push of a charge going off at `position` (parent coordinates): the debris flies up in a
-// fan, and every other dynamic body within kBlastRadius is thrown away from the blast and up,
-// harder the closer it is. Heavy bodies get no more impulse than a body of kBlastMassCap.
-inline constexpr float kBlastRadius = 90.f;
-inline constexpr float kBlastSpeed = 170.f;
-inline constexpr float kBlastMassCap = 60.f;
+// fan, and every other dynamic body within an upright ellipse (kBlastReach to either side,
+// kBlastHeight up and down) is thrown away from the blast and up, harder the closer it is,
+// most of the way out to the edge.
+// The ellipse stands upright because the shaft sends the blast up: the loads of a truck standing
+// over the charge fly off, those of a truck that has driven a bed's length on do not. Heavy
+// bodies get no more impulse than a body of kBlastMassCap.
+inline constexpr float kBlastReach = 70.f;
+inline constexpr float kBlastHeight = 120.f;
+inline constexpr float kBlastSpeed = 320.f;
+inline constexpr float kBlastMassCap = 160.f;
 void blast(engine::Node* parent, engine::Vec2 position, const std::vector<engine::PhysicsBody*>& debris);
 
 // New "explosion1.plist" and "explosion2.plist" at `position`, relative, z 1, scaled to

@@ -102,12 +102,13 @@ class Piece:
         return self._carve(_keep(out, _ease(out, sigma), spans))
 
     def _carve(self, pts):
-        # A pit is a flat-bottomed notch with upright walls: the road breaks off sharply, so a
-        # plank laid over it rests on both rims.
+        # A pit is a flat-bottomed notch with upright walls, its depth measured from the higher
+        # rim: what stands in it then shows the same height above the road from either side,
+        # however the road slopes there.
         for spec in self.prof.get("pits", []):
             cx, width, depth = spec
             x0, x1 = (cx - width / 2) / self.scale, (cx + width / 2) / self.scale
-            floor = max(_y_at(pts, x0), _y_at(pts, x1)) + depth / self.scale
+            floor = min(_y_at(pts, x0), _y_at(pts, x1)) + depth / self.scale
             left = [p for p in pts if p[0] <= x0]
             right = [p for p in pts if p[0] >= x1]
             pts = left + [(x0, _y_at(pts, x0)), (x0, floor), (x1, floor), (x1, _y_at(pts, x1))] + right

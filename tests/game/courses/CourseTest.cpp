@@ -273,19 +273,22 @@ TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
         for (auto* charge : charges(c)) {
             const Rect box = charge->getBoundingBox();
             const float x = midX(box);
-            const auto left = surfaceAt(c, x - 20.f), rightRim = surfaceAt(c, x + 20.f);
+            // The rims just outside the shaft (16 wide; the charge may lean on either wall).
+            const auto left = surfaceAt(c, x - 11.f), rightRim = surfaceAt(c, x + 11.f);
             ASSERT_TRUE(left && rightRim);
-            const float rim = std::min(*left, *rightRim);
+            const float high = std::max(*left, *rightRim);
             SCOPED_TRACE("charge at x = " + std::to_string(x));
-            // A tyre of radius 10 dips 4 units into a 16-unit shaft; a top much above the road
-            // would be a kerb that throws the load.
-            EXPECT_GT(top(box), rim - 2.f) << "the charge lies too deep for a wheel";
-            EXPECT_LT(top(box), rim + 5.f) << "the charge stands up like a kerb";
-            for (auto* plank : childrenWithTag(c, 12)) {
-                const Rect p = plank->getBoundingBox();
-                if (std::max(p.size.width, p.size.height) < 15.f) continue;  // a stone, not a plank
+            // A fast tyre (radius 14) skims a 16-unit shaft without dipping into it, so the top
+            // must stand clear of both rims; much higher and it is a kerb that throws the load.
+            EXPECT_GT(top(box), high + 2.f) << "a passing tyre skims over the charge";
+            EXPECT_LT(top(box), high + 5.f) << "the charge stands up like a kerb";
+            for (auto* obstacle : childrenWithTag(c, 12)) {
+                const Rect p = obstacle->getBoundingBox();
                 const bool over = p.origin.x < box.origin.x + box.size.width && right(p) > box.origin.x;
-                EXPECT_FALSE(over && p.origin.y >= top(box) - 1.f) << "a plank shields the charge";
+                if (std::max(p.size.width, p.size.height) < 15.f)
+                    EXPECT_FALSE(over && std::fabs(p.origin.y - top(box)) < 3.f) << "a stone rests on the charge";
+                else
+                    EXPECT_FALSE(over && p.origin.y >= top(box) - 1.f) << "a plank shields the charge";
             }
         }
         for (auto* bulb : childrenWithTag(c, CourseBuilder::kBulbTag)) {

@@ -1,0 +1,192 @@
+// One charge in its shaft on a flat road and the level 5 truck with its boxes driving over it:
+// the charge goes off as a wheel touches it and blows at one of the next clock ticks, one to two
+// seconds later, as on the courses. Stopping there costs loads; driving on gets the truck clear.
+
+#include "support/GameFixture.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Sprite.h"
+#include "game/cargo/TNTForBridgeExplosion.h"
+#include "game/cargo/WoodenBox.h"
+#include "game/courses/CourseData.h"
+#include "game/vehicles/MillitryTruck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kRoadY = 100.f;
+constexpr float kShaftX = 500.f;
+constexpr float kShaftWidth = 16.f;
+// The courses' shafts: a charge's top stands 3 to 4 units above the road.
+constexpr float kShaftDepth = 30.5f;
+constexpr unsigned kWheelContactTest = 10;
+
+struct Drive {
+    const char* name;
+    float runUp;     // from the truck's start to the charge
+    bool keepGoing;  // else the driver brakes as the wheel touches and stays stopped
+    int fuseFrames;  // from the touch to the blast: the clock tick but one, 1 to 2 s later
+};
+
+void PrintTo(const Drive& r, std::ostream* os) { *os << r.name; }
+
+}  // namespace
+
+class ChargeTest : public GameFixture, public ::testing::WithParamInterface<Drive> {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        setContentScale(gameContentScale());
+        course = startPhysicsScene();
+        const float shaftLeft = kShaftX - 0.5f * kShaftWidth, shaftRight = kShaftX + 0.5f * kShaftWidth;
+        addGround({-1000.f, kRoadY}, {shaftLeft, kRoadY});
+        addGround({shaftLeft, kRoadY - kShaftDepth}, {shaftRight, kRoadY - kShaftDepth});
+        addGround({shaftRight, kRoadY}, {3000.f, kRoadY});
+
+        charge.createExplosiveTNT(course, 1, {kShaftX, kRoadY});
+        for (Node* n : course->getChildren())
+            if (n->getPhysicsBody() && n->getPhysicsBody()->isDynamic()) chargeSprite = dynamic_cast<Sprite*>(n);
+        ASSERT_NE(chargeSprite, nullptr);
+        // Started low in the shaft, as a course starts it above the shaft floor.
+        chargeSprite->setPositionY(kRoadY - kShaftDepth + 0.5f * chargeSprite->getBoundingBox().size.height + 0.5f);
+
+        auto* listener = EventListenerPhysicsContact::create();
+        listener->onContactBegin = [this](PhysicsContact& contact) {
+            PhysicsBody* a = contact.getShapeA()->getBody();
+            PhysicsBody* b = contact.getShapeB()->getBody();
+            PhysicsBody* chargeBody = chargeSprite ? chargeSprite->getPhysicsBody() : nullptr;
+            const bool wheelOnCharge = (a == chargeBody && b->getContactTestBitmask() == kWheelContactTest) ||
+                                       (b == chargeBody && a->getContactTestBitmask() == kWheelContactTest);
+            if (wheelOnCharge && touchedAt < 0) touchedAt = static_cast<long>(frame());
+            return true;
+        };
+        world()->addContactListener(listener, course);
+
+        // The level 5 truck dropped at x 0 and its boxes dropped on it, as its course does.
+        const Size win = Director::getInstance().getWinSize();
+        truck = std::make_unique<MillitryTruck>();
+        const float start = kShaftX - GetParam().runUp;
+        truck->init(world(), course, {start, 0.6f * win.height});
+        drive(false, 60);
+        const std::vector<Node*> before = course->getChildren();
+        for (const course::CargoCall& call : course::courseData(5).cargo)
+            boxes.createObjects(course, call.count, {start + (call.x - 0.17f) * win.width, call.y * win.height});
+        for (Node* n : course->getChildren())
+            if (auto* s = dynamic_cast<Sprite*>(n); s && s->getPhysicsBody() && std::find(before.begin(), before.end(), n) == before.end())
+                load.push_back(s);
+        drive(false, 360);
+    }
+
+    void TearDown() override {
+        truck.reset();
+        GameFixture::TearDown();
+    }
+
+    void addGround(Vec2 a, Vec2 b) {
+        const Vec2 centre = (a + b) * 0.5f;
+        const Vec2 points[4] = {a - centre, b - centre, Vec2(b.x, b.y - 60.f) - centre, Vec2(a.x, a.y - 60.f) - centre};
+        PhysicsBody* body = PhysicsBody::create();
+        body->addShape(PhysicsShapePolygon::create(points, 4, PhysicsMaterial{1.f, 0.f, 1.f}));
+        body->setDynamic(false);
+        body->setGroup(1);
+        Node* piece = Node::create();
+        piece->setPosition(centre);
+        piece->setPhysicsBody(body);
+        course->addChild(piece);
+    }
+
+    // One game frame per step, as the level runs the truck; releasing the pedal brakes.
+    void drive(bool accelerate, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            truck->update();
+            truck->accelerate(accelerate);
+            truck->reverse(false);
+            stepFrames(1);
+        }
+    }
+
+    void stopStep() {
+        const bool rolling = truck->chassisBody->getVelocity().x > 5.f;
+        truck->update();
+        truck->accelerate(false);
+        truck->reverse(rolling);
+        stepFrames(1);
+    }
+
+    // The course's step: the charge node goes, then the blast at its position.
+    void blow() {
+        const Vec2 at = chargeSprite->getPosition();
+        chargeSprite->removeFromParent();
+        chargeSprite = nullptr;
+        charge.explodeExplosiveTNT(course, at);
+    }
+
+    // On the road (or down the shaft) rather than on the bed.
+    int lostCount() const {
+        return static_cast<int>(std::count_if(load.begin(), load.end(), [](Sprite* s) {
+            return s->getBoundingBox().origin.y < kRoadY + 6.f;
+        }));
+    }
+
+    Node* course = nullptr;
+    TNTForBridgeExplosion charge;
+    Sprite* chargeSprite = nullptr;
+    long touchedAt = -1;
+    std::unique_ptr<MillitryTruck> truck;
+    WoodenBox boxes;
+    std::vector<Sprite*> load;
+};
+
+TEST_P(ChargeTest, AWheelSetsTheChargeOffAndOnlyATruckThatStopsLosesLoads) {
+    const Drive run = GetParam();
+    ASSERT_FALSE(load.empty());
+    ASSERT_EQ(lostCount(), 0) << "the boxes rest on the bed before the drive";
+    // The one that stops lets go of the throttle a little before the charge and rolls onto it.
+    for (int f = 0; f < 900 && touchedAt < 0; ++f) {
+        if (run.keepGoing || truck->truckPosition().x < kShaftX - 140.f)
+            drive(true, 1);
+        else
+            stopStep();
+    }
+    ASSERT_GE(touchedAt, 0) << "no wheel touched the charge; chassis at x " << truck->truckPosition().x;
+
+    if (run.keepGoing) {
+        drive(true, run.fuseFrames);
+    } else {
+        // The driver stops: brake (the reverse pedal) down to a crawl, then let go.
+        for (int f = 0; f < run.fuseFrames; ++f) stopStep();
+        ASSERT_LT(std::fabs(truck->chassisBody->getVelocity().x), 15.f) << "the truck has not stopped by the blast";
+        ASSERT_LT(std::fabs(truck->truckPosition().x - kShaftX), 60.f) << "the truck stopped away from the charge";
+    }
+    const float chassisAtBlast = truck->truckPosition().x;
+    blow();
+    for (int f = 0; f < 300; ++f) run.keepGoing ? drive(true, 1) : stopStep();
+    SCOPED_TRACE("chassis at x " + std::to_string(chassisAtBlast) + " when the charge blew");
+    if (run.keepGoing) {
+        EXPECT_EQ(lostCount(), 0) << "a truck that drove on lost loads to the blast";
+    } else {
+        EXPECT_GE(lostCount(), 1) << "a truck stopped over the charge kept all its loads";
+    }
+}
+
+// A truck that rolls onto the charge and brakes has come to a stand over it by 1.5 s. One that
+// drives on at speed has its boxes past the blast from about 1.5 s on; at the earliest tick
+// (1 s) the back of its bed is still over the charge, so a load may go then.
+INSTANTIATE_TEST_SUITE_P(Fuses, ChargeTest,
+                         ::testing::Values(Drive{"StopsBlownAfterOneAndAHalfSeconds", 220.f, false, 90},
+                                           Drive{"StopsBlownAfterTwoSeconds", 220.f, false, 120},
+                                           Drive{"DrivesOnBlownAfterOneAndAHalfSeconds", 500.f, true, 90},
+                                           Drive{"DrivesOnBlownAfterTwoSeconds", 500.f, true, 120}),
+                         [](const ::testing::TestParamInfo<Drive>& info) { return std::string(info.param.name); });
