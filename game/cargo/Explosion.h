@@ -31,7 +31,7 @@ std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec
 // bodies get no more impulse than a body of kBlastMassCap.
 inline constexpr float kBlastReach = 70.f;
 inline constexpr float kBlastHeight = 120.f;
-inline constexpr float kBlastSpeed = 320.f;
+inline constexpr float kBlastSpeed = 400.f;
 inline constexpr float kBlastMassCap = 160.f;
 void blast(engine::Node* parent, engine::Vec2 position, const std::vector<engine::PhysicsBody*>& debris);
 
