@@ -188,6 +188,9 @@ def polish(pool, args, entries):
     best = changes(entries)
     for rnd in range(args.polish_rounds):
         cands = [(name, c) for name, c in polish_moves(best, max(args.min_gap // 2, 3)) if closest_gap(c) >= gap]
+        if not cands:
+            print(f"polish round {rnd}: no edit left to try", flush=True)
+            break
         mine = score(best, rnd)
         started = [(name, c, score(c, rnd)) for name, c in cands]
         best_wins = result(mine)
