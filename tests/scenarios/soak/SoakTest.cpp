@@ -120,7 +120,9 @@ protected:
             << how << ": expected level " << number << ", showing " << play::currentScreen().describe();
         levelBegan = frame() - 1;
         samplePending = true;
-        startedHow = how;
+        // The round before decides what the caches still hold: a full-throttle round opens the
+        // pause menu first.
+        startedHow = std::string(how) + " after a " + round_;
         ++levelStarts;
         step();
         dismissRatingPopup();
@@ -238,6 +240,7 @@ protected:
     }
 
     void fullThrottleRound(int number, bool viaHome) {
+        round_ = "full-throttle round";
         startLevelDirectly(number);
         step(200);
         if (HasFatalFailure()) return;
@@ -257,6 +260,7 @@ protected:
     }
 
     void winningRound(int number) {
+        round_ = "scripted round";
         LevelScene* current = startLevelDirectly(number);
         ASSERT_NE(current, nullptr);
         const InputScript& script = *winning[number];
@@ -312,6 +316,7 @@ protected:
     std::uint64_t levelBegan = 0;  // the first frame of the running level
     bool samplePending = false;
     std::string startedHow;
+    std::string round_;
     int levelStarts = 0, scriptWins = 0, fullThrottleLosses = 0, fullThrottleWins = 0, pauses = 0, ratingPopups = 0;
 };
 
