@@ -4,6 +4,8 @@
 
 #include "support/GameFixture.h"
 
+#include "RoadPiece.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/physics/PhysicsBody.h"
@@ -94,18 +96,7 @@ protected:
         GameFixture::TearDown();
     }
 
-    void addGround(Vec2 a, Vec2 b) {
-        const Vec2 centre = (a + b) * 0.5f;
-        const Vec2 points[4] = {a - centre, b - centre, Vec2(b.x, b.y - 60.f) - centre, Vec2(a.x, a.y - 60.f) - centre};
-        PhysicsBody* body = PhysicsBody::create();
-        body->addShape(PhysicsShapePolygon::create(points, 4, PhysicsMaterial{1.f, 0.f, 1.f}));
-        body->setDynamic(false);
-        body->setGroup(1);
-        Node* piece = Node::create();
-        piece->setPosition(centre);
-        piece->setPhysicsBody(body);
-        course->addChild(piece);
-    }
+    void addGround(Vec2 a, Vec2 b) { addRoadPiece(course, a, b); }
 
     // One game frame per step, as the level runs the truck; releasing the pedal brakes.
     void drive(bool accelerate, int frames) {

@@ -4,6 +4,8 @@
 
 #include "support/GameFixture.h"
 
+#include "RoadPiece.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/particles/ParticleSystem.h"
@@ -171,18 +173,6 @@ protected:
     float W() const { return Director::getInstance().getWinSize().width; }
     float H() const { return Director::getInstance().getWinSize().height; }
 
-    void addRoadPiece(Node* course, Vec2 a, Vec2 b) {
-        const Vec2 centre = (a + b) * 0.5f;
-        const Vec2 points[4] = {a - centre, b - centre, Vec2(b.x, b.y - 60.f) - centre, Vec2(a.x, a.y - 60.f) - centre};
-        PhysicsBody* body = PhysicsBody::create();
-        body->addShape(PhysicsShapePolygon::create(points, 4, PhysicsMaterial{1.f, 0.f, 1.f}));
-        body->setDynamic(false);
-        body->setGroup(1);
-        Node* piece = Node::create();
-        piece->setPosition(centre);
-        piece->setPhysicsBody(body);
-        course->addChild(piece);
-    }
 
     // The whole road, both bridges and a floor far below that catches anything falling through a
     // gap; then the truck at `x` and its load, as high over the road as its course drops them.
