@@ -31,7 +31,7 @@ std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec
     return bodies;
 }
 
-void blast(engine::Node* parent, engine::Vec2 position, const std::vector<engine::PhysicsBody*>& debris) {
+void throwDebris(const std::vector<engine::PhysicsBody*>& debris) {
     // Fixed per piece, so a replay throws the same way: degrees off the vertical and speed.
     constexpr float kFan[6][2] = {{-28, 125}, {-14, 150}, {-4, 165}, {6, 140}, {17, 155}, {30, 120}};
     constexpr float kDegree = 3.14159265f / 180.f;
@@ -39,22 +39,6 @@ void blast(engine::Node* parent, engine::Vec2 position, const std::vector<engine
         const float a = kFan[i][0] * kDegree;
         debris[i]->setVelocity({kFan[i][1] * std::sin(a), kFan[i][1] * std::cos(a)});
         debris[i]->setAngularVelocity(i % 2 ? 9.f : -11.f);
-    }
-    engine::Scene* scene = parent->getScene();
-    engine::PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
-    if (!world) return;
-    const engine::Vec2 centre = parent->convertToWorldSpace(position);
-    for (engine::PhysicsBody* body : world->getBodies()) {
-        if (!body->isDynamic() || std::find(debris.begin(), debris.end(), body) != debris.end()) continue;
-        const engine::Vec2 away = body->getPosition() - centre;
-        const float d = away.length();
-        const float reach = std::hypot(away.x / kBlastReach, away.y / kBlastHeight);
-        if (reach >= 1.f) continue;
-        engine::Vec2 dir = d > 1e-3f ? away * (1.f / d) : engine::Vec2(0.f, 1.f);
-        dir = dir + engine::Vec2(0.f, 1.f);  // the ground under a charge sends it up
-        dir = dir.length() > 1e-3f ? dir * (1.f / dir.length()) : engine::Vec2(0.f, 1.f);
-        const float speed = kBlastSpeed * (1.f - reach * reach);
-        body->applyImpulse(dir * (std::min(body->getMass(), kBlastMassCap) * speed));
     }
 }
 

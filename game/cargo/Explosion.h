@@ -22,18 +22,9 @@ namespace explosion {
 std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec2 position, float contentScale,
                                                bool impulse);
 
-// The push of a charge going off at `position` (parent coordinates): the debris flies up in a
-// fan, and every other dynamic body within an upright ellipse (kBlastReach to either side,
-// kBlastHeight up and down) is thrown away from the blast and up, harder the closer it is,
-// most of the way out to the edge.
-// The ellipse stands upright because the shaft sends the blast up: the loads of a truck standing
-// over the charge fly off, those of a truck that has driven a bed's length on do not. Heavy
-// bodies get no more impulse than a body of kBlastMassCap.
-inline constexpr float kBlastReach = 70.f;
-inline constexpr float kBlastHeight = 120.f;
-inline constexpr float kBlastSpeed = 400.f;
-inline constexpr float kBlastMassCap = 160.f;
-void blast(engine::Node* parent, engine::Vec2 position, const std::vector<engine::PhysicsBody*>& debris);
+// A charge's debris flies up from its shaft in a fixed fan, fast enough to be seen and to clear a
+// bed above it.
+void throwDebris(const std::vector<engine::PhysicsBody*>& debris);
 
 // New "explosion1.plist" and "explosion2.plist" at `position`, relative, z 1, scaled to
 // 0.002 and 0.0003 of the window height; left to the parent.

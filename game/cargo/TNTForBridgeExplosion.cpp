@@ -34,6 +34,6 @@ void TNTForBridgeExplosion::explodeExplosiveTNT(engine::Node* parent, engine::Ve
     // Debris that only rests where it is made does not read as a blast, nor does a blast that
     // leaves the loads beside it in place: the charge throws both.
     const engine::Vec2 top(position.x, position.y + blastLift);
-    explosion::blast(parent, top, explosion::createDebris(parent, top, cargo::contentScale(), false));
+    explosion::throwDebris(explosion::createDebris(parent, top, cargo::contentScale(), false));
     explosion::createBlast(parent, top);
 }

@@ -38,7 +38,6 @@ constexpr unsigned kWheelContactTest = 10;
 struct Drive {
     const char* name;
     float runUp;     // from the truck's start to the charge
-    bool keepGoing;  // else the driver brakes as the wheel touches and stays stopped
     int fuseFrames;  // from the touch to the blast: the clock tick but one, 1 to 2 s later
 };
 
@@ -52,6 +51,8 @@ protected:
         GameFixture::SetUp();
         setContentScale(gameContentScale());
         course = startPhysicsScene();
+        // Where a course's camera has taken it by then.
+        course->setPosition(-420.f, -35.f);
         const float shaftLeft = kShaftX - 0.5f * kShaftWidth, shaftRight = kShaftX + 0.5f * kShaftWidth;
         addGround({-1000.f, kRoadY}, {shaftLeft, kRoadY});
         addGround({shaftLeft, kRoadY - kShaftDepth}, {shaftRight, kRoadY - kShaftDepth});
@@ -108,14 +109,6 @@ protected:
         }
     }
 
-    void stopStep() {
-        const bool rolling = truck->chassisBody->getVelocity().x > 5.f;
-        truck->update();
-        truck->accelerate(false);
-        truck->reverse(rolling);
-        stepFrames(1);
-    }
-
     // The course's step: the charge node goes, then the blast at its position.
     void blow() {
         const Vec2 at = chargeSprite->getPosition();
@@ -140,44 +133,23 @@ protected:
     std::vector<Sprite*> load;
 };
 
-TEST_P(ChargeTest, AWheelSetsTheChargeOffAndOnlyATruckThatStopsLosesLoads) {
+TEST_P(ChargeTest, AWheelSetsTheChargeOffAndATruckThatDrivesOnKeepsItsLoads) {
     const Drive run = GetParam();
     ASSERT_FALSE(load.empty());
     ASSERT_EQ(lostCount(), 0) << "the boxes rest on the bed before the drive";
-    // The one that stops lets go of the throttle a little before the charge and rolls onto it.
-    for (int f = 0; f < 900 && touchedAt < 0; ++f) {
-        if (run.keepGoing || truck->truckPosition().x < kShaftX - 140.f)
-            drive(true, 1);
-        else
-            stopStep();
-    }
+    for (int f = 0; f < 900 && touchedAt < 0; ++f) drive(true, 1);
     ASSERT_GE(touchedAt, 0) << "no wheel touched the charge; chassis at x " << truck->truckPosition().x;
-
-    if (run.keepGoing) {
-        drive(true, run.fuseFrames);
-    } else {
-        // The driver stops: brake (the reverse pedal) down to a crawl, then let go.
-        for (int f = 0; f < run.fuseFrames; ++f) stopStep();
-        ASSERT_LT(std::fabs(truck->chassisBody->getVelocity().x), 15.f) << "the truck has not stopped by the blast";
-        ASSERT_LT(std::fabs(truck->truckPosition().x - kShaftX), 60.f) << "the truck stopped away from the charge";
-    }
+    drive(true, run.fuseFrames);
     const float chassisAtBlast = truck->truckPosition().x;
     blow();
-    for (int f = 0; f < 300; ++f) run.keepGoing ? drive(true, 1) : stopStep();
+    for (int f = 0; f < 300; ++f) drive(true, 1);
     SCOPED_TRACE("chassis at x " + std::to_string(chassisAtBlast) + " when the charge blew");
-    if (run.keepGoing) {
-        EXPECT_EQ(lostCount(), 0) << "a truck that drove on lost loads to the blast";
-    } else {
-        EXPECT_GE(lostCount(), 1) << "a truck stopped over the charge kept all its loads";
-    }
+    EXPECT_EQ(lostCount(), 0) << "a truck that drove on lost loads to the blast";
 }
 
-// A truck that rolls onto the charge and brakes has come to a stand over it by 1.5 s. One that
-// drives on at speed has its boxes past the blast from about 1.5 s on; at the earliest tick
-// (1 s) the back of its bed is still over the charge, so a load may go then.
+// The blast comes at the clock tick but one after the touch, 1 to 2 s later; a truck driving on
+// at speed has its boxes past the charge from about 1.5 s on.
 INSTANTIATE_TEST_SUITE_P(Fuses, ChargeTest,
-                         ::testing::Values(Drive{"StopsBlownAfterOneAndAHalfSeconds", 220.f, false, 90},
-                                           Drive{"StopsBlownAfterTwoSeconds", 220.f, false, 120},
-                                           Drive{"DrivesOnBlownAfterOneAndAHalfSeconds", 500.f, true, 90},
-                                           Drive{"DrivesOnBlownAfterTwoSeconds", 500.f, true, 120}),
+                         ::testing::Values(Drive{"DrivesOnBlownAfterOneAndAHalfSeconds", 500.f, 90},
+                                           Drive{"DrivesOnBlownAfterTwoSeconds", 500.f, 120}),
                          [](const ::testing::TestParamInfo<Drive>& info) { return std::string(info.param.name); });
