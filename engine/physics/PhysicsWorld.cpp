@@ -323,7 +323,6 @@ EventListenerPhysicsContact* EventListenerPhysicsContact::create() {
     return listener;
 }
 
-
 std::optional<PhysicsWorld::SegmentHit> PhysicsWorld::segmentQueryFirst(
     const Vec2& from, const Vec2& to, float radius, const std::function<bool(PhysicsBody*)>& accept) const {
     struct Search {

@@ -4,13 +4,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Sprite.h"
 #include "game/cargo/CargoItem.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace explosion {

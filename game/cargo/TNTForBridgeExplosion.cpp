@@ -31,8 +31,7 @@ void TNTForBridgeExplosion::explodeExplosiveTNT(engine::Node* parent, engine::Ve
     PhysicsShapeCache::getInstance()->addShapesWithFile("explosiveBulbParticlePhysic.plist");
     // Asked for louder than full; the audio engine clamps it.
     if (soundEnabled) engine::AudioEngine::play2d(kSound, false, 3.0f);
-    // Debris that only rests where it is made does not read as a blast, nor does a blast that
-    // leaves the loads beside it in place: the charge throws both.
+    // Debris that only rests where it is made does not read as a blast: the charge throws it.
     const engine::Vec2 top(position.x, position.y + blastLift);
     explosion::throwDebris(explosion::createDebris(parent, top, cargo::contentScale(), false));
     explosion::createBlast(parent, top);

@@ -11,8 +11,8 @@ class TNTForBridgeExplosion {
 public:
     // One charge at `position`; `count` is ignored.
     void createExplosiveTNT(engine::Node* parent, int count, engine::Vec2 position);
-    // Sound, six debris pieces thrown up and out, two new explosion effects, and a push on the
-    // bodies around, at the top of the charge whose centre was `position`.
+    // Sound, six debris pieces thrown up and out and two new explosion effects, at the top of
+    // the charge whose centre was `position`.
     void explodeExplosiveTNT(engine::Node* parent, engine::Vec2 position);
 
     bool soundEnabled = false;

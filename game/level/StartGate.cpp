@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Label.h"
+#include "game/cargo/CargoItem.h"
 #include "game/level/LevelCourse.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,7 +14,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kOnBoardTag = 10;
 constexpr int kGoFrames = 60;  // how long "GO!" stays, growing and fading
 
 }  // namespace
@@ -46,7 +45,7 @@ bool StartGate::loadAtRest() const {
     const Vec2 truckVelocity = truck ? truck->getVelocity() : Vec2();
     const float truckSpin = truck ? truck->getAngularVelocity() : 0.f;
     for (Node* child : layer->getChildren()) {
-        if (child->getTag() != kOnBoardTag) continue;
+        if (child->getTag() != cargo::kTagOnBoard) continue;
         const PhysicsBody* body = child->getPhysicsBody();
         if (!body) continue;
         if ((body->getVelocity() - truckVelocity).length() >= kRestSpeed ||

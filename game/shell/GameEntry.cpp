@@ -216,6 +216,7 @@ struct Run {
         if (std::isfinite(lean))
             maxTilt = std::max(maxTilt, lean);
     }
+
     void afterFrame() {
         Director& director = Director::getInstance();
         const std::uint64_t frames = director.getTotalFrames();

@@ -159,7 +159,7 @@ def _ease(pts, sigma):
             num += w * 0.5 * (ya + yb)
             den += w
         eased = num / den if den > 0 else y
-        out.append((x, y + blend * blend * (3 - 2 * blend) * (eased - y)))
+        out.append((x, y + _smoothstep(blend) * (eased - y)))
     return out
 
 
@@ -174,11 +174,12 @@ def _keep(drawn, eased, spans):
     xs = [p[0] for p in drawn]
     for x0, x1, fade in spans:
         diff = [d[1] - y for d, y in zip(drawn, ys)]
-        d0, d1 = _y_at(list(zip(xs, diff)), x0), _y_at(list(zip(xs, diff)), x1)
+        curve = list(zip(xs, diff))
+        d0, d1 = _y_at(curve, x0), _y_at(curve, x1)
         if x1 > x0:
             h = min(SAMPLE_PX, x1 - x0)
-            s0 = (_y_at(list(zip(xs, diff)), x0 + h) - d0) / h
-            s1 = (d1 - _y_at(list(zip(xs, diff)), x1 - h)) / h
+            s0 = (_y_at(curve, x0 + h) - d0) / h
+            s1 = (d1 - _y_at(curve, x1 - h)) / h
         else:
             s0 = s1 = 0.0  # a pin: the eased slope stays
         for i, x in enumerate(xs):
@@ -193,8 +194,12 @@ def _keep(drawn, eased, spans):
     return [(x, y) for x, y in zip(xs, ys)]
 
 
+def _smoothstep(u):
+    return u * u * (3 - 2 * u)
+
+
 def _fade(u):
-    return 1.0 - u * u * (3 - 2 * u)
+    return 1.0 - _smoothstep(u)
 
 
 def _dedupe(pts):
