@@ -19,6 +19,19 @@ function(_haulix_asset_group)
     string(SUBSTRING ${id} 0 12 id)
     add_custom_target(haulix_assets_${id} DEPENDS ${ARGN})
     set_property(GLOBAL APPEND PROPERTY HAULIX_ASSET_GROUPS haulix_assets_${id})
+    set_property(DIRECTORY APPEND PROPERTY HAULIX_FOLDER_ASSET_GROUPS haulix_assets_${id})
+endfunction()
+
+# haulix_asset_family(<target>): one target for every asset this folder's helpers declared, for
+# the tests that need them. It waits on the helpers' own groups rather than listing their outputs
+# again: two targets that list one command's output both run it, and in a parallel build the
+# two copies of a file collide.
+function(haulix_asset_family target)
+    get_directory_property(groups HAULIX_FOLDER_ASSET_GROUPS)
+    add_custom_target(${target})
+    if(groups)
+        add_dependencies(${target} ${groups})
+    endif()
 endfunction()
 
 # haulix_svg_assets(<svg>...): each NAME.svg becomes NAME.png at the SVG's own pixel size.
