@@ -10,10 +10,14 @@
 #include "game/cargo/ClassicBridge.h"
 #include "game/cargo/ExtraPhysicObject.h"
 #include "game/cargo/TNTForBridgeExplosion.h"
+#include "game/scenery/Foot.h"
 #include "game/scenery/SpritesForShow.h"
 #include "game/scenery/TraficSign.h"
 #include "game/shapes/PhysicsShapeCache.h"
 #include "game/shell/StoredSettings.h"
+
+#include <algorithm>
+#include <cmath>
 
 using engine::Vec2;
 
@@ -160,13 +164,52 @@ void CourseBuilder::buildHazards() {
 
 void CourseBuilder::buildDecorations() {
     SpritesForShow props;
-    for (const auto& d : data_->decorations) props.createSprite(this, d.image, point(d.at), d.scale, d.z);
+    for (const auto& d : data_->decorations) standOnRoad(props.createSprite(this, d.image, point(d.at), d.scale, d.z));
 }
 
 void CourseBuilder::buildSigns() {
     for (const auto& s : data_->signs) {
-        if (auto* sign = TraficSign::createTraficSign(s.image, 0.2f, point(s.at))) addChild(sign, -2);
+        if (auto* sign = TraficSign::createTraficSign(s.image, 0.2f, point(s.at))) {
+            addChild(sign, -2);
+            standOnRoad(sign);
+        }
     }
+}
+
+// The records place props by factors of the pieces, from art whose ground was drawn differently;
+// where several stand close together no smooth road meets every one. Their x is the record's; their
+// foot goes onto the road below. Props have no bodies, so no run changes.
+void CourseBuilder::standOnRoad(engine::Sprite* sprite) const {
+    if (!sprite) return;
+    const auto foot = scenery::footOf(*sprite);
+    const auto road = foot ? roadAt(sprite->getPositionX()) : std::nullopt;
+    if (road) sprite->setPositionY(sprite->getPositionY() + (*road - foot->y));
+}
+
+std::optional<float> CourseBuilder::roadAt(float x) const {
+    std::optional<float> best;
+    auto* shapes = PhysicsShapeCache::getInstance();
+    for (std::size_t i = 0; i < pieces.size() && i < data_->pieces.size(); ++i) {
+        const engine::Sprite* piece = pieces[i];
+        const engine::Rect box = piece->getBoundingBox();
+        if (x < box.origin.x || x > box.origin.x + box.size.width) continue;
+        const auto* def = shapes->getBodyDef(bodyName(data_->pieces[i].image));
+        if (!def) continue;
+        const auto toParent = piece->getNodeToParentTransform();
+        const Vec2 anchor = piece->getAnchorPointInPoints();
+        for (const auto* fixture : def->fixtures) {
+            for (const auto* poly : fixture->polygons) {
+                for (int k = 0; k < poly->vertexCount; ++k) {
+                    const Vec2 a = toParent.apply(anchor + poly->vertices[k]);
+                    const Vec2 b = toParent.apply(anchor + poly->vertices[(k + 1) % poly->vertexCount]);
+                    if (std::abs(b.x - a.x) < 1e-4f || x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+                    const float y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+                    if (!best || y > *best) best = y;
+                }
+            }
+        }
+    }
+    return best;
 }
 
 void CourseBuilder::addTruckExtras(engine::PhysicsWorld* world) {

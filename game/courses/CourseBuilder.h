@@ -10,6 +10,7 @@
 #include "game/courses/CourseData.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -45,6 +46,8 @@ public:
     engine::Vec2 point(const course::Point& p) const;
     // The terrain end: the right edge of the last piece.
     float terrainEnd() const;
+    // The top of the terrain pieces' bodies at course x, where the wheels roll; nullopt off them.
+    std::optional<float> roadAt(float x) const;
 
     bool loadAdded = false;
     bool soundEnabled = false;
@@ -81,6 +84,7 @@ private:
     void buildHazards();
     void buildDecorations();
     void buildSigns();
+    void standOnRoad(engine::Sprite* sprite) const;
     void explodeTagged(int tag, bool log, bool bulb);
 
     const course::CourseData* data_;

@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 
-void SpritesForShow::createSprite(engine::Node* parent, const std::string& image, engine::Vec2 position,
+engine::Sprite* SpritesForShow::createSprite(engine::Node* parent, const std::string& image, engine::Vec2 position,
                                   float scale, int z) {
     const float f = engine::Director::getInstance().getContentScaleFactor();
     engine::Sprite* sprite = engine::Sprite::create(image);
@@ -12,4 +12,5 @@ void SpritesForShow::createSprite(engine::Node* parent, const std::string& image
     sprite->setScale(f * sprite->getScale() * scale);
     sprite->setPosition(position);
     parent->addChild(sprite, z);
+    return sprite;
 }

@@ -5,11 +5,12 @@
 
 namespace engine {
 class Node;
+class Sprite;
 }
 
 // Decorative sprites (trees, cacti, a fence) standing on their bottom edge.
 class SpritesForShow {
 public:
-    void createSprite(engine::Node* parent, const std::string& image, engine::Vec2 position,
+    engine::Sprite* createSprite(engine::Node* parent, const std::string& image, engine::Vec2 position,
                       float scale, int z);
 };

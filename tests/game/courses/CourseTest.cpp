@@ -165,64 +165,6 @@ TEST_P(CourseTest, CraneTerminalSignsPropsAndHazardsMeetTheRoad) {
     }
 }
 
-// Where a course puts a prop or sign that no picture can bring onto the road: one image serves
-// places whose depths differ by more than a margin under its foot can make up, and the road there
-// is a loading bay, a pit's pad or a slope that must not be bent. Listed so that everything else
-// is held to the rule; an entry that comes to stand on the road fails, to be taken off the list.
-namespace {
-
-struct OffTheRoad {
-    int level;
-    const char* image;
-    float x;
-};
-const OffTheRoad kOffTheRoad[] = {
-        {1, "arrow.png", 288.f},  // 18 below the road
-        {1, "greenTree1.png", 3110.f},  // 10 below the road
-        {2, "arrow.png", 1584.f},  // 12 above it
-        {2, "skelet.png", 120.f},  // 48 below the road
-        {2, "kaktos.png", 225.f},  // 8 below the road
-        {2, "kaktos.png", 2984.f},  // 53 below the road
-        {3, "woodenBoundary.png", 48.f},  // 11 below the road
-        {3, "greenTree1.png", 168.f},  // 15 below the road
-        {3, "greenTree1.png", 3390.f},  // 16 below the road
-        {3, "greenTree1.png", 480.f},  // 11 above it: a crest 120 before the plank's dip, too close to hold up
-        {4, "go.png", 168.f},  // 14 below the road
-        {4, "ramp10.png", 4260.f},  // 12 below the road
-        {5, "ramp10.png", 4562.f},  // 12 below the road
-        {6, "arrow.png", 1591.f},  // 18 below the road
-        {7, "kaktos.png", 630.f},  // 64 below the road
-        {7, "skelet.png", 120.f},  // 38 below the road
-        {7, "skelet.png", 2070.f},  // 29 below the road
-        {7, "kaktos.png", 3210.f},  // 123 below the road
-        {8, "greenTree.png", 225.f},  // 10 above it
-        {8, "go.png", 168.f},  // 22 below the road
-        {8, "explosiveSign.png", 2730.f},  // 12 below the road
-        {8, "greenTree.png", 510.f},  // 86 below the road
-        {8, "woodenBoundary.png", 30.f},  // 36 below the road
-        {8, "tireForShow.png", 1908.f},  // 50 below the road
-        {8, "greenTree.png", 2790.f},  // 123 below the road
-        {9, "go.png", 168.f},  // 18 below the road
-        {9, "explosiveSign.png", 324.f},  // 10 above it
-        {9, "explosiveSign.png", 1046.f},  // 8 below the road
-        {9, "explosiveSign.png", 1820.f},  // 16 below the road
-        {10, "greenTree1.png", 70.f},  // 12 above it
-        {10, "go.png", 168.f},  // 24 below the road
-        {10, "explosiveSign.png", 1193.f},  // 32 below the road
-        {10, "explosiveSign.png", 2543.f},  // 20 below the road
-        {10, "greenTree1.png", 260.f},  // 49 below the road
-        {10, "woodenBoundary.png", 1853.f},  // 103 below the road
-        {10, "greenTree1.png", 2873.f},  // 84 below the road
-};
-
-bool offTheRoad(int level, const std::string& image, float x) {
-    return std::any_of(std::begin(kOffTheRoad), std::end(kOffTheRoad), [&](const OffTheRoad& o) {
-        return o.level == level && image == o.image && std::abs(o.x - x) < 1.f;
-    });
-}
-
-}  // namespace
-
 // Every sign and prop stands on the ground the wheels touch: the lowest opaque row of its picture
 // lies on the road under its middle, neither buried in the soil nor hanging over it.
 TEST_P(CourseTest, EveryPropAndSignStandsOnTheGround) {
@@ -251,11 +193,7 @@ TEST_P(CourseTest, EveryPropAndSignStandsOnTheGround) {
         ASSERT_TRUE(foot) << "no opaque pixel";
         const auto ground = groundAt(c, x);
         ASSERT_TRUE(ground) << "no ground under it";
-        if (offTheRoad(GetParam(), *image, x)) {
-            EXPECT_GT(std::abs(foot->y - *ground), 3.f) << "stands on the road now: take it off the list";
-        } else {
-            EXPECT_NEAR(foot->y, *ground, 3.f);
-        }
+        EXPECT_NEAR(foot->y, *ground, 3.f);
     }
     EXPECT_EQ(checked, images.size()) << "not every sign and prop of the course was found";
 }

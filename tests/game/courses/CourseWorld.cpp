@@ -4,8 +4,6 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/Texture.h"
 #include "engine/render/Sprite.h"
 #include "game/courses/Course.h"
 #include "game/courses/Level10Ground.h"
@@ -61,10 +59,6 @@ std::vector<std::vector<Vec2>> outline(const engine::Node& node, const std::stri
     return out;
 }
 
-std::string pieceBody(const CourseBuilder& course, std::size_t i) {
-    const std::string& image = course.data().pieces[i].image;
-    return image.substr(0, image.size() - 4);
-}
 
 }  // namespace
 
@@ -84,22 +78,7 @@ CourseHandle buildCourse(int level) {
     }
 }
 
-std::optional<float> surfaceAt(const CourseBuilder& course, float x) {
-    std::optional<float> best;
-    for (std::size_t i = 0; i < course.pieces.size(); ++i) {
-        const auto box = course.pieces[i]->getBoundingBox();
-        if (x < box.origin.x || x > box.origin.x + box.size.width) continue;
-        for (const auto& poly : outline(*course.pieces[i], pieceBody(course, i))) {
-            for (std::size_t k = 0; k < poly.size(); ++k) {
-                const Vec2 a = poly[k], b = poly[(k + 1) % poly.size()];
-                if (std::abs(b.x - a.x) < 1e-4f || x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
-                const float y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-                if (!best || y > *best) best = y;
-            }
-        }
-    }
-    return best;
-}
+std::optional<float> surfaceAt(const CourseBuilder& course, float x) { return course.roadAt(x); }
 
 std::optional<float> groundBottomAt(const CourseBuilder& course, float x) {
     for (auto* piece : course.pieces) {
@@ -119,32 +98,6 @@ std::optional<float> groundAt(const CourseBuilder& course, float x) {
     });
     if (!hit) return std::nullopt;
     return hit->point.y;
-}
-
-std::optional<Foot> footOf(const engine::Sprite& sprite) {
-    const engine::SpriteFrame* frame = sprite.getSpriteFrame();
-    const engine::Texture* texture = frame ? frame->getTexture() : nullptr;
-    if (!texture || frame->isRotated()) return std::nullopt;
-    const engine::Rect px = frame->getRectInPixels();
-    const int x0 = static_cast<int>(px.origin.x), y0 = static_cast<int>(px.origin.y);
-    const int w = static_cast<int>(px.size.width), h = static_cast<int>(px.size.height);
-    // Half-covered edge pixels count: the outline is what the eye takes for the foot.
-    for (int row = h - 1; row >= 0; --row) {
-        int first = -1, last = -1;
-        for (int col = 0; col < w; ++col) {
-            if (texture->alphaAt(x0 + col, y0 + row) < 128) continue;
-            if (first < 0) first = col;
-            last = col;
-        }
-        if (first < 0) continue;
-        // Pixel rows count down from the top; the node's own space counts up from its bottom.
-        const float pxToPoints = sprite.getContentSize().height / static_cast<float>(h);
-        const auto toParent = sprite.getNodeToParentTransform();
-        const Vec2 a = toParent.apply(Vec2(first * pxToPoints, (h - 1 - row) * pxToPoints));
-        const Vec2 b = toParent.apply(Vec2((last + 1) * pxToPoints, (h - 1 - row) * pxToPoints));
-        return Foot{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y)};
-    }
-    return std::nullopt;
 }
 
 Footing footingOf(const engine::Node& node, const std::string& body) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Geometry.h"
 #include "game/courses/CourseBuilder.h"
+#include "game/scenery/Foot.h"
 
 #include <functional>
 #include <optional>
@@ -37,14 +38,7 @@ std::optional<float> groundBottomAt(const CourseBuilder& course, float x);
 // of the first static ground body (terrain piece, crane or terminal) a ray straight down meets;
 // nullopt where it meets none.
 std::optional<float> groundAt(const CourseBuilder& course, float x);
-// Where a picture stands: the bottom of its lowest opaque pixel row, and the x range of that row,
-// in its parent's coordinates.
-struct Foot {
-    float left = 0.f;
-    float right = 0.f;
-    float y = 0.f;
-};
-std::optional<Foot> footOf(const engine::Sprite& sprite);
+using scenery::footOf;
 // Where the body of `node` (built from the shape definition `body`) touches down: the x range of
 // its lowest vertices and their height, in the course's coordinates.
 struct Footing {
