@@ -4,8 +4,9 @@
 usage: make_sounds.py OUTPUT_DIR [NAME...]
 
 Every sound is built here from fixed-seed noise and oscillators, written as a 32-bit
-intermediate WAV, then finished by sox (colour, reverb, peak normalisation to -1 dBFS,
-44.1 kHz 16-bit) and, for the .mp3 names, encoded by lame. Runs are repeatable: the noise
+intermediate WAV, coloured by sox (reverb, compression), brought to its role's integrated
+loudness (loudness.py; a limiter holds the sample peak at -1 dBFS), written as 44.1 kHz 16-bit
+and, for the .mp3 names, encoded by lame. Runs are repeatable: the noise
 seeds are fixed and sox runs with -R.
 
 Loops are built circularly (every oscillator completes whole periods in the loop, every
@@ -13,6 +14,7 @@ event that runs past the end wraps round to the start, filters run until their s
 wraps), so the last sample leads straight into the first.
 """
 
+import collections
 import math
 import os
 import random
@@ -22,6 +24,9 @@ import subprocess
 import sys
 import tempfile
 import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import loudness  # noqa: E402
 
 RATE = 44100
 TAU = 2.0 * math.pi
@@ -200,19 +205,38 @@ def combustion_pulse(fundamental, length, seed, body=95.0, bright=700.0):
     return fade_tail(out, length * 0.4 / RATE)
 
 
-def engine_loop(seconds, firing_hz, seed, body, bright, rumble_gain, whine_hz=None, whine_gain=0.0):
-    """A steady running engine that loops exactly: firing_hz × seconds is a whole number."""
+def engine_loop(seconds, firing_hz, cylinders, seed, body, bright, knock_gain, rumble_gain,
+                whine_hz=None, whine_gain=0.0):
+    """A steady running engine that loops exactly. The loop holds whole engine cycles and each
+    firing starts on a whole sample, so the exhaust's pulses give clean lines at the firing rate
+    and its harmonics; the cylinders differ a little, but the same way every cycle."""
     n = int(round(seconds * RATE))
     firings = int(round(firing_hz * seconds))
-    period = n / firings
-    buf = [0.0] * n
+    if firings % cylinders or n % firings:
+        raise ValueError("the loop must hold whole engine cycles of whole samples")
+    period = n // firings
     rng = random.Random(seed)
-    pulse_len = int(0.09 * RATE)
+    # Exhaust pressure: the firing rate's harmonics, lifted around the body's resonance.
+    exhaust = [0.0] * n
+    h = 1
+    while h * firing_hz < 2500.0:
+        f = h * firing_hz
+        gain = h ** -0.8 * (1.0 + 1.5 * math.exp(-math.log(f / body) ** 2 / (2 * 0.4 ** 2)))
+        gain /= 1.0 + (f / bright) ** 2  # a slow engine is dull, a busy one bright
+        phase = rng.random()
+        cycles = h * firings
+        for i in range(n):
+            exhaust[i] += gain * math.sin(TAU * (cycles * i / n + phase))
+        h += 1
+    top = max(abs(v) for v in exhaust)
+    buf = [0.6 * v / top for v in exhaust]
+    # The knock of each cylinder firing, one pulse per cylinder reused every cycle.
+    pulse_len = min(int(0.09 * RATE), 3 * period)
+    pulses = [combustion_pulse(firing_hz, pulse_len, seed * 1000 + c, body, bright) for c in range(cylinders)]
+    levels = [0.8 + 0.4 * rng.random() for _ in range(cylinders)]
     for k in range(firings):
-        # Slight unevenness between cylinders keeps it from sounding like a buzzer.
-        start = int(round(k * period + rng.uniform(-0.04, 0.04) * period)) % n
-        add_at(buf, start, combustion_pulse(firing_hz, pulse_len, seed * 1000 + k, body, bright),
-               gain=0.8 + 0.4 * rng.random(), wrap=True)
+        c = k % cylinders
+        add_at(buf, k * period, pulses[c], knock_gain * levels[c], wrap=True)
     # Mechanical rumble: noise low-passed circularly so the seam is continuous.
     rumble = biquad(white(n, seed + 7), "lowpass", 180.0, 0.7, circular=True)
     for i in range(n):
@@ -227,14 +251,14 @@ def engine_loop(seconds, firing_hz, seed, body, bright, rumble_gain, whine_hz=No
 # ---------------------------------------------------------------------------- the sounds
 
 def truck_idle():
-    # A slow diesel: 1 s, 26 firings a second, rattly knock over a deep body.
-    return engine_loop(1.0, 26, seed=11, body=70.0, bright=900.0, rumble_gain=0.5)
+    # A slow six-cylinder diesel at 600 rpm: 30 firings a second, a deep body.
+    return engine_loop(1.0, 30, 6, seed=11, body=90.0, bright=700.0, knock_gain=0.35, rumble_gain=0.35)
 
 
 def truck_acceleration():
-    # Revving hard: twice the idle's firing rate, brighter, with a transmission whine.
-    return engine_loop(1.0, 62, seed=23, body=120.0, bright=1400.0, rumble_gain=0.6,
-                       whine_hz=410.0, whine_gain=0.06)
+    # Revving hard at 1680 rpm: 84 firings a second, brighter, with a transmission whine.
+    return engine_loop(1.0, 84, 6, seed=23, body=170.0, bright=1600.0, knock_gain=0.7, rumble_gain=0.4,
+                       whine_hz=410.0, whine_gain=0.05)
 
 
 def truck_start():
@@ -271,16 +295,21 @@ def truck_start():
 
 
 def reverse_alarm():
-    # One piezo beep per second: 1.2 kHz, half a second on; looping gives beep... beep...
+    # One soft beep a second: 1 kHz, a quarter second, rising and falling on raised-cosine
+    # edges; a faint second harmonic instead of a square wave's shrill odd ones.
     n = RATE
     buf = [0.0] * n
-    on = int(0.5 * RATE)
-    edge = int(0.006 * RATE)
-    cycles_per_sample = 1200.0 / RATE
+    on = int(0.25 * RATE)
+    rise, fall = int(0.03 * RATE), int(0.08 * RATE)
     for i in range(on):
-        env = min(1.0, i / edge, (on - i) / edge)
-        p = i * cycles_per_sample
-        buf[i] = env * (math.sin(TAU * p) + 0.3 * math.sin(TAU * 3 * p) + 0.12 * math.sin(TAU * 5 * p))
+        if i < rise:
+            env = 0.5 - 0.5 * math.cos(math.pi * i / rise)
+        elif i > on - fall:
+            env = 0.5 - 0.5 * math.cos(math.pi * (on - i) / fall)
+        else:
+            env = 1.0
+        p = 1000.0 * i / RATE
+        buf[i] = env * (math.sin(TAU * p) + 0.12 * math.sin(TAU * 2 * p))
     return buf
 
 
@@ -404,71 +433,211 @@ def level_complete():
     return jingle(notes, "brass", 0.2)
 
 
-def blast(seconds, seed, boom_hz, boom_tau, noise_tau, bright, debris=0, debris_span=0.0):
+def blast(seconds, seed, boom_hz, boom_tau, roar_tau, bright, rumble_tau, rumble_gain, roll_hz, hold=0.0):
+    """What every blast has: a crack, a low boom that sinks in pitch, a roar of noise that holds
+    for `hold` and darkens as the fireball rolls out, and a low rumble that swells and fades."""
     n = int(seconds * RATE)
-    noise = white(n, seed)
-    env = envelope(n, 0.003, noise_tau)
-    # Starts bright and darkens as the fireball rolls out.
-    body = one_pole_lowpass(mul(noise, env), lambda i: bright * math.exp(-i / (0.25 * RATE)) + 120.0,
-                            passes=2)
-    buf = [3.0 * v for v in body]
-    boom = sweep_tone(min(seconds, boom_tau * 6), boom_hz, boom_hz * 0.45, "sine", curve=0.4)
-    add_at(buf, 0, fade_tail(mul(boom, envelope(len(boom), 0.004, boom_tau)), 0.1), 1.1)
+    roar = mul(white(n, seed), envelope(n, 0.003, roar_tau, hold))
+    roar = one_pole_lowpass(roar, lambda i: bright * math.exp(-i / (0.2 * RATE)) + 150.0, passes=2)
+    buf = [2.5 * v for v in roar]
+    # The boom sinks in pitch; its octave carries it on small speakers. Kept moderate: a
+    # sub-bass boom takes up the headroom while adding little to how loud the blast sounds.
+    boom_len = int(min(seconds, boom_tau * 6) * RATE)
+    boom = sweep_tone(boom_len / RATE, boom_hz, boom_hz * 0.6, "sine", curve=0.4)
+    octave = sweep_tone(boom_len / RATE, 2 * boom_hz, 1.2 * boom_hz, "sine", curve=0.4)
+    boom = [a + 0.5 * b for a, b in zip(boom, octave)]
+    add_at(buf, 0, fade_tail(mul(boom, envelope(len(boom), 0.004, boom_tau, hold)), 0.1), 0.6)
     crack = mul(white(int(0.02 * RATE), seed + 1), envelope(int(0.02 * RATE), 0.0003, 0.003))
-    add_at(buf, 0, crack, 0.8)
-    rng = random.Random(seed + 2)
-    for k in range(debris):
-        t = 0.08 + debris_span * (rng.random() ** 1.3)
+    add_at(buf, 0, crack, 0.9)
+    rumble = biquad(biquad(white(n, seed + 3), "lowpass", 160.0, 0.7), "lowpass", 160.0, 0.7)
+    swell = envelope(n, 0.08, rumble_tau)
+    for i in range(n):
+        t = i / RATE
+        roll = 1.0 + 0.45 * math.sin(TAU * roll_hz * t + 0.7 * math.sin(TAU * 0.9 * t))
+        buf[i] += rumble_gain * swell[i] * roll * rumble[i]
+    return buf
+
+
+def scatter(buf, seed, count, start, span, make_piece, gain):
+    """Debris landing after a blast: the pieces thin out over the span and get quieter."""
+    rng = random.Random(seed)
+    for k in range(count):
+        u = rng.random() ** 1.5
         size = rng.random()
-        piece = impact(0.12, seed + 100 + k, [(rng.uniform(600, 3000), 6, 1.0)], noise_decay=0.008,
-                       thump=(rng.uniform(90, 180), 60, 0.02, 0.6 * size))
-        add_at(buf, int(t * RATE), piece, 0.35 * (0.4 + size) * (1.2 - t / (debris_span + 0.3)))
+        add_at(buf, int((start + span * u) * RATE), make_piece(rng, size, seed + 100 + k),
+               gain * (0.4 + size) * (1.0 - 0.7 * u))
+
+
+def splinter(rng, size, seed):
+    # A dry crack: a click rung through a high resonance.
+    click = mul(white(int(0.012 * RATE), seed), envelope(int(0.012 * RATE), 0.0002, 0.0015))
+    return fade_tail(biquad(click, "bandpass", rng.uniform(1800, 5500), 4.0), 0.004)
+
+
+def plank(rng, size, seed):
+    f = rng.uniform(250, 600)
+    return impact(0.15, seed, [(f, 7, 1.2), (f * 2.3, 9, 0.6)], noise_decay=0.01,
+                  thump=(rng.uniform(110, 160), 70, 0.025, 0.5 * size), bright=5000.0)
+
+
+def stone(rng, size, seed):
+    return impact(0.15, seed, [(rng.uniform(80, 160), 3, 1.2), (rng.uniform(600, 1500), 5, 0.5)],
+                  noise_decay=0.012, thump=(rng.uniform(70, 120), 45, 0.03, 0.8 * size), bright=3500.0)
+
+
+def tnt_crate_explosion():
+    # A crate of TNT: a punchy, short blast that bursts the box into splinters and planks.
+    buf = blast(1.3, 91, boom_hz=85.0, boom_tau=0.14, roar_tau=0.16, bright=6000.0,
+                rumble_tau=0.3, rumble_gain=1.2, roll_hz=3.0, hold=0.04)
+    scatter(buf, 92, 45, 0.01, 0.35, splinter, 0.6)
+    scatter(buf, 93, 7, 0.25, 0.6, plank, 0.45)
     return fade_tail(buf, 0.2)
 
 
-def bridge_tnt_explosion():
-    return blast(1.4, 91, boom_hz=75.0, boom_tau=0.18, noise_tau=0.22, bright=5000.0)
+def charge_explosion():
+    # A charge in the ground: a sharp crack, a heavier boom, then earth and stones raining down.
+    buf = blast(2.0, 111, boom_hz=68.0, boom_tau=0.22, roar_tau=0.24, bright=7000.0,
+                rumble_tau=0.45, rumble_gain=1.4, roll_hz=2.2, hold=0.12)
+    scatter(buf, 112, 18, 0.3, 1.0, stone, 0.4)
+    scatter(buf, 113, 40, 0.35, 1.1, splinter, 0.15)  # grit ticking among the stones
+    return fade_tail(buf, 0.25)
 
 
 def highly_explosive_tnt_explosion():
-    return blast(2.4, 101, boom_hz=55.0, boom_tau=0.35, noise_tau=0.45, bright=6500.0,
-                 debris=10, debris_span=0.9)
+    # The big one: two detonations a moment apart, the deepest boom, and thunder that rolls on.
+    buf = blast(2.8, 101, boom_hz=48.0, boom_tau=0.35, roar_tau=0.35, bright=6500.0,
+                rumble_tau=0.6, rumble_gain=1.4, roll_hz=1.6, hold=0.3)
+    second = blast(1.2, 105, boom_hz=60.0, boom_tau=0.2, roar_tau=0.2, bright=5000.0,
+                   rumble_tau=0.2, rumble_gain=0.5, roll_hz=2.0)
+    add_at(buf, int(0.11 * RATE), second, 0.7)
+    scatter(buf, 102, 8, 0.4, 1.2, stone, 0.35)
+    return fade_tail(buf, 0.3)
 
 
-def tnt_explosion():
-    return blast(1.9, 111, boom_hz=70.0, boom_tau=0.22, noise_tau=0.28, bright=5500.0,
-                 debris=22, debris_span=1.1)
-
-
-# name: (builder, sox effects before normalising, loops)
+# name: (builder, sox effects before the level is set, loops, role)
 SOUNDS = {
-    "truckStart.mp3": (truck_start, [], False),
-    "truckIdle1.wav": (truck_idle, [], True),
-    "truckAcceleration3.mp3": (truck_acceleration, [], True),
-    "reverseAlarm.wav": (reverse_alarm, [], True),
-    "woodenBoxFall.wav": (wooden_box_fall, ["pad", "0", "0.15", "reverb", "20", "50", "30"], False),
-    "stoneFall.wav": (stone_fall, ["pad", "0", "0.15", "reverb", "15", "50", "30"], False),
-    "pumpkinFall1.wav": (pumpkin_fall, [], False),
-    "containerFall.wav": (container_fall, ["pad", "0", "0.2", "reverb", "25", "50", "50"], False),
-    "orangeDrop.wav": (orange_drop, [], False),
-    "gameOver.wav": (game_over, ["pad", "0", "0.3", "reverb", "30", "50", "60"], False),
-    "levelComplete.wav": (level_complete, ["pad", "0", "0.3", "reverb", "30", "50", "60"], False),
-    "bridgeTNTExplosion.wav": (bridge_tnt_explosion, ["compand", "0.005,0.25", "6:-60,-60,-30,-12,-10,-4,0,-1", "0", "-60", "0.005", "pad", "0", "0.3", "reverb", "40", "50", "80"], False),
-    "highlyExplosiveTNTExplosion.wav": (highly_explosive_tnt_explosion, ["compand", "0.005,0.25", "6:-60,-60,-30,-12,-10,-4,0,-1", "0", "-60", "0.005", "pad", "0", "0.4", "reverb", "50", "50", "100"], False),
-    "tntExplosion1.wav": (tnt_explosion, ["compand", "0.005,0.25", "6:-60,-60,-30,-12,-10,-4,0,-1", "0", "-60", "0.005", "pad", "0", "0.3", "reverb", "40", "50", "80"], False),
+    "truckStart.mp3": (truck_start, [], False, "engine"),
+    "truckIdle1.wav": (truck_idle, [], True, "engine"),
+    "truckAcceleration3.mp3": (truck_acceleration, [], True, "engine"),
+    "reverseAlarm.wav": (reverse_alarm, [], True, "alarm"),
+    "woodenBoxFall.wav": (wooden_box_fall, ["pad", "0", "0.15", "reverb", "20", "50", "30"], False, "fall"),
+    "stoneFall.wav": (stone_fall, ["pad", "0", "0.15", "reverb", "15", "50", "30"], False, "fall"),
+    "pumpkinFall1.wav": (pumpkin_fall, [], False, "fall"),
+    "containerFall.wav": (container_fall, ["pad", "0", "0.2", "reverb", "25", "50", "50"], False, "fall"),
+    "orangeDrop.wav": (orange_drop, [], False, "fall"),
+    "gameOver.wav": (game_over, ["pad", "0", "0.3", "reverb", "30", "50", "60"], False, "jingle"),
+    "levelComplete.wav": (level_complete, ["pad", "0", "0.3", "reverb", "30", "50", "60"], False, "jingle"),
+    "bridgeTNTExplosion.wav": (tnt_crate_explosion, ["pad", "0", "0.3", "reverb", "35", "50", "70"],
+                               False, "crate blast"),
+    "highlyExplosiveTNTExplosion.wav": (highly_explosive_tnt_explosion,
+                                        ["pad", "0", "0.4", "reverb", "50", "50", "100"], False,
+                                        "big blast"),
+    "tntExplosion1.wav": (charge_explosion, ["pad", "0", "0.3", "reverb", "40", "50", "80"], False,
+                          "charge blast"),
 }
 
-PEAK_DB = "-1"
+# Integrated loudness each role is brought to. The blasts decide levels, so they stand above
+# everything; a fall or a jingle reports an event over the engine, which runs all the time; the
+# alarm only says the truck is backing and sits well under the engine.
+TARGET_LUFS = {
+    "big blast": -14.0,
+    "charge blast": -15.5,
+    "crate blast": -17.0,
+    "fall": -20.0,
+    "jingle": -20.0,
+    "engine": -23.0,
+    "alarm": -32.0,
+}
+
+CEILING = 10 ** (-1.0 / 20)  # sample peak, -1 dBFS, so an MP3's decoded peaks stay clear of full scale
 
 
-def write_wav32(path, samples):
-    peak = max(1e-9, max(abs(v) for v in samples))
-    scale = 0.5 * 2147483647 / peak  # headroom: sox normalises afterwards
+def sliding_min(values, reach):
+    """The least value within `reach` samples either side of each one."""
+    out = [0.0] * len(values)
+    window = collections.deque()  # indices whose values rise from front to back
+    for i in range(len(values) + reach):
+        if i < len(values):
+            while window and values[window[-1]] >= values[i]:
+                window.pop()
+            window.append(i)
+        centre = i - reach
+        if centre >= 0:
+            while window[0] < centre - reach:
+                window.popleft()
+            out[centre] = values[window[0]]
+    return out
+
+
+def limit(samples, ceiling, lookahead=0.002, release=0.08):
+    """Brings every peak under the ceiling with a gain that starts falling `lookahead` before it
+    and recovers over `release`, so a blast's first crack is held down without a click."""
+    n = len(samples)
+    reach = max(1, int(lookahead * RATE))
+    floor = sliding_min([min(1.0, ceiling / abs(v)) if v else 1.0 for v in samples], reach)
+    coef = 1.0 - math.exp(-1.0 / (release * RATE))
+    held = [0.0] * n
+    g = floor[0]
+    for i in range(n):
+        g = min(floor[i], g + (1.0 - g) * coef)
+        held[i] = g
+    # Averaged over no more than the minimum's reach, the gain still holds every peak down.
+    half = reach // 2
+    prefix = [0.0]
+    for v in held:
+        prefix.append(prefix[-1] + v)
+    out = [0.0] * n
+    for i in range(n):
+        lo, hi = max(0, i - half), min(n, i + half + 1)
+        out[i] = samples[i] * (prefix[hi] - prefix[lo]) / (hi - lo)
+    return out
+
+
+def level_to(samples, target, loops):
+    """Gain to the target loudness, then the limiter for what pokes over the ceiling. Limiting
+    takes loudness away, more the harder it works, so the gain is found by the secant method."""
+    def attempt(gain_db):
+        out = [v * 10 ** (gain_db / 20) for v in samples]
+        if max(abs(v) for v in out) > CEILING:
+            if loops:
+                raise ValueError("a loop would need limiting, which is not circular: lower its target")
+            out = limit(out, CEILING)
+        return out, loudness.integrated(out, RATE) - target
+
+    g0 = target - loudness.integrated(samples, RATE)
+    out, e0 = attempt(g0)
+    g1 = g0 - e0
+    for _ in range(12):
+        if abs(e0) < 0.05:
+            break
+        out, e1 = attempt(g1)
+        slope = (e1 - e0) / (g1 - g0) if g1 != g0 else 1.0
+        g0, e0 = g1, e1
+        g1 = g1 - e1 / max(0.05, slope)
+    if abs(e0) > 0.3:
+        raise ValueError(f"missed the target by {e0:.1f} LU: limiting cannot make it that loud")
+    return out
+
+
+def read_wav32(path):
+    with wave.open(path, "rb") as w:
+        assert w.getsampwidth() == 4 and w.getnchannels() == 1
+        frames = w.readframes(w.getnframes())
+    n = len(frames) // 4
+    return [v / 2147483648.0 for v in struct.unpack("<%di" % n, frames)]
+
+
+def write_wav32(path, samples, scale=None):
+    """With no scale, the loudest sample lands at half scale (headroom for sox's effects)."""
+    if scale is None:
+        scale = 0.5 / max(1e-9, max(abs(v) for v in samples))
+    full = 2147483647
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(4)
         w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<i", int(v * scale)) for v in samples))
+        w.writeframes(b"".join(struct.pack("<i", max(-full, min(full, int(v * scale * full))))
+                               for v in samples))
 
 
 def run(cmd):
@@ -476,17 +645,23 @@ def run(cmd):
 
 
 def make(name, out_dir, work):
-    builder, effects, loops = SOUNDS[name]
+    builder, effects, loops, role = SOUNDS[name]
     raw = os.path.join(work, name + ".raw.wav")
     write_wav32(raw, builder())
-    stem, ext = os.path.splitext(name)
-    wav = os.path.join(work, stem + ".wav") if ext == ".mp3" else os.path.join(out_dir, name)
     # -R: fixed dither seed; a loop gets no time-varying effect, only the linear gain.
-    cmd = ["sox", "-R", "-V1", raw, "-b", "16", "-c", "1", "-r", str(RATE), wav]
+    shaped = os.path.join(work, name + ".shaped.wav")
+    cmd = ["sox", "-R", "-V1", raw, "-t", "wavpcm", "-b", "32", "-e", "signed-integer", "-c", "1", "-r", str(RATE),
+           shaped]
     if effects and not loops:
         cmd += effects + ["reverse", "fade", "t", "0.05", "reverse"]
-    cmd += ["gain", "-n", PEAK_DB]
+    else:
+        cmd += ["vol", "1"]
     run(cmd)
+    leveled = os.path.join(work, name + ".leveled.wav")
+    write_wav32(leveled, level_to(read_wav32(shaped), TARGET_LUFS[role], loops), scale=1.0)
+    stem, ext = os.path.splitext(name)
+    wav = os.path.join(work, stem + ".wav") if ext == ".mp3" else os.path.join(out_dir, name)
+    run(["sox", "-R", "-V1", leveled, "-b", "16", wav])
     if ext == ".mp3":
         # lame writes the encoder delay and padding into its info tag, which gapless decoders
         # (mpg123, so SDL_mixer) use to return exactly the samples encoded.
