@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "game/cargo/CargoItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace explosion {
@@ -37,6 +38,39 @@ void throwDebris(const std::vector<engine::PhysicsBody*>& debris) {
         debris[i]->setVelocity({kFan[i][1] * std::sin(a), kFan[i][1] * std::cos(a)});
         debris[i]->setAngularVelocity(i % 2 ? 9.f : -11.f);
     }
+}
+
+namespace {
+// The reach is short enough that a truck driven on over a charge has its loads past it when it
+// blows two seconds later, and long enough that one stopped over or beside it has not.
+constexpr float kLoadReach = 45.f;
+constexpr float kLoadHeight = 100.f;
+constexpr float kLoadThrow = 130.f;
+}  // namespace
+
+int throwLoads(engine::Node* parent, engine::Vec2 position) {
+    int thrown = 0;
+    float nearest = 1e9f;
+    for (engine::Node* child : parent->getChildren()) {
+        if (child->getTag() != cargo::kTagOnBoard) continue;
+        engine::PhysicsBody* body = child->getPhysicsBody();
+        if (!body || !body->isDynamic()) continue;
+        const engine::Vec2 away = child->getPosition() - position;
+        nearest = std::min(nearest, std::fabs(away.x));
+        const float reach = std::hypot(away.x / kLoadReach, away.y / kLoadHeight);
+        if (reach >= 1.f || away.y < -kLoadHeight * 0.25f) continue;
+        // Mostly up, as the ground under a charge sends it, and away along the road.
+        const float side = away.x >= 0.f ? 1.f : -1.f;
+        const float speed = kLoadThrow * (1.f - 0.5f * reach);
+        body->setVelocity(body->getVelocity() + engine::Vec2(side, 0.5f) * (speed / std::hypot(1.f, 0.5f)));
+        body->setAngularVelocity(body->getAngularVelocity() + side * 6.f);
+        ++thrown;
+    }
+    engine::log::debug("blast at frame " + std::to_string(engine::Director::getInstance().getTotalFrames()) +
+                       ", x " + std::to_string(static_cast<int>(position.x)) + ": threw " +
+                       std::to_string(thrown) + " loads, the nearest " +
+                       std::to_string(static_cast<int>(nearest)) + " along the road");
+    return thrown;
 }
 
 namespace {

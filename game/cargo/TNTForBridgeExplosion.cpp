@@ -35,4 +35,5 @@ void TNTForBridgeExplosion::explodeExplosiveTNT(engine::Node* parent, engine::Ve
     const engine::Vec2 top(position.x, position.y + blastLift);
     explosion::throwDebris(explosion::createDebris(parent, top, cargo::contentScale(), false));
     explosion::createBlast(parent, top);
+    explosion::throwLoads(parent, top);
 }

@@ -1,6 +1,7 @@
 // One charge in its shaft on a flat road and the level 5 truck with its boxes driving over it:
 // the charge goes off as a wheel touches it and blows at one of the next clock ticks, one to two
-// seconds later, as on the courses. Stopping there costs loads; driving on gets the truck clear.
+// seconds later, as on the courses. Stopping there or backing off costs loads; driving on gets the
+// truck clear.
 
 #include "support/GameFixture.h"
 
@@ -35,9 +36,12 @@ constexpr float kShaftWidth = 16.f;
 constexpr float kShaftDepth = 30.5f;
 constexpr unsigned kWheelContactTest = 10;
 
+enum class After { DriveOn, Stop, TurnBack };
+
 struct Drive {
     const char* name;
     float runUp;     // from the truck's start to the charge
+    After after;     // what the driver does once a wheel has set the charge off
     int fuseFrames;  // from the touch to the blast: the clock tick but one, 1 to 2 s later
 };
 
@@ -100,11 +104,11 @@ protected:
     void addGround(Vec2 a, Vec2 b) { addRoadPiece(course, a, b); }
 
     // One game frame per step, as the level runs the truck; releasing the pedal brakes.
-    void drive(bool accelerate, int frames) {
+    void drive(bool accelerate, int frames, bool reverse = false) {
         for (int i = 0; i < frames; ++i) {
             truck->update();
             truck->accelerate(accelerate);
-            truck->reverse(false);
+            truck->reverse(reverse);
             stepFrames(1);
         }
     }
@@ -133,23 +137,34 @@ protected:
     std::vector<Sprite*> load;
 };
 
-TEST_P(ChargeTest, AWheelSetsTheChargeOffAndATruckThatDrivesOnKeepsItsLoads) {
+TEST_P(ChargeTest, AWheelSetsTheChargeOffAndItsFuseDecidesWhatTheBlastCosts) {
     const Drive run = GetParam();
     ASSERT_FALSE(load.empty());
     ASSERT_EQ(lostCount(), 0) << "the boxes rest on the bed before the drive";
     for (int f = 0; f < 900 && touchedAt < 0; ++f) drive(true, 1);
     ASSERT_GE(touchedAt, 0) << "no wheel touched the charge; chassis at x " << truck->truckPosition().x;
-    drive(true, run.fuseFrames);
+    switch (run.after) {
+        case After::DriveOn: drive(true, run.fuseFrames); break;
+        case After::Stop: drive(false, run.fuseFrames); break;
+        case After::TurnBack: drive(false, run.fuseFrames, true); break;
+    }
     const float chassisAtBlast = truck->truckPosition().x;
     blow();
-    for (int f = 0; f < 300; ++f) drive(true, 1);
+    // Whatever the driver does next, the blast has done its work by the time the boxes land.
+    for (int f = 0; f < 300; ++f) drive(run.after == After::DriveOn, 1);
     SCOPED_TRACE("chassis at x " + std::to_string(chassisAtBlast) + " when the charge blew");
-    EXPECT_EQ(lostCount(), 0) << "a truck that drove on lost loads to the blast";
+    if (run.after == After::DriveOn)
+        EXPECT_EQ(lostCount(), 0) << "a truck that drove on lost loads to the blast";
+    else
+        EXPECT_GE(lostCount(), 1) << "a truck left beside the charge kept all its loads";
 }
 
 // The blast comes at the clock tick but one after the touch, 1 to 2 s later; a truck driving on
-// at speed has its boxes past the charge from about 1.5 s on.
+// at speed has its boxes past the charge from about 1.5 s on, while one that crept up and stopped
+// or backed off has them over it or behind it.
 INSTANTIATE_TEST_SUITE_P(Fuses, ChargeTest,
-                         ::testing::Values(Drive{"DrivesOnBlownAfterOneAndAHalfSeconds", 500.f, 90},
-                                           Drive{"DrivesOnBlownAfterTwoSeconds", 500.f, 120}),
+                         ::testing::Values(Drive{"DrivesOnBlownAfterOneAndAHalfSeconds", 500.f, After::DriveOn, 90},
+                                           Drive{"DrivesOnBlownAfterTwoSeconds", 500.f, After::DriveOn, 120},
+                                           Drive{"CreepsUpAndStopsBlownAfterTwoSeconds", 150.f, After::Stop, 120},
+                                           Drive{"CreepsUpAndBacksOffBlownAfterTwoSeconds", 150.f, After::TurnBack, 120}),
                          [](const ::testing::TestParamInfo<Drive>& info) { return std::string(info.param.name); });
