@@ -3,3 +3,13 @@
 // laid out. Sizes the game measures in unscaled image units are taken at this factor, so that a
 // level plays, and a screen looks, the same in a window of any size.
 inline constexpr float kLayoutContentScale = 32.f / 15.f;
+
+// The visible part of a screen keeps a shape between 4:3 and 21:9; a window narrower or wider
+// than that shows it letterboxed. Beyond them a level would show a sliver of its course, and the
+// pedals and gauge would cover the rest.
+inline constexpr float kNarrowestVisibleAspect = 4.f / 3.f;
+inline constexpr float kWidestVisibleAspect = 21.f / 9.f;
+
+// The smallest window, in pixels: the design resolution at one pixel a unit.
+inline constexpr int kMinimumWindowWidth = 480;
+inline constexpr int kMinimumWindowHeight = 320;
