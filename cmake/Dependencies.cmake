@@ -6,6 +6,8 @@ find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(pugixml CONFIG REQUIRED)
 find_package(Threads REQUIRED)
+# Optional: on X11 the window asks whether a window manager runs before it goes fullscreen.
+find_package(X11 QUIET)
 
 # Chipmunk ships no CMake or pkg-config file.
 find_path(CHIPMUNK_INCLUDE_DIR chipmunk/chipmunk.h REQUIRED)

@@ -7,7 +7,15 @@
 
 #include <SDL.h>
 
+#include <SDL_image.h>
+#include <SDL_syswm.h>
+#ifdef HAULIX_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -19,6 +27,34 @@ float chooseContentScaleFactor(float frameHeightPixels) {
     const Resource r = frameHeightPixels > medium.height ? large : frameHeightPixels > small.height ? medium : small;
     return std::min(r.height / small.height, r.width / small.width);
 }
+
+namespace {
+
+// Whether something will act on a fullscreen request. Only a bare X server has nobody: there the
+// request would change the size SDL reports while the window keeps its own.
+bool windowManagerRuns(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+#ifdef HAULIX_HAVE_X11
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return found;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
 
 Director& Director::getInstance() {
     // Never destroyed: nodes released during static destruction still reach the scheduler.
@@ -36,17 +72,23 @@ void Director::setPreferredFrameSize(int width, int height, bool fullscreen) {
     fullscreen_ = fullscreen;
 }
 
-bool Director::createWindowView(const std::string& title) {
+void Director::setMinimumFrameSize(int width, int height) {
+    minimumWidth_ = std::max(0, width);
+    minimumHeight_ = std::max(0, height);
+    if (window_) SDL_SetWindowMinimumSize(window_, minimumWidth_, minimumHeight_);
+}
+
+bool Director::createWindowView(const std::string& title, const std::string& iconPath) {
     destroyView();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error(std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;
     }
     // No high-DPI backing store: mouse coordinates then stay in the same pixels as the drawing.
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, preferredWidth_,
-                               preferredHeight_, flags);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(preferredWidth_, minimumWidth_), std::max(preferredHeight_, minimumHeight_),
+                               flags);
     if (!window_) {
         log::error(std::string("Cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -58,11 +100,24 @@ bool Director::createWindowView(const std::string& title) {
         log::error(std::string("Cannot create a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window_);
         window_ = nullptr;
+        coveringDisplay_ = false;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(r, nullptr);
     renderer_->setLinearFiltering(true);
+    // After the renderer: making a GL renderer recreates the window, which drops both.
+    if (minimumWidth_ > 0 || minimumHeight_ > 0) SDL_SetWindowMinimumSize(window_, minimumWidth_, minimumHeight_);
+    if (!iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(iconPath.c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            log::error("Cannot read the window icon " + iconPath + ": " + IMG_GetError());
+        }
+    }
+    // Opened as a window first, so that a bare X server gets a real size to come back to.
+    if (fullscreen_) setFullscreen(true);
     frameSizeChanged();
     return true;
 }
@@ -93,17 +148,34 @@ void Director::destroyView() {
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
+        coveringDisplay_ = false;
         // Balances createWindowView, and lets the video driver unload its GL stack.
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }
 
 void Director::setFullscreen(bool fullscreen) {
-    fullscreen_ = fullscreen;
-    if (window_) {
+    if (window_ && windowManagerRuns(window_)) {
         SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        frameSizeChanged();
+    } else if (window_ && fullscreen != coveringDisplay_) {
+        // Nobody else will size the window: it covers its display itself, without borders.
+        if (fullscreen) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_Rect display{0, 0, 0, 0};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+        coveringDisplay_ = fullscreen;
     }
+    fullscreen_ = fullscreen;
+    if (window_) frameSizeChanged();
 }
 
 void Director::frameSizeChanged() {
@@ -116,40 +188,64 @@ void Director::setDesignResolutionSize(float width, float height) {
     updateProjection();
 }
 
-float Director::getDesignScale() const {
-    if (designSize_.width <= 0.f || designSize_.height <= 0.f) return 1.f;
-    return std::max(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+void Director::setVisibleAspectLimits(float narrowest, float widest) {
+    narrowestAspect_ = narrowest;
+    widestAspect_ = widest;
+    updateProjection();
 }
 
-Size Director::getVisibleSize() const {
-    const float s = getDesignScale();
-    return {std::min(designSize_.width, frameSize_.width / s), std::min(designSize_.height, frameSize_.height / s)};
-}
+float Director::getDesignScale() const { return designScale_; }
 
-Vec2 Director::getVisibleOrigin() const {
-    const Size v = getVisibleSize();
-    return {(designSize_.width - v.width) * 0.5f, (designSize_.height - v.height) * 0.5f};
+Vec2 Director::designOriginPixel() const {
+    return {(frameSize_.width - designSize_.width * designScale_) * 0.5f,
+            (frameSize_.height - designSize_.height * designScale_) * 0.5f};
 }
 
 void Director::updateProjection() {
-    if (!renderer_) return;
-    const float s = getDesignScale();
-    renderer_->setProjection(s, (frameSize_.width - designSize_.width * s) * 0.5f,
-                             (frameSize_.height - designSize_.height * s) * 0.5f);
+    const Size d = designSize_, f = frameSize_;
+    Size v = d;
+    float s = 1.f;
+    if (d.width > 0.f && d.height > 0.f && f.width > 0.f && f.height > 0.f) {
+        const float aspect = f.width / f.height;
+        const bool narrower = narrowestAspect_ > 0.f && aspect < narrowestAspect_;
+        const bool wider = widestAspect_ > 0.f && aspect > widestAspect_;
+        if (narrower || wider) {
+            // The limiting shape fits inside the frame, with bars on two sides.
+            v = narrower ? Size(std::min(d.width, d.height * narrowestAspect_), d.height)
+                         : Size(d.width, std::min(d.height, d.width / widestAspect_));
+            s = std::min(f.width / v.width, f.height / v.height);
+        } else {
+            s = std::max(f.width / d.width, f.height / d.height);
+            v = Size(std::min(d.width, f.width / s), std::min(d.height, f.height / s));
+        }
+    }
+    designScale_ = s;
+    const Rect visible((d.width - v.width) * 0.5f, (d.height - v.height) * 0.5f, v.width, v.height);
+    const bool moved = !(visible == visibleRect_);
+    visibleRect_ = visible;
+    if (renderer_) {
+        const Vec2 o = designOriginPixel();
+        renderer_->setProjection(s, o.x, o.y);
+        const float w = v.width * s, h = v.height * s;
+        renderer_->setViewport(static_cast<int>(std::lround((f.width - w) * 0.5f)),
+                               static_cast<int>(std::lround((f.height - h) * 0.5f)), static_cast<int>(std::lround(w)),
+                               static_cast<int>(std::lround(h)));
+    }
+    if (moved) {
+        // A copy: a screen that lays itself out may not push or pop, but stays safe if it does.
+        std::vector<RefPtr<Scene>> scenes(stack_.begin(), stack_.end());
+        for (const RefPtr<Scene>& scene : scenes) scene->onVisibleRectChanged(visibleRect_);
+    }
 }
 
 Vec2 Director::convertFramePixelToDesign(float px, float py) const {
-    const float s = getDesignScale();
-    const float ox = (frameSize_.width - designSize_.width * s) * 0.5f;
-    const float oy = (frameSize_.height - designSize_.height * s) * 0.5f;
-    return {(px - ox) / s, (frameSize_.height - py - oy) / s};
+    const Vec2 o = designOriginPixel();
+    return {(px - o.x) / designScale_, (frameSize_.height - py - o.y) / designScale_};
 }
 
 Vec2 Director::convertDesignToFramePixel(const Vec2& p) const {
-    const float s = getDesignScale();
-    const float ox = (frameSize_.width - designSize_.width * s) * 0.5f;
-    const float oy = (frameSize_.height - designSize_.height * s) * 0.5f;
-    return {p.x * s + ox, frameSize_.height - (p.y * s + oy)};
+    const Vec2 o = designOriginPixel();
+    return {p.x * designScale_ + o.x, frameSize_.height - (p.y * designScale_ + o.y)};
 }
 
 // --- scenes ------------------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 //
 // Design resolution 480 x 320 with the no-border policy: the design area is scaled uniformly to
 // cover the frame and whatever sticks out is cropped; visible origin/size describe the uncropped
-// part in design units.
+// part in design units. Aspect limits bound the crop: a frame wider or narrower than them shows
+// the part of the limiting shape, letterboxed with black bars.
 
 #include "engine/core/ActionManager.h"
 #include "engine/core/EventDispatcher.h"
@@ -34,8 +35,11 @@ public:
     static constexpr float FRAME_SECONDS = 1.f / 60.f;
 
     // --- views -------------------------------------------------------------------------------
-    // A real window (resizable), titled `title`, of the preferred frame size. False when SDL fails.
-    bool createWindowView(const std::string& title);
+    // A real window (resizable), titled `title`, of the preferred frame size, no smaller than the
+    // minimum size, with the PNG `iconPath` (a full path; none when empty) as its icon. False when
+    // SDL fails; a missing icon only logs.
+    bool createWindowView(const std::string& title, const std::string& iconPath = "");
+    void setMinimumFrameSize(int width, int height);
     // Draws into a software surface of the given pixel size: byte-identical run to run.
     bool createHeadlessView(int frameWidth, int frameHeight);
     bool hasView() const { return renderer_ != nullptr; }
@@ -52,8 +56,13 @@ public:
 
     void setDesignResolutionSize(float width, float height);
     Size getWinSize() const { return designSize_; }
-    Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const;
+    Size getVisibleSize() const { return visibleRect_.size; }
+    Vec2 getVisibleOrigin() const { return visibleRect_.origin; }
+    Rect getVisibleRect() const { return visibleRect_; }
+    // The visible part keeps a width / height ratio within [narrowest, widest] (0 and infinity by
+    // default: crop whatever the frame). A resize that moves the visible rectangle tells every
+    // scene the director holds (Node::onVisibleRectChanged).
+    void setVisibleAspectLimits(float narrowest, float widest);
     // Frame size in pixels.
     Size getFrameSize() const { return frameSize_; }
     // Design units per image pixel are 1/f: the factor every sprite size is taken at.
@@ -115,6 +124,8 @@ private:
     Director();
     void setNextSceneIfPending();
     void updateProjection();
+    // The frame pixel of design point (0, 0), y up from the frame's bottom edge.
+    Vec2 designOriginPixel() const;
 
     Scheduler scheduler_;
     ActionManager actionManager_;
@@ -135,9 +146,20 @@ private:
     Size frameSize_{480.f, 320.f};
     float contentScaleFactor_ = 1.f;
     float textScaleFactor_ = 0.f;
+    Rect visibleRect_{0.f, 0.f, 480.f, 320.f};
+    float designScale_ = 1.f;
+    float narrowestAspect_ = 0.f;
+    float widestAspect_ = 0.f;  // 0: no limit
     int preferredWidth_ = 960;
     int preferredHeight_ = 640;
+    int minimumWidth_ = 0;
+    int minimumHeight_ = 0;
     bool fullscreen_ = false;
+    // Fullscreen done by hand (no window manager): the window's place and size to go back to.
+    bool coveringDisplay_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;

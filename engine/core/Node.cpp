@@ -292,6 +292,12 @@ void Node::unscheduleAllCallbacks() { Director::getInstance().getScheduler().uns
 
 void Node::update(float) {}
 
+void Node::onVisibleRectChanged(const Rect& visible) {
+    // A copy: laying out may add or remove children.
+    const std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    for (const RefPtr<Node>& child : children) child->onVisibleRectChanged(visible);
+}
+
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();

@@ -135,6 +135,10 @@ public:
     // Stops actions and scheduled steps of this node and all its descendants.
     virtual void cleanup();
 
+    // The part of the design area the frame shows has changed (a resize). Screens lay themselves
+    // out again here; the default passes it on to the children.
+    virtual void onVisibleRectChanged(const Rect& visible);
+
     // --- physics (engine/physics) ----------------------------------------------------------
     // The node retains the body; the body follows the node's anchor point. nullptr detaches.
     virtual void setPhysicsBody(PhysicsBody* body);

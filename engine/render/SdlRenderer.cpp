@@ -66,12 +66,18 @@ void SdlRenderer::setProjection(float scale, float offsetX, float offsetY) {
     offsetY_ = offsetY;
 }
 
+void SdlRenderer::setViewport(int x, int y, int width, int height) {
+    viewport_ = {x, y, std::max(0, width), std::max(0, height)};
+    viewportClips_ = x > 0 || y > 0 || x + width < outputWidth() || y + height < outputHeight();
+}
+
 void SdlRenderer::beginFrame() {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    applyClip();
 }
 
 void SdlRenderer::endFrame() {
@@ -191,8 +197,8 @@ void SdlRenderer::pushClipRect(const Rect& worldRect) {
     PixelRect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
     r.w = std::max(0, static_cast<int>(std::lround(x1)) - r.x);
     r.h = std::max(0, static_cast<int>(std::lround(y1)) - r.y);
-    if (!clips_.empty()) {
-        const PixelRect& o = clips_.back();
+    if (!clips_.empty() || viewportClips_) {
+        const PixelRect& o = clips_.empty() ? viewport_ : clips_.back();
         const int nx = std::max(r.x, o.x), ny = std::max(r.y, o.y);
         const int mx = std::min(r.x + r.w, o.x + o.w), my = std::min(r.y + r.h, o.y + o.h);
         r = {nx, ny, std::max(0, mx - nx), std::max(0, my - ny)};
@@ -207,11 +213,11 @@ void SdlRenderer::popClipRect() {
 }
 
 void SdlRenderer::applyClip() {
-    if (clips_.empty()) {
+    if (clips_.empty() && !viewportClips_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const PixelRect& c = clips_.back();
+    const PixelRect& c = clips_.empty() ? viewport_ : clips_.back();
     // An empty SDL clip rect means "no clipping": keep one pixel off-screen instead.
     SDL_Rect r = c.w > 0 && c.h > 0 ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(renderer_, &r);

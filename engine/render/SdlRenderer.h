@@ -36,6 +36,9 @@ public:
     // Design point p lands on pixel (p.x * scale + offsetX, outputHeight - (p.y * scale + offsetY)).
     void setProjection(float scale, float offsetX, float offsetY);
     float projectionScale() const { return scale_; }
+    // Nothing is drawn outside this pixel rectangle (top-left origin): the letterbox bars stay
+    // black. A viewport covering the whole output clips nothing.
+    void setViewport(int x, int y, int width, int height);
     void setLinearFiltering(bool linear) { linear_ = linear; }
     bool isLinearFiltering() const { return linear_; }
 
@@ -68,6 +71,8 @@ private:
         int x, y, w, h;
     };
     std::vector<PixelRect> clips_;
+    PixelRect viewport_{0, 0, 0, 0};
+    bool viewportClips_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include <SDL_keycode.h>
 
+#include <utility>
+
 using namespace engine;
 
 Controls* Controls::createControls() { return createAutoreleased<Controls>(); }
@@ -20,21 +22,17 @@ bool Controls::init() {
 
     Director& director = Director::getInstance();
     const float f = director.getContentScaleFactor();
-    const Vec2 origin = director.getVisibleOrigin();
-    const Size visible = director.getVisibleSize();
 
     acceleratorPedal = Sprite::create("accelerate.png");
     brakePedal = Sprite::create("brake.png");
     if (!acceleratorPedal || !brakePedal) return false;
     Sprite* pedals[] = {acceleratorPedal, brakePedal};
-    const float xs[] = {0.85f, 0.15f};
-    for (int i = 0; i < 2; ++i) {
-        pedals[i]->setScale(0.4f * f * pedals[i]->getScale());
-        pedals[i]->setAnchorPoint(Vec2(0.5f, 0.f));
-        // The lower part hangs below the visible area.
-        pedals[i]->setPosition(origin.x + xs[i] * visible.width, origin.y - 0.1f * visible.height);
-        addChild(pedals[i]);
+    for (Sprite* pedal : pedals) {
+        pedal->setScale(0.4f * f * pedal->getScale());
+        pedal->setAnchorPoint(Vec2(0.5f, 0.f));
+        addChild(pedal);
     }
+    onVisibleRectChanged(director.getVisibleRect());
 
     auto* accelerator = EventListenerTouchOneByOne::create();
     accelerator->setSwallowTouches(true);
@@ -63,6 +61,16 @@ bool Controls::init() {
     keys->onKeyReleased = [this](int key, Event*) { onKey(key, false); };
     director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
     return true;
+}
+
+void Controls::onVisibleRectChanged(const Rect& visible) {
+    const std::pair<Sprite*, float> pedals[] = {{acceleratorPedal, 0.85f}, {brakePedal, 0.15f}};
+    for (const auto& [pedal, x] : pedals) {
+        // The lower part hangs below the visible area.
+        if (pedal) pedal->setPosition(visible.origin.x + x * visible.size.width,
+                                      visible.origin.y - 0.1f * visible.size.height);
+    }
+    Layer::onVisibleRectChanged(visible);
 }
 
 bool Controls::pressPedal(Sprite* pedal, float& restScaleY, bool& pressed) {

@@ -15,6 +15,8 @@ public:
     static Controls* createControls();
     ~Controls() override;
     bool init() override;
+    // The pedals stand in the bottom corners of the visible part.
+    void onVisibleRectChanged(const engine::Rect& visible) override;
 
     bool isAccelerating() const { return acceleratorPressed; }
     bool isReversing() const { return brakePressed; }

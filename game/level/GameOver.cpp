@@ -13,6 +13,7 @@
 #include "game/menus/Home.h"
 #include "game/menus/RatingPopup.h"
 #include "game/shell/HostBridge.h"
+#include "game/shell/Layout.h"
 #include "game/shell/StoredSettings.h"
 
 #include <algorithm>
@@ -48,7 +49,8 @@ bool GameOver::init(int code, int seconds, int loads) {
     const float W = winSize.width;
     const float H = winSize.height;
 
-    if (Sprite* background = Sprite::create("gameOverBackground.png")) {
+    background = Sprite::create("gameOverBackground.png");
+    if (background) {
         background->setScaleX(W / background->getContentSize().width);
         background->setScaleY(H / background->getContentSize().height);
         background->setPosition(W / 2, H / 2);
@@ -99,7 +101,14 @@ bool GameOver::init(int code, int seconds, int loads) {
     titleLabel->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.75f * H)));
     menu->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.3f * H)));
     setTag(kTag);
+    onVisibleRectChanged(director.getVisibleRect());
     return true;
+}
+
+void GameOver::onVisibleRectChanged(const Rect& visible) {
+    layout::fitToVisible(this, visible);
+    layout::coverVisible(background, this, visible);
+    Layer::onVisibleRectChanged(visible);
 }
 
 // Home and Replay resume the director too: a pause menu opened over the result screen would

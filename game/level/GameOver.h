@@ -10,6 +10,7 @@ class Label;
 class Menu;
 class Ref;
 class Scene;
+class Sprite;
 class UserDefault;
 }
 
@@ -26,6 +27,8 @@ public:
 
     ~GameOver() override;
     virtual bool init(int code, int seconds, int loads);
+    // Drawn for the design area: fitted into the visible part, its backdrop over all of it.
+    void onVisibleRectChanged(const engine::Rect& visible) override;
 
     void goHome(engine::Ref* item);
     void nextLevel(engine::Ref* item);
@@ -39,6 +42,7 @@ public:
     engine::Label* titleLabel = nullptr;
     engine::Label* detailLabel = nullptr;
     engine::Label* timeLabel = nullptr;
+    engine::Sprite* background = nullptr;
 
 protected:
     template <class T, class... Args>

@@ -10,13 +10,11 @@ using namespace engine;
 void GameProgress::creatProgress(const std::string& icon, Node* parent, int count) {
     Director& director = Director::getInstance();
     const float f = director.getContentScaleFactor();
-    const Vec2 origin = director.getVisibleOrigin();
-    const Size visible = director.getVisibleSize();
     const float width = director.getWinSize().width;
 
     iconCount = count;
     iconRow = Sprite::create();
-    iconRow->setPosition(origin.x + 0.3f * visible.width, origin.y + 0.95f * visible.height);
+    place(director.getVisibleRect());
     if (count >= 1) {
         // A single icon would divide by zero: it sits at the row's origin.
         const float spacing = count > 1 ? 0.4f * width / static_cast<float>(count - 1) : 0.f;
@@ -31,6 +29,12 @@ void GameProgress::creatProgress(const std::string& icon, Node* parent, int coun
         }
     }
     parent->addChild(iconRow, 2);
+}
+
+void GameProgress::place(const Rect& visible) {
+    if (iconRow)
+        iconRow->setPosition(visible.origin.x + 0.3f * visible.size.width,
+                             visible.origin.y + 0.95f * visible.size.height);
 }
 
 void GameProgress::updateProgress(const std::string& icon, int count) {

@@ -6,12 +6,15 @@
 
 namespace engine {
 class Node;
+struct Rect;
 class Sprite;
 }
 
 class GameProgress {
 public:
     void creatProgress(const std::string& icon, engine::Node* parent, int count);
+    // The row starts near the visible part's top left.
+    void place(const engine::Rect& visible);
     // Shows the lost picture on the first `count` icons; a count above the icon count is ignored.
     void updateProgress(const std::string& icon, int count);
 

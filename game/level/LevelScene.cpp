@@ -75,8 +75,6 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
 
     Director& director = Director::getInstance();
     const Size win = director.getWinSize();
-    const Vec2 origin = director.getVisibleOrigin();
-    const Size visible = director.getVisibleSize();
 
     // The backdrop fills the window exactly; its aspect ratio is not kept.
     if (Sprite* backdrop = Sprite::create(data_.backdrop)) {
@@ -96,7 +94,6 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
 
     distanceLabel = Label::createWithTTF("dd", "FORTE.TTF", 20, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
     distanceLabel->setAnchorPoint(Vec2(0.f, 1.f));
-    distanceLabel->setPosition(origin.x + 0.05f * visible.width, origin.y + 0.95f * visible.height);
     distanceLabel->setColor(Color3B::RED);
     addChild(distanceLabel, data_.distanceLabelZ);
 
@@ -135,8 +132,20 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
 
     fallenLoads = 0;
     startGate_.attach(this, course.get());
-    Pause::addPauseButton(this);
+    pauseMenu = Pause::addPauseButton(this);
+    onVisibleRectChanged(director.getVisibleRect());
     return true;
+}
+
+void LevelScene::onVisibleRectChanged(const Rect& visible) {
+    if (distanceLabel)
+        distanceLabel->setPosition(visible.origin.x + 0.05f * visible.size.width,
+                                   visible.origin.y + 0.95f * visible.size.height);
+    if (switchBoard) switchBoard->place(visible);
+    if (progress) progress->place(visible);
+    startGate_.place(visible);
+    Pause::placePauseButton(pauseMenu, visible);
+    Layer::onVisibleRectChanged(visible);
 }
 
 void LevelScene::update(float) {

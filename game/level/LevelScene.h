@@ -14,6 +14,7 @@
 
 namespace engine {
 class Label;
+class Menu;
 class PhysicsContact;
 class PhysicsWorld;
 }
@@ -31,6 +32,9 @@ public:
 
     virtual bool initWithPhysicsWorld(engine::PhysicsWorld* world);
     void update(float dt) override;
+    // The read-outs, pedals and pause button follow the visible part of the window; the course
+    // and its camera keep their own sizes.
+    void onVisibleRectChanged(const engine::Rect& visible) override;
     virtual void Timer(float dt);
     virtual void updateTruckSmoke(float dt);
     virtual void addLoadOnTruck(float dt);
@@ -63,6 +67,7 @@ public:
     int elapsedSeconds = 0;
     int bulbSecond = 10000;
     engine::Label* distanceLabel = nullptr;
+    engine::Menu* pauseMenu = nullptr;
     bool lossPending = false;
     int lossSecond = 10000;
     int tntSecond = 10000;

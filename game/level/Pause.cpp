@@ -12,6 +12,7 @@
 #include "game/level/Button.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
+#include "game/shell/Layout.h"
 
 #include <SDL_keycode.h>
 
@@ -19,21 +20,16 @@
 
 using namespace engine;
 
-void Pause::addPauseButton(Node* parent) {
+Menu* Pause::addPauseButton(Node* parent) {
     Director& director = Director::getInstance();
-    const Vec2 origin = director.getVisibleOrigin();
-    const Size visible = director.getVisibleSize();
-
     MenuItemImage* item = MenuItemImage::create("pauseButton.png", "pauseButtonClicked.png", &Pause::pauseGame);
-    if (!item) return;
+    if (!item) return nullptr;
     item->setAnchorPoint(Vec2(1.f, 1.f));
-    const float height = item->getBoundingBox().size.height;
-    if (height > 0) item->setScale(0.1f * visible.height / height);
 
     Menu* menu = Menu::create();
     menu->setAnchorPoint(Vec2(1.f, 1.f));
-    menu->setPosition(origin.x + visible.width, origin.y + visible.height);
     menu->addChild(item);
+    placePauseButton(menu, director.getVisibleRect());
     parent->addChild(menu, 1);
 
     auto* keys = EventListenerKeyboard::create();
@@ -41,6 +37,16 @@ void Pause::addPauseButton(Node* parent) {
         if (key == SDLK_ESCAPE || key == SDLK_p) pauseGame(item);
     };
     director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, menu);
+    return menu;
+}
+
+void Pause::placePauseButton(Menu* menu, const Rect& visible) {
+    if (!menu) return;
+    menu->setPosition(visible.getMaxX(), visible.getMaxY());
+    for (Node* item : menu->getChildren()) {
+        const float height = item->getContentSize().height;
+        if (height > 0) item->setScale(0.1f * visible.size.height / height);
+    }
 }
 
 void Pause::pauseGame(Ref*) {
@@ -93,11 +99,18 @@ bool Pause::init() {
     addChild(menu, 1);
     if (background) addChild(background, 0);
     setTag(kTag);
+    onVisibleRectChanged(director.getVisibleRect());
 
     runAction(Sequence::create(CallFuncN::create([this](Node* node) { itemsAction(node); }),
                                DelayTime::create(0.5f),
                                CallFuncN::create([this](Node* node) { pauseDirector(node); })));
     return true;
+}
+
+void Pause::onVisibleRectChanged(const Rect& visible) {
+    layout::fitToVisible(this, visible);
+    layout::coverVisible(background, this, visible);
+    Layer::onVisibleRectChanged(visible);
 }
 
 void Pause::itemsAction(Node*) {

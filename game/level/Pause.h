@@ -18,7 +18,9 @@ public:
     static constexpr int kTag = 0;
 
     // The top-right pause button (Esc and P press it too), added to `parent` at z-order 1.
-    static void addPauseButton(engine::Node* parent);
+    static engine::Menu* addPauseButton(engine::Node* parent);
+    // The button's menu in the top right corner of the visible part, a tenth of its height.
+    static void placePauseButton(engine::Menu* menu, const engine::Rect& visible);
     // Opens the menu on the running scene unless the director is already paused.
     static void pauseGame(engine::Ref* item);
     // Pauses all sounds and returns a new menu layer.
@@ -26,6 +28,8 @@ public:
 
     ~Pause() override;
     bool init() override;
+    // Drawn for the design area: fitted into the visible part, its backdrop over all of it.
+    void onVisibleRectChanged(const engine::Rect& visible) override;
 
     void itemsAction(engine::Node* node);
     void pauseDirector(engine::Node* node);

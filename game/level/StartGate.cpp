@@ -21,19 +21,21 @@ constexpr int kGoFrames = 60;  // how long "GO!" stays, growing and fading
 void StartGate::attach(Node* hud, LevelCourse* course) {
     course_ = course;
     if (!hud) return;
-    Director& director = Director::getInstance();
-    const Vec2 origin = director.getVisibleOrigin();
-    const Size visible = director.getVisibleSize();
-    const Vec2 at(origin.x + 0.5f * visible.width, origin.y + 0.72f * visible.height);
     // A dark copy behind keeps the word readable over sky and clouds alike.
     for (int i = 0; i < 2; ++i) {
         Label* label = Label::createWithTTF("LOADING", "FORTE.TTF", 24);
         if (!label) return;
-        label->setPosition(i == 0 ? at + Vec2(1.5f, -1.5f) : at);
         label->setColor(i == 0 ? Color3B(70, 35, 10) : Color3B(255, 214, 64));
         hud->addChild(label, 12);
         labels_[i] = label;
     }
+    place(Director::getInstance().getVisibleRect());
+}
+
+void StartGate::place(const Rect& visible) {
+    const Vec2 at(visible.getMidX(), visible.origin.y + 0.72f * visible.size.height);
+    if (labels_[0]) labels_[0]->setPosition(at + Vec2(1.5f, -1.5f));
+    if (labels_[1]) labels_[1]->setPosition(at);
 }
 
 bool StartGate::loadAtRest() const {

@@ -7,6 +7,7 @@
 namespace engine {
 class Label;
 class Node;
+struct Rect;
 }
 
 class LevelCourse;
@@ -25,6 +26,8 @@ public:
     // `hud` receives the read-out; the course's layer holds the load's items (tag 10 while on
     // board) and the truck they ride.
     void attach(engine::Node* hud, LevelCourse* course);
+    // The word stands high in the middle of the visible part.
+    void place(const engine::Rect& visible);
     // The load has just been dropped.
     void loaded() { loaded_ = true; }
     // One frame step; true once the truck may move.

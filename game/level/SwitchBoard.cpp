@@ -14,10 +14,6 @@ void scaleBy(Sprite* sprite, float k) {
 }  // namespace
 
 void SwitchBoard::addSwitchBoard(Node* parent) {
-    Director& director = Director::getInstance();
-    const Vec2 origin = director.getVisibleOrigin();
-    const Size visible = director.getVisibleSize();
-
     board = Sprite::create("truckSwitchBoard.png");
     accelerationNeedle = Sprite::create("switchBoardPointer.png");
     speedNeedle = Sprite::create("switchBoardPointer.png");
@@ -26,25 +22,28 @@ void SwitchBoard::addSwitchBoard(Node* parent) {
         return;
     }
     board->setAnchorPoint(Vec2(0.5f, 0.f));
-    board->setPosition(origin.x + 0.5f * visible.width, origin.y);
     scaleBy(board, 0.35f);
-
-    const Vec2 b = board->getPosition();
-    const Size bs = board->getBoundingBox().size;
     // The pivot sits near the needle's tail.
     accelerationNeedle->setAnchorPoint(Vec2(0.16f, 0.5f));
     scaleBy(accelerationNeedle, 0.08f);
-    accelerationNeedle->setPosition(b.x - 0.22f * bs.width, b.y + 0.5f * bs.height);
     accelerationNeedle->setRotation(180.f);
-
     speedNeedle->setAnchorPoint(Vec2(0.16f, 0.5f));
     scaleBy(speedNeedle, 0.08f);
-    speedNeedle->setPosition(b.x + 0.22f * bs.width, b.y + 0.5f * bs.height);
     speedNeedle->setRotation(162.f);
+    place(Director::getInstance().getVisibleRect());
 
     parent->addChild(board, 1);
     parent->addChild(accelerationNeedle, 1);
     parent->addChild(speedNeedle, 1);
+}
+
+void SwitchBoard::place(const Rect& visible) {
+    if (!board) return;
+    board->setPosition(visible.getMidX(), visible.getMinY());
+    const Vec2 b = board->getPosition();
+    const Size bs = board->getBoundingBox().size;
+    accelerationNeedle->setPosition(b.x - 0.22f * bs.width, b.y + 0.5f * bs.height);
+    speedNeedle->setPosition(b.x + 0.22f * bs.width, b.y + 0.5f * bs.height);
 }
 
 void SwitchBoard::updateSwitchBoard(int acceleration, int speed) {

@@ -4,12 +4,15 @@
 
 namespace engine {
 class Node;
+struct Rect;
 class Sprite;
 }
 
 class SwitchBoard {
 public:
     void addSwitchBoard(engine::Node* parent);
+    // The board stands at the middle of the visible part's bottom edge.
+    void place(const engine::Rect& visible);
     // Needles show magnitudes (degrees clockwise): 180 + |10 * acceleration|, 162 + |speed|.
     void updateSwitchBoard(int acceleration, int speed);
 

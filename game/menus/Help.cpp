@@ -9,6 +9,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/menus/Home.h"
+#include "game/shell/Layout.h"
 
 using namespace engine;
 
@@ -32,17 +33,16 @@ bool Help::init() {
     seconds = 0;
 
     Director& director = Director::getInstance();
-    const Vec2 origin = director.getVisibleOrigin();
-    const Size visible = director.getVisibleSize();
     winSize = director.getWinSize();
     const float W = winSize.width;
     const float H = winSize.height;
 
     // The picture rises with the text; the meadow colour of its bottom edge fills in below it
     // instead of the black of an empty screen.
-    addChild(LayerColor::create(Color3B(173, 218, 144), 255), -1);
+    meadow = LayerColor::create(Color3B(173, 218, 144), 255);
+    addChild(meadow, -1);
 
-    Sprite* picture = Sprite::create("truckHelp.png");
+    picture = Sprite::create("truckHelp.png");
     if (picture) {
         picture->setScaleX(W / picture->getContentSize().width);
         picture->setScaleY(H / picture->getContentSize().height);
@@ -65,18 +65,31 @@ bool Help::init() {
          Vec2(0.5f * W, -1.1f * H));
     text("*-By completing each level the next level automatically become unlocked. ", Vec2(0.5f * W, -1.4f * H));
 
-    Menu* backMenu = Menu::create();
+    backMenu = Menu::create();
     if (MenuItemImage* back = MenuItemImage::create("back.png", "backCl.png", [this](Ref* item) { goHome(item); })) {
         back->setScale(back->getScale() * director.getContentScaleFactor() * 0.2f);
         back->setAnchorPoint(Vec2(0.f, 1.f));
         backMenu->addChild(back);
     }
-    backMenu->setPosition(origin + Vec2(0.03f * visible.width, 0.97f * visible.height));
     addChild(backMenu, 1);
+    onVisibleRectChanged(director.getVisibleRect());
 
     if (picture) picture->runAction(rising(H));
     heading->runAction(rising(H));
     return true;
+}
+
+void Help::onVisibleRectChanged(const Rect& visible) {
+    layout::fitToVisible(this, visible);
+    // The picture rises: only its size follows the window.
+    layout::coverVisible(picture, this, visible);
+    const Rect own = layout::visibleIn(this, visible);
+    if (meadow) {
+        meadow->setPosition(own.origin);
+        meadow->setContentSize(own.size);
+    }
+    if (backMenu) backMenu->setPosition(layout::visiblePoint(this, visible, 0.03f, 0.97f));
+    Layer::onVisibleRectChanged(visible);
 }
 
 void Help::text(const std::string& text, const Vec2& position) {

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Label;
+class Node;
 class Ref;
 class Scene;
 }
@@ -19,6 +20,9 @@ public:
     static engine::Scene* scene();
     static Help* create();
     bool init() override;
+    // Drawn for the design area: fitted into the visible part, the picture and the meadow over
+    // all of it, the back button in its corner.
+    void onVisibleRectChanged(const engine::Rect& visible) override;
 
     // One rising line at `position`, anchored at the middle of its top edge.
     void text(const std::string& text, const engine::Vec2& position);
@@ -28,6 +32,9 @@ public:
     engine::Size winSize;
     engine::Label* heading = nullptr;
     engine::Label* line = nullptr;
+    engine::Node* meadow = nullptr;
+    engine::Node* picture = nullptr;
+    engine::Node* backMenu = nullptr;
     int seconds = 0;
 
 protected:

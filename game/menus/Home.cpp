@@ -13,6 +13,7 @@
 #include "game/menus/Help.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
+#include "game/shell/Layout.h"
 #include "game/shell/StoredSettings.h"
 
 using namespace engine;
@@ -44,6 +45,7 @@ bool Home::init() {
         background->setScaleY(H / background->getContentSize().height);
         background->setPosition(0.5f * W, 0.5f * H);
         addChild(background, -1);
+        backdrop = background;
     }
 
     if (Sprite* title = Sprite::create("name.png")) {
@@ -54,19 +56,36 @@ bool Home::init() {
         addChild(title, 0);
     }
 
-    Menu* quitMenu = Menu::create();
+    quitMenu = Menu::create();
     if (MenuItemImage* quit = MenuItemImage::create("end.png", "endClicked.png", [this](Ref* item) { close(item); })) {
         quit->setScale(contentScale * 0.4f);
         quitMenu->addChild(quit);
     }
-    quitMenu->setPosition(visibleOrigin + Vec2(0.05f * visibleSize.width, 0.08f * visibleSize.height));
     addChild(quitMenu, 1);
 
     addLevelButtons();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
     addSoundButton();
     addOtherButtons();
+    onVisibleRectChanged(director.getVisibleRect());
     return true;
+}
+
+void Home::onVisibleRectChanged(const Rect& visible) {
+    layout::fitToVisible(this, visible);
+    const Rect own = layout::visibleIn(this, visible);
+    visibleOrigin = own.origin;
+    visibleSize = own.size;
+    layout::coverVisible(backdrop, this, visible);
+    if (levelStrip) {
+        levelStrip->setPositionX(own.getMinX());
+        levelStrip->setContentSize(Size(own.size.width, winSize.height));
+    }
+    quitMenu->setPosition(layout::visiblePoint(this, visible, 0.05f, 0.08f));
+    if (soundMenu) soundMenu->setPosition(layout::visiblePoint(this, visible, 0.95f, 0.08f));
+    for (Menu* menu : {otherButtonsMenu, toggleMenu})
+        if (menu) menu->setPosition(layout::visiblePoint(this, visible, 0.5f, 0.1f));
+    Layer::onVisibleRectChanged(visible);
 }
 
 void Home::checkIsItFirstTime() { StoredSettings::checkIsItFirstTime(*settings); }
@@ -105,6 +124,7 @@ void Home::addLevelButtons() {
     strip->setInnerContainerSize(Size(2.1f * W, 0.5f * H));
     strip->addChild(levelMenu);
     addChild(strip);
+    levelStrip = strip;
 }
 
 void Home::createOpenLevelSprite(const std::string& normal, const std::string& pressed, Menu* menu, bool locked,
@@ -161,7 +181,7 @@ void Home::openLevel10(Ref*) { openLevel(10); }
 
 void Home::addSoundButton() {
     soundMenu = Menu::create();
-    soundMenu->setPosition(visibleOrigin + Vec2(0.95f * visibleSize.width, 0.08f * visibleSize.height));
+    soundMenu->setPosition(layout::visiblePoint(this, Director::getInstance().getVisibleRect(), 0.95f, 0.08f));
     soundMenu->setTag(kSoundMenuTag);
     const char* image = soundEnabled ? "soundEnable.png" : "soundDisable.png";
     if (MenuItemImage* item = MenuItemImage::create(image, image, [this](Ref* i) { enableOrDisableSound(i); })) {
@@ -193,7 +213,7 @@ void Home::addOtherButtons() {
     // Not aligned: all five start stacked at the menu's origin, folded.
     addChild(otherButtonsMenu, 0);
 
-    Menu* toggleMenu = Menu::create();
+    toggleMenu = Menu::create();
     toggleMenu->setPosition(position);
     OtherButtons(0.6f, "showButtons.png", "showButtonsClicked.png", toggleMenu, [this](Ref* i) { inflateMenu(i); });
     addChild(toggleMenu, 1);

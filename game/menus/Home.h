@@ -24,6 +24,9 @@ public:
     static engine::Scene* createScene();
     static Home* create();
     bool init() override;
+    // Drawn for the design area: fitted into the visible part, its backdrop and the level strip
+    // across all of it, the small buttons in its corners.
+    void onVisibleRectChanged(const engine::Rect& visible) override;
 
     void openLevel1(engine::Ref* item);
     void openLevel2(engine::Ref* item);
@@ -63,6 +66,10 @@ public:
     engine::Menu* soundMenu = nullptr;
     engine::Menu* otherButtonsMenu = nullptr;
     engine::Menu* levelMenu = nullptr;
+    engine::Menu* quitMenu = nullptr;
+    engine::Menu* toggleMenu = nullptr;
+    engine::Node* backdrop = nullptr;
+    engine::Node* levelStrip = nullptr;
     bool levelLocked[10] = {};
 
 protected:

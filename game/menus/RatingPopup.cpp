@@ -8,6 +8,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/shell/HostBridge.h"
+#include "game/shell/Layout.h"
 #include "game/shell/StoredSettings.h"
 
 using namespace engine;
@@ -63,11 +64,19 @@ bool RatingPopup::init() {
     if (messageBox) addChild(messageBox, 0);
     addChild(menu, 1);
     addChild(message, 1);
+    onVisibleRectChanged(director.getVisibleRect());
 
     MoveBy* right = MoveBy::create(0.1f, Vec2(0.05f * W, 0.f));
     MoveBy* left = MoveBy::create(0.1f, Vec2(-0.05f * W, 0.f));
     runAction(Sequence::create(right, right->reverse(), left, left->reverse()));
     return true;
+}
+
+void RatingPopup::onVisibleRectChanged(const Rect& visible) {
+    // The shake moves the whole popup: cut short, it would end beside its new place.
+    stopAllActions();
+    layout::fitToVisible(this, visible);
+    Layer::onVisibleRectChanged(visible);
 }
 
 void RatingPopup::createButtons(bool focused, const std::string& text, Menu* menu, Action action) {

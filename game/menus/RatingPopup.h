@@ -25,6 +25,8 @@ public:
     static std::string getLocalizedString(const std::string& key);
 
     bool init() override;
+    // Fitted into the visible part of the window.
+    void onVisibleRectChanged(const engine::Rect& visible) override;
     void createButtons(bool focused, const std::string& text, engine::Menu* menu, Action action);
     void remindMeLater(engine::Ref* item);
     void noThanks(engine::Ref* item);

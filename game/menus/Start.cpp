@@ -8,6 +8,7 @@
 #include "engine/ui/MenuItem.h"
 #include "game/menus/Home.h"
 #include "game/shell/HostBridge.h"
+#include "game/shell/Layout.h"
 
 using namespace engine;
 
@@ -40,7 +41,8 @@ bool Start::init() {
     const float W = winSize.width;
     const float H = winSize.height;
 
-    if (Sprite* background = stretchedTo("greenBackground.png", winSize)) addChild(background, -1);
+    backdrop = stretchedTo("greenBackground.png", winSize);
+    if (backdrop) addChild(backdrop, -1);
 
     if (Sprite* title = Sprite::create("name.png")) {
         title->setScale(title->getScale() * contentScale * 0.6f);
@@ -69,7 +71,15 @@ bool Start::init() {
 
     brand = stretchedTo("logo.png", winSize);
     if (brand) addChild(brand, 2);
+    onVisibleRectChanged(director.getVisibleRect());
     return true;
+}
+
+void Start::onVisibleRectChanged(const Rect& visible) {
+    layout::fitToVisible(this, visible);
+    layout::coverVisible(backdrop, this, visible);
+    layout::coverVisible(brand, this, visible);
+    Layer::onVisibleRectChanged(visible);
 }
 
 void Start::hideBrand(float) {

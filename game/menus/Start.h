@@ -20,6 +20,8 @@ public:
     static engine::Scene* createScene();
     static Start* create();
     bool init() override;
+    // Drawn for the design area: fitted into the visible part, its backdrop over all of it.
+    void onVisibleRectChanged(const engine::Rect& visible) override;
 
     void play(engine::Ref* item);
     void openPrivacy(engine::Ref* item);
@@ -28,6 +30,7 @@ public:
     engine::Size winSize;
     float contentScale = 1.f;
     engine::Sprite* brand = nullptr;
+    engine::Sprite* backdrop = nullptr;
     engine::Menu* playMenu = nullptr;
 
 protected:

@@ -1,6 +1,7 @@
 #include "game/shell/AppDelegate.h"
 
 #include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
 #include "game/menus/Start.h"
 #include "game/shell/Layout.h"
 
@@ -17,9 +18,14 @@ void AppDelegate::initGLContextAttrs() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     Director& director = Director::getInstance();
-    if (!director.hasView() && !director.createWindowView(kWindowTitle)) return false;
+    if (!director.hasView()) {
+        director.setMinimumFrameSize(kMinimumWindowWidth, kMinimumWindowHeight);
+        if (!director.createWindowView(kWindowTitle, FileUtils::getInstance().fullPathForFilename(kWindowIcon)))
+            return false;
+    }
     director.setAnimationInterval(1.0 / 60.0);
     director.setDesignResolutionSize(480, 320);
+    director.setVisibleAspectLimits(kNarrowestVisibleAspect, kWidestVisibleAspect);
     // Every size is taken at one reference factor, so a level runs bit for bit the same in any
     // window and an input script means one run everywhere. Only text follows the frame height
     // at launch (a later resize keeps it), to stay sharp on a large screen.

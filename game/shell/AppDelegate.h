@@ -14,6 +14,8 @@ class Scene;
 class AppDelegate : public engine::Application {
 public:
     static constexpr const char* kWindowTitle = "Haulix";
+    // The desktop icon's picture, shown by the window too.
+    static constexpr const char* kWindowIcon = "haulix.png";
     using SceneFactory = std::function<engine::Scene*()>;
 
     AppDelegate() = default;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/SdlRenderer.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +36,102 @@ TEST(DesignResolution, NoBorderCoversTheFrameAndCropsOneAxis) {
     const Vec2 back = d.convertDesignToFramePixel({240, 160});
     EXPECT_FLOAT_EQ(back.x, 480.f);
     EXPECT_FLOAT_EQ(back.y, 400.f);
+    d.destroyView();
+}
+
+// Inside the limits the frame is covered as without them; beyond, the limiting shape is shown
+// whole, centred, with bars on two sides.
+TEST(DesignResolution, AspectLimitsLetterboxFramesBeyondThem) {
+    struct Case {
+        int width, height;
+        float scale, visibleWidth, visibleHeight, pixelLeft, pixelTop;
+    };
+    const Case cases[] = {
+        {960, 640, 2.f, 480.f, 320.f, 0.f, 0.f},           // the design shape
+        {1024, 768, 2.4f, 426.6667f, 320.f, 0.f, 0.f},     // 4:3, the narrowest: cropped only
+        {1280, 720, 2.6667f, 480.f, 270.f, 0.f, 0.f},      // 16:9
+        {2520, 1080, 5.25f, 480.f, 205.7143f, 0.f, 0.f},   // 21:9, the widest
+        {400, 800, 0.9375f, 426.6667f, 320.f, 0.f, 250.f},  // 1:2: a 4:3 band across the middle
+        {1800, 400, 1.9444f, 480.f, 205.7143f, 433.3333f, 0.f},  // 4.5:1: a 21:9 band
+    };
+    auto& d = Director::getInstance();
+    d.setDesignResolutionSize(480, 320);
+    d.setVisibleAspectLimits(4.f / 3.f, 21.f / 9.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ASSERT_TRUE(d.createHeadlessView(c.width, c.height));
+        EXPECT_NEAR(d.getDesignScale(), c.scale, 1e-3);
+        const Rect v = d.getVisibleRect();
+        EXPECT_NEAR(v.size.width, c.visibleWidth, 1e-3);
+        EXPECT_NEAR(v.size.height, c.visibleHeight, 1e-3);
+        // Centred on the design area, and on the frame.
+        EXPECT_NEAR(v.getMidX(), 240.f, 1e-3);
+        EXPECT_NEAR(v.getMidY(), 160.f, 1e-3);
+        const Vec2 topLeft = d.convertDesignToFramePixel({v.getMinX(), v.getMaxY()});
+        EXPECT_NEAR(topLeft.x, c.pixelLeft, 1e-2);
+        EXPECT_NEAR(topLeft.y, c.pixelTop, 1e-2);
+        const Vec2 back = d.convertFramePixelToDesign(topLeft.x, topLeft.y);
+        EXPECT_NEAR(back.x, v.getMinX(), 1e-3);
+        EXPECT_NEAR(back.y, v.getMaxY(), 1e-3);
+    }
+    d.setVisibleAspectLimits(0.f, 0.f);
+    d.destroyView();
+}
+
+// The bars stay black though the scene draws over the whole design area.
+TEST(DesignResolution, NothingIsDrawnInTheBars) {
+    auto& d = Director::getInstance();
+    d.reset();
+    d.setDesignResolutionSize(480, 320);
+    d.setVisibleAspectLimits(4.f / 3.f, 21.f / 9.f);
+    ASSERT_TRUE(d.createHeadlessView(400, 800));
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color3B::WHITE, 255, 2000.f, 2000.f));
+    scene->getChildren().front()->setPosition(-800.f, -800.f);
+    d.runWithScene(scene);
+    d.renderFrame();
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = d.getRenderer()->readPixels(w, h);
+    ASSERT_EQ(px.size(), 400u * 800u * 4u);
+    auto red = [&](int x, int y) { return px[(static_cast<std::size_t>(y) * 400 + x) * 4]; };
+    for (int y : {0, 100, 249, 550, 799}) EXPECT_EQ(red(200, y), 0) << "row " << y;
+    for (int y : {250, 400, 549}) EXPECT_EQ(red(200, y), 255) << "row " << y;
+    d.reset();
+    d.setVisibleAspectLimits(0.f, 0.f);
+    d.destroyView();
+}
+
+// A resize that moves the visible part tells the scenes once; one that does not, never.
+TEST(DesignResolution, ScenesHearOfAMovedVisibleRectangleOnly) {
+    struct Listening : Node {
+        std::vector<Rect> heard;
+        void onVisibleRectChanged(const Rect& visible) override {
+            heard.push_back(visible);
+            Node::onVisibleRectChanged(visible);
+        }
+    };
+    auto& d = Director::getInstance();
+    d.reset();
+    d.setDesignResolutionSize(480, 320);
+    ASSERT_TRUE(d.createHeadlessView(960, 640));
+    Scene* scene = Scene::create();
+    auto* parent = new Listening();
+    parent->init();
+    parent->autorelease();
+    auto* child = new Listening();
+    child->init();
+    child->autorelease();
+    parent->addChild(child);
+    scene->addChild(parent);
+    d.runWithScene(scene);
+
+    ASSERT_TRUE(d.createHeadlessView(480, 320));  // the same shape: nothing moves
+    EXPECT_TRUE(child->heard.empty());
+    ASSERT_TRUE(d.createHeadlessView(1280, 720));
+    ASSERT_EQ(child->heard.size(), 1u);
+    EXPECT_EQ(parent->heard, child->heard);
+    EXPECT_NEAR(child->heard.front().size.height, 270.f, 1e-3);
+    d.reset();
     d.destroyView();
 }
 
