@@ -17,6 +17,8 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
 
 EventListenerKeyboard* EventListenerKeyboard::create() { return createAutoreleased<EventListenerKeyboard>(); }
 
+EventListenerScroll* EventListenerScroll::create() { return createAutoreleased<EventListenerScroll>(); }
+
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -186,6 +188,27 @@ void EventDispatcher::keyUp(int keyCode) {
     }
 }
 
+void EventDispatcher::scrolled(float dx, float dy) {
+    Event event(Event::Type::Scroll);
+    for (auto& l : listenersFrontToBack()) {
+        auto* s = dynamic_cast<EventListenerScroll*>(l.get());
+        if (!s || !isLive(s) || !s->onScroll) continue;
+        s->onScroll(dx, dy, &event);
+        if (event.isStopped()) break;
+    }
+}
+
+void EventDispatcher::setDrivingController(int instanceId) {
+    if (instanceId == drivingController_) return;
+    // Whatever the old controller held is let go.
+    for (int side = 0; side < 2; ++side) {
+        if (triggerDown_[side]) keyUp(side == 0 ? pad::LeftTrigger : pad::RightTrigger);
+        triggerDown_[side] = false;
+    }
+    for (int code : {pad::A, pad::B, pad::Start, pad::Up, pad::Down, pad::Left, pad::Right}) keyUp(code);
+    drivingController_ = instanceId;
+}
+
 bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
     Director& director = Director::getInstance();
     switch (e.type) {
@@ -221,6 +244,33 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
     case SDL_KEYUP:
         keyUp(e.key.keysym.sym);
         return true;
+    case SDL_MOUSEWHEEL: {
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        scrolled(flip * e.wheel.preciseX, flip * e.wheel.preciseY);
+        return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.which != drivingController_) return true;
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) keyDown(pad::kBase + e.cbutton.button);
+        else keyUp(pad::kBase + e.cbutton.button);
+        return true;
+    case SDL_CONTROLLERAXISMOTION: {
+        if (e.caxis.which != drivingController_) return true;
+        const int side = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT    ? 0
+                         : e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 1
+                                                                             : -1;
+        if (side < 0) return true;
+        // Apart thresholds, so a trigger resting near one of them does not chatter.
+        const bool down = triggerDown_[side] ? e.caxis.value > 6000 : e.caxis.value > 11000;
+        if (down != triggerDown_[side]) {
+            triggerDown_[side] = down;
+            const int code = side == 0 ? pad::LeftTrigger : pad::RightTrigger;
+            if (down) keyDown(code);
+            else keyUp(code);
+        }
+        return true;
+    }
     default:
         return false;
     }
