@@ -2,13 +2,18 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
+#include "game/level/KeyHints.h"
 #include "game/menus/Home.h"
+
+#include <SDL_keycode.h>
 
 using namespace engine;
 
@@ -64,15 +69,23 @@ bool Help::init() {
     text("*-If you see explosive bulbs , try to run fast because it will explode and ruin the way. ",
          Vec2(0.5f * W, -1.1f * H));
     text("*-By completing each level the next level automatically become unlocked. ", Vec2(0.5f * W, -1.4f * H));
+    text(keyhints::sentence(), Vec2(0.5f * W, -1.6f * H));
 
     Menu* backMenu = Menu::create();
-    if (MenuItemImage* back = MenuItemImage::create("back.png", "backCl.png", [this](Ref* item) { goHome(item); })) {
+    MenuItemImage* back = MenuItemImage::create("back.png", "backCl.png", [this](Ref* item) { goHome(item); });
+    if (back) {
         back->setScale(back->getScale() * director.getContentScaleFactor() * 0.2f);
         back->setAnchorPoint(Vec2(0.f, 1.f));
         backMenu->addChild(back);
     }
     backMenu->setPosition(origin + Vec2(0.03f * visible.width, 0.97f * visible.height));
     addChild(backMenu, 1);
+
+    MenuFocus* focus = MenuFocus::create();
+    focus->setItems({back});
+    focus->setBackKeys({SDLK_ESCAPE, SDLK_BACKSPACE, pad::B});
+    focus->setBackAction([this] { goHome(nullptr); });
+    addChild(focus, 2);
 
     if (picture) picture->runAction(rising(H));
     heading->runAction(rising(H));

@@ -6,9 +6,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/StoredSettings.h"
+
+#include <vector>
 
 using namespace engine;
 
@@ -59,6 +62,17 @@ bool RatingPopup::init() {
     createButtons(false, noThanksText, menu, [this](Ref* item) { noThanks(item); });
     createButtons(true, rate, menu, [this](Ref* item) { rateGame(item); });
     menu->alignItemsHorizontallyWithPadding(0.04f * W);
+
+    // Keys answer too: rate is the one drawn as chosen, Esc means later.
+    MenuFocus* focus = MenuFocus::create();
+    std::vector<MenuItem*> items;
+    for (Node* child : menu->getChildren())
+        if (auto* item = dynamic_cast<MenuItem*>(child)) items.push_back(item);
+    focus->setItems(items);
+    if (!items.empty()) focus->focus(items.back());
+    focus->setModal(true);
+    focus->setBackAction([this] { remindMeLater(nullptr); });
+    addChild(focus, 2);
 
     if (messageBox) addChild(messageBox, 0);
     addChild(menu, 1);

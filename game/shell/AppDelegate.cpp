@@ -1,6 +1,8 @@
 #include "game/shell/AppDelegate.h"
 
 #include "engine/core/Director.h"
+#include "game/level/LevelScene.h"
+#include "game/level/Pause.h"
 #include "game/menus/Start.h"
 #include "game/shell/Layout.h"
 
@@ -33,3 +35,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() { Director::getInstance().stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { Director::getInstance().startAnimation(); }
+
+void AppDelegate::applicationDidLoseFocus() {
+    const LevelScene* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
+    if (level && level->result() == LevelScene::Result::None) Pause::pauseNow();
+}
