@@ -87,6 +87,16 @@ bool Help::init() {
     focus->setBackAction([this] { goHome(nullptr); });
     addChild(focus, 2);
 
+    // The keys wait in the sky at the top until the rising heading reaches them; the credits
+    // say them again near their end.
+    keysPanel = Node::create();
+    Label* keys = keyhints::label(0.028f * W);
+    keys->setColor(Color3B(200, 84, 45));
+    keys->setAnchorPoint(Vec2(1.f, 1.f));
+    keysPanel->addChild(keys);
+    keysPanel->setPosition(origin + Vec2(0.97f * visible.width, 0.97f * visible.height));
+    addChild(keysPanel, 1);
+
     if (picture) picture->runAction(rising(H));
     heading->runAction(rising(H));
     return true;
@@ -102,6 +112,10 @@ void Help::text(const std::string& text, const Vec2& position) {
 
 void Help::secTimer(float) {
     ++seconds;
+    if (keysPanel && keysPanel->isVisible() && !keysPanel->getChildren().empty()) {
+        const Rect keys = keysPanel->getChildren().front()->getBoundingBox();
+        if (heading->getBoundingBox().getMaxY() >= keysPanel->getPositionY() + keys.getMinY()) keysPanel->setVisible(false);
+    }
     if (seconds == 60) {
         // Once only, though the timer keeps running.
         seconds = 61;

@@ -222,6 +222,13 @@ void Home::addOtherButtons() {
     otherButtonsMenu->setPosition(position);
     // A host page with no address would be a dead button: it is left out.
     HostBridge& host = HostBridge::current();
+    if (!host.canRate() && !host.canOpenSocialPage() && !host.canShare()) {
+        // Help alone needs no folding row: it stands where the show/hide button would.
+        OtherButtons(0.6f, "help.png", "helpClicked.png", otherButtonsMenu, [this](Ref* i) { help(i); });
+        addChild(otherButtonsMenu, 0);
+        otherButtonsCollapsed = false;
+        return;
+    }
     if (host.canRate())
         OtherButtons(0.5f, "rate.png", "rateClicked.png", otherButtonsMenu, [this](Ref* i) { goRating(i); });
     if (host.canOpenSocialPage())
@@ -232,7 +239,7 @@ void Home::addOtherButtons() {
         OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu,
                      [this](Ref* i) { shareGame(i); });
     OtherButtons(0.5f, "help.png", "helpClicked.png", otherButtonsMenu, [this](Ref* i) { help(i); });
-    // Not aligned: all five start stacked at the menu's origin, folded.
+    // Not aligned: all of them start stacked at the menu's origin, folded.
     addChild(otherButtonsMenu, 0);
 
     Menu* toggleMenu = Menu::create();
