@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 namespace engine {
@@ -201,12 +202,22 @@ void EventDispatcher::scrolled(float dx, float dy) {
 void EventDispatcher::setDrivingController(int instanceId) {
     if (instanceId == drivingController_) return;
     // Whatever the old controller held is let go.
-    for (int side = 0; side < 2; ++side) {
-        if (triggerDown_[side]) keyUp(side == 0 ? pad::LeftTrigger : pad::RightTrigger);
-        triggerDown_[side] = false;
-    }
-    for (int code : {pad::A, pad::B, pad::Start, pad::Up, pad::Down, pad::Left, pad::Right}) keyUp(code);
+    const std::set<int> held = std::move(padHeld_);
+    padHeld_.clear();
+    triggerDown_[0] = triggerDown_[1] = false;
     drivingController_ = instanceId;
+    for (int code : held) keyUp(code);
+}
+
+void EventDispatcher::padKey(int code, bool down) {
+    if (down) {
+        // A button already down does not press again.
+        if (!padHeld_.insert(code).second) return;
+        keyDown(code);
+    } else {
+        if (!padHeld_.erase(code)) return;
+        keyUp(code);
+    }
 }
 
 bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
@@ -252,8 +263,7 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         if (e.cbutton.which != drivingController_) return true;
-        if (e.type == SDL_CONTROLLERBUTTONDOWN) keyDown(pad::kBase + e.cbutton.button);
-        else keyUp(pad::kBase + e.cbutton.button);
+        padKey(pad::kBase + e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
         return true;
     case SDL_CONTROLLERAXISMOTION: {
         if (e.caxis.which != drivingController_) return true;
@@ -265,9 +275,7 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
         const bool down = triggerDown_[side] ? e.caxis.value > 6000 : e.caxis.value > 11000;
         if (down != triggerDown_[side]) {
             triggerDown_[side] = down;
-            const int code = side == 0 ? pad::LeftTrigger : pad::RightTrigger;
-            if (down) keyDown(code);
-            else keyUp(code);
+            padKey(side == 0 ? pad::LeftTrigger : pad::RightTrigger, down);
         }
         return true;
     }

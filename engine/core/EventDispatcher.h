@@ -9,6 +9,7 @@
 #include "engine/core/Touch.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 union SDL_Event;
@@ -57,11 +58,13 @@ private:
     std::vector<RefPtr<EventListener>> listenersFrontToBack() const;
     void finishTouch(int id, const Vec2* location, bool cancelled);
     static bool isLive(const EventListener* listener);
+    void padKey(int code, bool down);
 
     std::vector<EventListener*> listeners_;  // retained, in registration order
     std::map<int, ActiveTouch> touches_;
     bool mouseDown_ = false;
     int drivingController_ = -1;
+    std::set<int> padHeld_;
     bool triggerDown_[2] = {false, false};  // left, right
 };
 

@@ -69,6 +69,7 @@ void ScrollView::scrollToShow(const Node* node) {
     const Vec2 lo = convertToNodeSpace(box.origin);
     const Vec2 hi = convertToNodeSpace(Vec2(box.getMaxX(), box.getMaxY()));
     const Size view = getContentSize();
+    if (lo.x >= 0.f && lo.y >= 0.f && hi.x <= view.width && hi.y <= view.height) return;
     // A little room beside the item, so its neighbour peeks in and shows there is more.
     const float marginX = std::min(0.1f * view.width, 0.5f * std::max(0.f, view.width - (hi.x - lo.x)));
     const float marginY = std::min(0.1f * view.height, 0.5f * std::max(0.f, view.height - (hi.y - lo.y)));

@@ -73,15 +73,8 @@ bool Home::init() {
     // Esc only points at the way out; quitting takes a deliberate Enter.
     focus->setBackAction([this] { focus->focus(quitItem); });
     addChild(focus, 10);
+    // The strip's first button: the strip stays where a pointer player expects it.
     refreshFocus();
-    // The furthest level the player may play is where a session most likely goes on.
-    for (int level = 10; level >= 1; --level) {
-        if (level == 1 || !levelLocked[level - 1]) {
-            const auto& items = levelMenu->getChildren();
-            if (static_cast<int>(items.size()) >= level) focus->focus(dynamic_cast<MenuItem*>(items[level - 1]));
-            break;
-        }
-    }
     return true;
 }
 

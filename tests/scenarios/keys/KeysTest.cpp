@@ -211,6 +211,83 @@ TEST_F(KeysTest, NoEngineSoundStartsAfterAResult) {
     touchEnded(accelerator);
 }
 
+// A controller made by SDL (a virtual joystick) drives through the same events a real one sends.
+TEST_F(KeysTest, ASimulatedControllerDrivesALevelAndWorksItsMenus) {
+    AppDelegate app;
+    ASSERT_TRUE(app.enableControllers());
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr);
+    const auto pump = [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) app.handleEvent(e);
+    };
+    const auto button = [&](SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, b, down ? SDL_PRESSED : SDL_RELEASED);
+        pump();
+    };
+    pump();
+    ASSERT_EQ(app.getControllerCount(), 1u);
+
+    Director::getInstance().runWithScene(createLevelScene(1));
+    std::string error;
+    const auto script = InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level1.txt", error);
+    ASSERT_TRUE(script) << error;
+    std::uint64_t levelFrames = 0;
+    Pedals held;
+    const auto drive = [&] {
+        // The right trigger accelerates, B brakes.
+        const Pedals want = script->pedalsAt(levelFrames);
+        if (want.accelerate != held.accelerate)
+            SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, want.accelerate ? 32767 : -32768);
+        if (want.reverse != held.reverse)
+            SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, want.reverse ? SDL_PRESSED : SDL_RELEASED);
+        held = want;
+        pump();
+        const bool runs = !Director::getInstance().isPaused();
+        Director::getInstance().stepFrame();
+        if (runs) ++levelFrames;
+    };
+
+    // Start pauses; the d-pad and A work the menu: left to Replay, right back to Resume, A.
+    for (int i = 0; i < 20; ++i) drive();
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    button(SDL_CONTROLLER_BUTTON_START, false);
+    for (int i = 0; i < 31; ++i) drive();
+    auto* pause = static_cast<Pause*>(running()->getChildByTag(Pause::kTag));
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(Director::getInstance().isPaused());
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    EXPECT_EQ(pause->focus->getFocused(), pause->menu->getChildren()[1]);
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_FALSE(Director::getInstance().isPaused());
+
+    bool decided = false;
+    for (int i = 0; i < 60 * 60 * 5 && !decided; ++i) {
+        drive();
+        decided = level()->result() != LevelScene::Result::None;
+    }
+    ASSERT_TRUE(decided);
+    EXPECT_EQ(level()->result(), LevelScene::Result::Won);
+    stepFrames(40);
+    expectResultInPlace("won with a controller");
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    stepFrames(1);
+    ASSERT_NE(level(), nullptr);
+    EXPECT_EQ(running()->getTag(), 2 + 7);
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    EXPECT_EQ(app.getControllerCount(), 0u);
+}
+
 class FocusLossTest : public KeysTest {
 protected:
     static void windowEvent(AppDelegate& app, SDL_WindowEventID what) {
