@@ -31,6 +31,18 @@ Rect visibleRect() {
 
 MenuFocus* MenuFocus::create() { return createAutoreleased<MenuFocus>(); }
 
+MenuFocus* MenuFocus::createModalOnLast(const Menu* menu) {
+    MenuFocus* focus = create();
+    std::vector<MenuItem*> items;
+    if (menu)
+        for (Node* child : menu->getChildren())
+            if (auto* item = dynamic_cast<MenuItem*>(child)) items.push_back(item);
+    focus->setItems(items);
+    if (!items.empty()) focus->focus(items.back());
+    focus->setModal(true);
+    return focus;
+}
+
 bool MenuFocus::init() {
     backKeys_ = {SDLK_ESCAPE, pad::B};
     auto* keys = EventListenerKeyboard::create();

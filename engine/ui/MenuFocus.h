@@ -17,9 +17,14 @@
 
 namespace engine {
 
+class Menu;
+
 class MenuFocus : public Node {
 public:
     static MenuFocus* create();
+    // A modal focus over one board's menu (pause, result, popup), on its last item: these boards
+    // put the way on at the end of the row.
+    static MenuFocus* createModalOnLast(const Menu* menu);
     bool init() override;
 
     // The items in their stepping order; the focus stays on its item if that is still listed,

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 using namespace engine;
 
@@ -104,13 +103,7 @@ bool GameOver::init(int code, int seconds, int loads) {
 
     // Keys press the buttons once they are on screen; the way on (Next or Replay) comes first.
     // Esc is kept from the level behind, so it cannot pause over the result.
-    focus = MenuFocus::create();
-    std::vector<MenuItem*> items;
-    for (Node* child : menu->getChildren())
-        if (auto* item = dynamic_cast<MenuItem*>(child)) items.push_back(item);
-    focus->setItems(items);
-    if (!items.empty()) focus->focus(items.back());
-    focus->setModal(true);
+    focus = MenuFocus::createModalOnLast(menu);
     focus->setBackKeys({});
     addChild(focus, 2);
     return true;

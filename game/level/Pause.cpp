@@ -19,7 +19,6 @@
 #include <SDL_keycode.h>
 
 #include <utility>
-#include <vector>
 
 using namespace engine;
 
@@ -128,13 +127,7 @@ bool Pause::init() {
     setTag(kTag);
 
     // Keys work the menu: Resume is the obvious choice, and the pause keys close it again.
-    focus = MenuFocus::create();
-    std::vector<MenuItem*> items;
-    for (Node* child : menu->getChildren())
-        if (auto* item = dynamic_cast<MenuItem*>(child)) items.push_back(item);
-    focus->setItems(items);
-    if (!items.empty()) focus->focus(items.back());
-    focus->setModal(true);
+    focus = MenuFocus::createModalOnLast(menu);
     focus->setBackKeys({SDLK_ESCAPE, SDLK_p, pad::Start, pad::B});
     focus->setBackAction([this] { resume(nullptr); });
     addChild(focus, 2);

@@ -11,8 +11,6 @@
 #include "game/shell/HostBridge.h"
 #include "game/shell/StoredSettings.h"
 
-#include <vector>
-
 using namespace engine;
 
 RatingPopup* RatingPopup::addRatingPopup() {
@@ -64,13 +62,7 @@ bool RatingPopup::init() {
     menu->alignItemsHorizontallyWithPadding(0.04f * W);
 
     // Keys answer too: rate is the one drawn as chosen, Esc means later.
-    MenuFocus* focus = MenuFocus::create();
-    std::vector<MenuItem*> items;
-    for (Node* child : menu->getChildren())
-        if (auto* item = dynamic_cast<MenuItem*>(child)) items.push_back(item);
-    focus->setItems(items);
-    if (!items.empty()) focus->focus(items.back());
-    focus->setModal(true);
+    MenuFocus* focus = MenuFocus::createModalOnLast(menu);
     focus->setBackAction([this] { remindMeLater(nullptr); });
     addChild(focus, 2);
 
