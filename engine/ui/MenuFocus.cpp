@@ -59,8 +59,11 @@ bool MenuFocus::init() {
 }
 
 Rect MenuFocus::worldBox(const Node* item) {
-    const Size s = item->getContentSize();
-    return transformRect(Rect(0, 0, s.width, s.height), item->getNodeToWorldTransform());
+    // A picture scaled inside its item is drawn smaller than the item's box: frame the picture.
+    const auto* sprite = dynamic_cast<const MenuItemSprite*>(item);
+    const Node* shown = sprite && sprite->getNormalImage() ? sprite->getNormalImage() : item;
+    const Size s = shown->getContentSize();
+    return transformRect(Rect(0, 0, s.width, s.height), shown->getNodeToWorldTransform());
 }
 
 bool MenuFocus::canFocus(const MenuItem* item) {

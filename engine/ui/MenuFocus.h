@@ -42,7 +42,7 @@ public:
 
     // Whether `item` can take the focus now.
     static bool canFocus(const MenuItem* item);
-    // The item's box in world units.
+    // The item's box in world units (its picture's, for a sprite item).
     static Rect worldBox(const Node* item);
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
