@@ -117,22 +117,23 @@ void Controls::disable() {
 }
 
 void Controls::onKey(int keyCode, bool down) {
-    // One bit per key or button; a held key repeats its key-down, which changes nothing.
-    unsigned bit = 0;
-    bool accelerator = true;
-    switch (keyCode) {
-    case SDLK_RIGHT: bit = 1; break;
-    case SDLK_d: bit = 2; break;
-    case pad::A: bit = 4; break;
-    case pad::RightTrigger: bit = 8; break;
-    case SDLK_LEFT: bit = 1, accelerator = false; break;
-    case SDLK_a: bit = 2, accelerator = false; break;
-    case pad::B: bit = 4, accelerator = false; break;
-    case pad::LeftTrigger: bit = 8, accelerator = false; break;
-    default: return;
+    // One bit of a pedal's holds per key or button; a held key repeats its key-down, which
+    // changes nothing.
+    struct Binding {
+        int key;
+        bool accelerator;
+        unsigned bit;
+    };
+    static constexpr Binding bindings[] = {
+        {SDLK_RIGHT, true, 1}, {SDLK_d, true, 2}, {pad::A, true, 4}, {pad::RightTrigger, true, 8},
+        {SDLK_LEFT, false, 1}, {SDLK_a, false, 2}, {pad::B, false, 4}, {pad::LeftTrigger, false, 8},
+    };
+    for (const Binding& b : bindings) {
+        if (b.key != keyCode) continue;
+        if (disabled && down) return;
+        Holds& holds = b.accelerator ? acceleratorHolds : brakeHolds;
+        holds.keys = down ? holds.keys | b.bit : holds.keys & ~b.bit;
+        follow(b.accelerator);
+        return;
     }
-    if (disabled && down) return;
-    Holds& holds = accelerator ? acceleratorHolds : brakeHolds;
-    holds.keys = down ? holds.keys | bit : holds.keys & ~bit;
-    follow(accelerator);
 }
