@@ -47,14 +47,16 @@ bool ScrollView::onScroll(float dx, float dy) {
     const bool horizontal = direction_ == Direction::HORIZONTAL || direction_ == Direction::BOTH;
     const bool vertical = direction_ == Direction::VERTICAL || direction_ == Direction::BOTH;
     Vec2 delta;
+    // Content moves against the wheel: rolled towards the player, what lies further down or
+    // further on comes into view.
     if (horizontal && vertical) {
-        delta = Vec2(-dx, dy) * WHEEL_STEP;
+        delta = Vec2(-dx, -dy) * WHEEL_STEP;
     } else if (horizontal) {
-        // A plain wheel turns a strip too: rolled towards the player, it moves on towards the end.
+        // A plain wheel turns a strip too.
         const float on = std::fabs(dx) >= std::fabs(dy) ? dx : -dy;
         delta = Vec2(-on * WHEEL_STEP, 0.f);
     } else if (vertical) {
-        delta = Vec2(0.f, dy * WHEEL_STEP);
+        delta = Vec2(0.f, -dy * WHEEL_STEP);
     }
     if (delta == Vec2()) return false;
     unschedule(kBounceKey);

@@ -104,7 +104,7 @@ std::string Start::privacyPolicyAddress() {
     if (path.empty()) return "";
     std::error_code ec;
     const std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
-    // A file address: bytes outside the unreserved set and the path's slashes are escaped.
+    // A file address: every byte but the unreserved ones and the path's slashes is escaped.
     std::string url = "file://";
     const char* hex = "0123456789ABCDEF";
     for (unsigned char c : ec ? path : absolute) {

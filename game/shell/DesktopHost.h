@@ -31,7 +31,8 @@ class DesktopHost : public HostBridge {
     // The first preferred language (SDL_GetPreferredLocales) that the string table covers,
     // else "en".
     std::string languageCode() override;
-    // The browser through SDL, which starts it directly: never through a shell.
+    // The browser through SDL, which hands the address to the desktop's opener as one argument:
+    // no command line is ever built from it.
     void openUrl(const std::string& url) override;
     bool canRate() override { return !addresses_.storePage.empty(); }
     bool canOpenSocialPage() override { return !addresses_.socialPage.empty(); }
