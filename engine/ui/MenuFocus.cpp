@@ -44,7 +44,7 @@ MenuFocus* MenuFocus::createModalOnLast(const Menu* menu) {
 }
 
 bool MenuFocus::init() {
-    backKeys_ = {SDLK_ESCAPE, pad::B};
+    backKeys_ = {SDLK_ESCAPE, SDLK_AC_BACK, pad::B};
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [this](int key, Event* event) {
         RefPtr<MenuFocus> keep(this);

@@ -2,8 +2,9 @@
 // Keyboard and controller focus over the menu items of one screen, whatever menus they sit in.
 // The arrows and the d-pad move it to the nearest item that way, Tab and Shift+Tab step through
 // the items in order, Enter, Space and the controller's A press the focused item, and the back
-// keys (Esc and the controller's B unless set otherwise) call the back action. The focused item
-// is framed. Key-ups always pass on, so a pedal key let go while a menu is up still lifts its pedal.
+// keys (Esc, a phone's back key and the controller's B unless set otherwise) call the back
+// action. The focused item is framed. Key-ups always pass on, so a pedal key let go while a menu
+// is up still lifts its pedal.
 //
 // An item takes the focus while it is running, shown, enabled, in an enabled menu and on screen:
 // an item still sliding in from outside the window cannot be pressed by a key. Items inside a
