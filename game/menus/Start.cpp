@@ -95,7 +95,7 @@ void Start::hideBrand(float) {
 
 void Start::play(Ref*) { Director::getInstance().pushScene(Home::createScene()); }
 
-const char* const Start::kPrivacyPolicyUrl = HAULIX_PRIVACY_URL;
+const char* const Start::kPrivacyPolicyUrl = HAULIX_PRIVACY_PAGE_URL;
 const char* const Start::kPrivacyPolicyPage = "privacy-policy.html";
 
 std::string Start::privacyPolicyAddress() {

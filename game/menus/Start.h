@@ -16,7 +16,7 @@ class Sprite;
 
 class Start : public engine::Layer {
 public:
-    // The privacy-policy web address, the build setting HAULIX_PRIVACY_URL; when it is empty
+    // The privacy-policy web address, the build setting HAULIX_PRIVACY_PAGE_URL; when it is empty
     // the link opens the page that ships with the game (kPrivacyPolicyPage among the assets).
     static const char* const kPrivacyPolicyUrl;
     static const char* const kPrivacyPolicyPage;
