@@ -18,6 +18,9 @@ constexpr int kMaxFramesPerDraw = 4;
 Application::Application() { g_application = this; }
 
 Application::~Application() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    controllers_.clear();
+    if (controllersEnabled_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (g_application == this) g_application = nullptr;
 }
 
@@ -40,16 +43,62 @@ void Application::enterForeground() {
     Director::getInstance().startAnimation();
 }
 
+bool Application::enableControllers() {
+    if (controllersEnabled_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        log::warning(std::string("No game controllers: ") + SDL_GetError());
+        return false;
+    }
+    controllersEnabled_ = true;
+    // Controllers present at launch arrive as device-added events too.
+    return true;
+}
+
+void Application::openController(int deviceIndex) {
+    if (!controllersEnabled_ || !SDL_IsGameController(deviceIndex)) return;
+    const int id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id < 0 || controllers_.count(id)) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        log::warning(std::string("Cannot open a game controller: ") + SDL_GetError());
+        return;
+    }
+    controllers_[id] = controller;
+    log::debug(std::string("controller: ") + (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?"));
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    if (dispatcher.getDrivingController() < 0) dispatcher.setDrivingController(id);
+}
+
+void Application::closeController(int instanceId) {
+    auto it = controllers_.find(instanceId);
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(it->second);
+    controllers_.erase(it);
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    if (dispatcher.getDrivingController() == instanceId)
+        dispatcher.setDrivingController(controllers_.empty() ? -1 : controllers_.begin()->first);
+}
+
 void Application::handleEvent(const SDL_Event& e) {
     Director& director = Director::getInstance();
     switch (e.type) {
     case SDL_QUIT:
         director.end();
         return;
+    case SDL_CONTROLLERDEVICEADDED:
+        openController(e.cdevice.which);
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        closeController(e.cdevice.which);
+        return;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: director.frameSizeChanged(); break;
-        case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: applicationDidLoseFocus(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            applicationDidLoseFocus();
+            enterBackground();
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: enterForeground(); break;
         default: break;
@@ -70,6 +119,8 @@ int Application::run() {
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) return 1;
     Director& director = Director::getInstance();
+    // Headless runs read no device: a script alone drives them.
+    if (director.getWindow()) enableControllers();
     const double frameSeconds = Director::FRAME_SECONDS;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t last = SDL_GetPerformanceCounter();

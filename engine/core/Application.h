@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 
 union SDL_Event;
+struct _SDL_GameController;
 
 namespace engine {
 
@@ -33,6 +35,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The window lost the keyboard focus or was minimised (before the loop stops).
+    virtual void applicationDidLoseFocus() {}
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
@@ -54,9 +58,16 @@ public:
     // Window, quit and input events; public for tests that feed synthetic SDL events.
     void handleEvent(const SDL_Event& event);
 
+    // Opens the game controllers, now and as they are plugged in; run() calls it when there is a
+    // window. The first one opened drives until it is unplugged.
+    bool enableControllers();
+    std::size_t getControllerCount() const { return controllers_.size(); }
+
 private:
     void enterBackground();
     void enterForeground();
+    void openController(int deviceIndex);
+    void closeController(int instanceId);
 
     bool realTime_ = true;
     bool renderEveryFrame_ = true;
@@ -64,6 +75,8 @@ private:
     std::uint64_t frameLimit_ = 0;
     std::function<void()> frameCallback_;
     std::function<void()> exitCallback_;
+    bool controllersEnabled_ = false;
+    std::map<int, _SDL_GameController*> controllers_;  // by joystick instance id, oldest first
 };
 
 }  // namespace engine

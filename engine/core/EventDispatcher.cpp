@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 namespace engine {
@@ -16,6 +17,8 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() { return createAutoreleased<EventListenerKeyboard>(); }
+
+EventListenerScroll* EventListenerScroll::create() { return createAutoreleased<EventListenerScroll>(); }
 
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
@@ -186,6 +189,37 @@ void EventDispatcher::keyUp(int keyCode) {
     }
 }
 
+void EventDispatcher::scrolled(float dx, float dy) {
+    Event event(Event::Type::Scroll);
+    for (auto& l : listenersFrontToBack()) {
+        auto* s = dynamic_cast<EventListenerScroll*>(l.get());
+        if (!s || !isLive(s) || !s->onScroll) continue;
+        s->onScroll(dx, dy, &event);
+        if (event.isStopped()) break;
+    }
+}
+
+void EventDispatcher::setDrivingController(int instanceId) {
+    if (instanceId == drivingController_) return;
+    // Whatever the old controller held is let go.
+    const std::set<int> held = std::move(padHeld_);
+    padHeld_.clear();
+    triggerDown_[0] = triggerDown_[1] = false;
+    drivingController_ = instanceId;
+    for (int code : held) keyUp(code);
+}
+
+void EventDispatcher::padKey(int code, bool down) {
+    if (down) {
+        // A button already down does not press again.
+        if (!padHeld_.insert(code).second) return;
+        keyDown(code);
+    } else {
+        if (!padHeld_.erase(code)) return;
+        keyUp(code);
+    }
+}
+
 bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
     Director& director = Director::getInstance();
     switch (e.type) {
@@ -221,6 +255,30 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
     case SDL_KEYUP:
         keyUp(e.key.keysym.sym);
         return true;
+    case SDL_MOUSEWHEEL: {
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        scrolled(flip * e.wheel.preciseX, flip * e.wheel.preciseY);
+        return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.which != drivingController_) return true;
+        padKey(pad::kBase + e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+        return true;
+    case SDL_CONTROLLERAXISMOTION: {
+        if (e.caxis.which != drivingController_) return true;
+        const int side = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT    ? 0
+                         : e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 1
+                                                                             : -1;
+        if (side < 0) return true;
+        // Apart thresholds, so a trigger resting near one of them does not chatter.
+        const bool down = triggerDown_[side] ? e.caxis.value > 6000 : e.caxis.value > 11000;
+        if (down != triggerDown_[side]) {
+            triggerDown_[side] = down;
+            padKey(side == 0 ? pad::LeftTrigger : pad::RightTrigger, down);
+        }
+        return true;
+    }
     default:
         return false;
     }

@@ -13,7 +13,7 @@ class Touch;
 
 class Event {
 public:
-    enum class Type { Touch, Keyboard };
+    enum class Type { Touch, Keyboard, Scroll };
     explicit Event(Type type) : type_(type) {}
     Type getType() const { return type_; }
     // Listeners behind the current one do not hear this event.
@@ -66,7 +66,22 @@ private:
     bool capturing_ = false;
 };
 
-// Key codes are SDL keycodes (SDLK_RIGHT, SDLK_a, ...).
+// Key codes are SDL keycodes (SDLK_RIGHT, SDLK_a, ...), plus the controller's buttons below,
+// which the first controller sends through the same path.
+namespace pad {
+constexpr int kBase = 1 << 29;  // above every SDL keycode
+constexpr int A = kBase + 0;
+constexpr int B = kBase + 1;
+constexpr int Start = kBase + 6;
+constexpr int Up = kBase + 11;
+constexpr int Down = kBase + 12;
+constexpr int Left = kBase + 13;
+constexpr int Right = kBase + 14;
+// The triggers, pressed past a third of their travel.
+constexpr int LeftTrigger = kBase + 64;
+constexpr int RightTrigger = kBase + 65;
+}  // namespace pad
+
 class EventListenerKeyboard : public EventListener {
 public:
     static EventListenerKeyboard* create();
@@ -74,6 +89,16 @@ public:
 
     std::function<void(int keyCode, Event*)> onKeyPressed;
     std::function<void(int keyCode, Event*)> onKeyReleased;
+};
+
+// Mouse wheel and touchpad scrolling, in wheel steps (positive x right, positive y away from the
+// player).
+class EventListenerScroll : public EventListener {
+public:
+    static EventListenerScroll* create();
+    bool init() { return true; }
+
+    std::function<void(float dx, float dy, Event*)> onScroll;
 };
 
 }  // namespace engine

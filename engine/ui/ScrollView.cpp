@@ -31,7 +31,62 @@ bool ScrollView::init() {
     listener_->onTouchEnded = [this](Touch*, Event*) { onTouchEnded(); };
     listener_->onTouchCancelled = [this](Touch*, Event*) { onTouchEnded(); };
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+
+    auto* wheel = EventListenerScroll::create();
+    wheel->onScroll = [this](float dx, float dy, Event* event) {
+        if (onScroll(dx, dy)) event->stopPropagation();
+    };
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(wheel, this);
     return true;
+}
+
+bool ScrollView::onScroll(float dx, float dy) {
+    if (!touchEnabled_ || tracking_ || !isRunning()) return false;
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    const bool horizontal = direction_ == Direction::HORIZONTAL || direction_ == Direction::BOTH;
+    const bool vertical = direction_ == Direction::VERTICAL || direction_ == Direction::BOTH;
+    Vec2 delta;
+    // Content moves against the wheel: rolled towards the player, what lies further down or
+    // further on comes into view.
+    if (horizontal && vertical) {
+        delta = Vec2(-dx, -dy) * WHEEL_STEP;
+    } else if (horizontal) {
+        // A plain wheel turns a strip too.
+        const float on = std::fabs(dx) >= std::fabs(dy) ? dx : -dy;
+        delta = Vec2(-on * WHEEL_STEP, 0.f);
+    } else if (vertical) {
+        delta = Vec2(0.f, -dy * WHEEL_STEP);
+    }
+    if (delta == Vec2()) return false;
+    unschedule(kBounceKey);
+    container_->setPosition(clampOffset(container_->getPosition() + delta));
+    return true;
+}
+
+void ScrollView::scrollToShow(const Node* node) {
+    if (!node) return;
+    const Size s = node->getContentSize();
+    const Rect box = transformRect(Rect(0, 0, s.width, s.height), node->getNodeToWorldTransform());
+    const Vec2 lo = convertToNodeSpace(box.origin);
+    const Vec2 hi = convertToNodeSpace(Vec2(box.getMaxX(), box.getMaxY()));
+    const Size view = getContentSize();
+    if (lo.x >= 0.f && lo.y >= 0.f && hi.x <= view.width && hi.y <= view.height) return;
+    // A little room beside the item, so its neighbour peeks in and shows there is more.
+    const float marginX = std::min(0.1f * view.width, 0.5f * std::max(0.f, view.width - (hi.x - lo.x)));
+    const float marginY = std::min(0.1f * view.height, 0.5f * std::max(0.f, view.height - (hi.y - lo.y)));
+    Vec2 shift;
+    if (direction_ != Direction::VERTICAL && direction_ != Direction::NONE) {
+        if (lo.x < marginX) shift.x = marginX - lo.x;
+        else if (hi.x > view.width - marginX) shift.x = view.width - marginX - hi.x;
+    }
+    if (direction_ == Direction::VERTICAL || direction_ == Direction::BOTH) {
+        if (lo.y < marginY) shift.y = marginY - lo.y;
+        else if (hi.y > view.height - marginY) shift.y = view.height - marginY - hi.y;
+    }
+    if (shift == Vec2()) return;
+    unschedule(kBounceKey);
+    container_->setPosition(clampOffset(container_->getPosition() + shift));
 }
 
 void ScrollView::addChild(Node* child) { container_->addChild(child); }

@@ -2,7 +2,8 @@
 // A view that shows part of a larger inner container and scrolls it by dragging. Children added to
 // the scroll view go into the container. The content size is the view's size; the container is at
 // least as large. Drawing is clipped to the view. A tap that does not drag still reaches a menu
-// inside; once a drag passes a few design units the touch is taken from the menu.
+// inside; once a drag passes a few design units the touch is taken from the menu. The mouse wheel
+// and a touchpad scroll it too.
 
 #include "engine/core/Node.h"
 
@@ -40,6 +41,11 @@ public:
     bool isTouchEnabled() const { return touchEnabled_; }
     bool isDragging() const { return dragging_; }
 
+    // Design units moved per wheel step.
+    static constexpr float WHEEL_STEP = 40.f;
+    // Scrolls (within the edges) until `node`, somewhere inside the container, is in view.
+    void scrollToShow(const Node* node);
+
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 protected:
@@ -51,6 +57,7 @@ private:
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded();
+    bool onScroll(float dx, float dy);
     Vec2 minOffset() const;
     Vec2 clampOffset(const Vec2& p) const;
     void bounceStep();

@@ -7,6 +7,7 @@
 
 #include <SDL_keycode.h>
 
+#include <algorithm>
 #include <utility>
 
 using namespace engine;
@@ -34,27 +35,37 @@ bool Controls::init() {
     }
     onVisibleRectChanged(director.getVisibleRect());
 
-    auto* accelerator = EventListenerTouchOneByOne::create();
-    accelerator->setSwallowTouches(true);
-    accelerator->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!acceleratorPedal->getBoundingBox().containsPoint(touch->getLocation())) return false;
-        return pressPedal(acceleratorPedal, acceleratorRestScaleY, acceleratorPressed);
-    };
-    accelerator->onTouchEnded = [this](Touch*, Event*) {
-        releasePedal(acceleratorPedal, acceleratorRestScaleY, acceleratorPressed);
-    };
-    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(accelerator, this);
-    accelerator->setEnabled(true);
-
-    auto* brake = EventListenerTouchOneByOne::create();
-    brake->setSwallowTouches(true);
-    brake->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!brakePedal->getBoundingBox().containsPoint(touch->getLocation())) return false;
-        return pressPedal(brakePedal, brakeRestScaleY, brakePressed);
-    };
-    brake->onTouchEnded = [this](Touch*, Event*) { releasePedal(brakePedal, brakeRestScaleY, brakePressed); };
-    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(brake, this);
-    brake->setEnabled(true);
+    // Each pedal's touches: claimed where they begin, held wherever they go.
+    for (bool isAccelerator : {true, false}) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [this, isAccelerator](Touch* touch, Event*) {
+            Sprite* pedal = isAccelerator ? acceleratorPedal : brakePedal;
+            if (disabled || !pedal->getBoundingBox().containsPoint(touch->getLocation())) return false;
+            Holds& holds = isAccelerator ? acceleratorHolds : brakeHolds;
+            ++holds.touches;
+            if (holds.stuckTouch) {
+                // The stuck press is taken over: a new press from the squashed height.
+                holds.stuckTouch = false;
+                if (isAccelerator) pressPedal(acceleratorPedal, acceleratorRestScaleY, acceleratorPressed);
+                else pressPedal(brakePedal, brakeRestScaleY, brakePressed);
+            }
+            follow(isAccelerator);
+            return true;
+        };
+        listener->onTouchEnded = [this, isAccelerator](Touch*, Event*) {
+            Holds& holds = isAccelerator ? acceleratorHolds : brakeHolds;
+            holds.touches = std::max(0, holds.touches - 1);
+            follow(isAccelerator);
+        };
+        listener->onTouchCancelled = [this, isAccelerator](Touch*, Event*) {
+            Holds& holds = isAccelerator ? acceleratorHolds : brakeHolds;
+            holds.touches = std::max(0, holds.touches - 1);
+            holds.stuckTouch = !disabled;
+        };
+        director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+        listener->setEnabled(true);
+    }
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [this](int key, Event*) { onKey(key, true); };
@@ -85,25 +96,51 @@ void Controls::releasePedal(Sprite* pedal, float restScaleY, bool& pressed) {
     pressed = false;
 }
 
+void Controls::follow(bool accelerator) {
+    const bool held = (accelerator ? acceleratorHolds : brakeHolds).any();
+    if (accelerator) {
+        if (held && !acceleratorPressed) pressPedal(acceleratorPedal, acceleratorRestScaleY, acceleratorPressed);
+        if (!held && acceleratorPressed) releasePedal(acceleratorPedal, acceleratorRestScaleY, acceleratorPressed);
+    } else {
+        if (held && !brakePressed) pressPedal(brakePedal, brakeRestScaleY, brakePressed);
+        if (!held && brakePressed) releasePedal(brakePedal, brakeRestScaleY, brakePressed);
+    }
+}
+
 void Controls::setPedals(bool accelerate, bool reverse) {
-    if (accelerate && !acceleratorPressed) pressPedal(acceleratorPedal, acceleratorRestScaleY, acceleratorPressed);
-    if (!accelerate && acceleratorPressed) releasePedal(acceleratorPedal, acceleratorRestScaleY, acceleratorPressed);
-    if (reverse && !brakePressed) pressPedal(brakePedal, brakeRestScaleY, brakePressed);
-    if (!reverse && brakePressed) releasePedal(brakePedal, brakeRestScaleY, brakePressed);
+    if (disabled) return;
+    acceleratorHolds.script = accelerate;
+    brakeHolds.script = reverse;
+    follow(true);
+    follow(false);
+}
+
+void Controls::disable() {
+    disabled = true;
+    acceleratorHolds = Holds();
+    brakeHolds = Holds();
+    follow(true);
+    follow(false);
 }
 
 void Controls::onKey(int keyCode, bool down) {
-    // A held key repeats its key-down; only the first one presses.
-    switch (keyCode) {
-    case SDLK_RIGHT:
-    case SDLK_d:
-        setPedals(down, brakePressed);
-        break;
-    case SDLK_LEFT:
-    case SDLK_a:
-        setPedals(acceleratorPressed, down);
-        break;
-    default:
-        break;
+    // One bit of a pedal's holds per key or button; a held key repeats its key-down, which
+    // changes nothing.
+    struct Binding {
+        int key;
+        bool accelerator;
+        unsigned bit;
+    };
+    static constexpr Binding bindings[] = {
+        {SDLK_RIGHT, true, 1}, {SDLK_d, true, 2}, {pad::A, true, 4}, {pad::RightTrigger, true, 8},
+        {SDLK_LEFT, false, 1}, {SDLK_a, false, 2}, {pad::B, false, 4}, {pad::LeftTrigger, false, 8},
+    };
+    for (const Binding& b : bindings) {
+        if (b.key != keyCode) continue;
+        if (disabled && down) return;
+        Holds& holds = b.accelerator ? acceleratorHolds : brakeHolds;
+        holds.keys = down ? holds.keys | b.bit : holds.keys & ~b.bit;
+        follow(b.accelerator);
+        return;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The two pedals: accelerator on the right, the brake (drives backwards) on the left. Touches that
-// begin on a pedal hold it until they end, wherever the finger goes; the keyboard feeds the same
-// flags (Right/D accelerate, Left/A brake).
+// begin on a pedal hold it until they end, wherever the finger goes. The keyboard (Right/D
+// accelerate, Left/A brake), the controller (right trigger or A, left trigger or B) and an input
+// script hold them too: a pedal is down while any of them holds it.
 
 #include "engine/core/Layer.h"
 
@@ -21,8 +22,10 @@ public:
     bool isAccelerating() const { return acceleratorPressed; }
     bool isReversing() const { return brakePressed; }
 
-    // Scripted driving (input scripts): presses or releases the pedals as a finger would.
+    // Scripted driving (input scripts): the script's own hold on each pedal.
     void setPedals(bool accelerate, bool reverse);
+    // Lets go of both pedals for good: the run is decided, nothing drives any more.
+    void disable();
 
     engine::Sprite* getAcceleratorPedal() const { return acceleratorPedal; }
     engine::Sprite* getBrakePedal() const { return brakePedal; }
@@ -33,10 +36,25 @@ protected:
     Controls() = default;
 
 private:
+    // Who holds a pedal: keys and buttons (one bit each), touches, the script.
+    struct Holds {
+        unsigned keys = 0;
+        int touches = 0;
+        // A touch the system cancelled: it holds the pedal until the next touch on it ends.
+        bool stuckTouch = false;
+        bool script = false;
+        bool any() const { return keys || touches || stuckTouch || script; }
+    };
     // One pedal's press and release; `restScaleY` keeps the height at the moment of the press.
     bool pressPedal(engine::Sprite* pedal, float& restScaleY, bool& pressed);
     void releasePedal(engine::Sprite* pedal, float restScaleY, bool& pressed);
+    // Presses or lifts the pedal to match its holds.
+    void follow(bool accelerator);
     void onKey(int keyCode, bool down);
+
+    Holds acceleratorHolds;
+    Holds brakeHolds;
+    bool disabled = false;
 
     float acceleratorRestScaleY = 0.f;
     float brakeRestScaleY = 0.f;

@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
 #include "game/level/Button.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
@@ -102,6 +103,12 @@ bool GameOver::init(int code, int seconds, int loads) {
     menu->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.3f * H)));
     setTag(kTag);
     onVisibleRectChanged(director.getVisibleRect());
+
+    // Keys press the buttons once they are on screen; the way on (Next or Replay) comes first.
+    // Esc is kept from the level behind, so it cannot pause over the result.
+    focus = MenuFocus::createModalOnLast(menu);
+    focus->setBackKeys({});
+    addChild(focus, 2);
     return true;
 }
 
@@ -142,6 +149,7 @@ void GameOver::ratingCheck(Scene* scene) {
     const bool declined =
         settings->getBoolForKey(StoredSettings::kUserDontWantToRate, StoredSettings::kUserDontWantToRateDefault);
     const int sessions = settings->getIntegerForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
-    if (!rated && sessions >= StoredSettings::kSessionsBeforeRating && !declined)
+    // With nowhere to rate the game, asking would end in a dead button.
+    if (!rated && sessions >= StoredSettings::kSessionsBeforeRating && !declined && HostBridge::current().canRate())
         scene->addChild(RatingPopup::addRatingPopup(), 2);
 }

@@ -8,6 +8,7 @@
 namespace engine {
 class Label;
 class Menu;
+class MenuFocus;
 class Ref;
 class Scene;
 class Sprite;
@@ -39,6 +40,7 @@ public:
     bool soundEnabled = false;
     engine::Size winSize;
     engine::Menu* menu = nullptr;
+    engine::MenuFocus* focus = nullptr;
     engine::Label* titleLabel = nullptr;
     engine::Label* detailLabel = nullptr;
     engine::Label* timeLabel = nullptr;

@@ -155,7 +155,7 @@ void LevelScene::update(float) {
     usedAccelerate_ = controls && controls->isAccelerating();
     usedReverse_ = controls && controls->isReversing();
     const bool mayMove = startGate_.step();
-    if (!mayMove || lossPending || !controls) {
+    if (!mayMove || lossPending || result_ != Result::None || !controls) {
         course->accelerate(false);
         course->reverse(false);
     } else {
@@ -180,7 +180,12 @@ void LevelScene::update(float) {
 void LevelScene::showResult(int code, int loads) {
     Scene* running = Director::getInstance().getRunningScene();
     if (!running) running = getScene();
+    // The pedals are done with; the truck's sounds stop with its next step.
+    if (controls) controls->disable();
     if (running) {
+        // A pause menu still sliding in would pause the director under the result and freeze it
+        // half way in: the result takes its place.
+        Pause::closeMenu(running);
         running->addChild(GameOver::show(code, elapsedSeconds, loads));
         if (PhysicsWorld* world = running->getPhysicsWorld()) world->setSpeed(0.f);
     }

@@ -8,8 +8,11 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "game/level/Button.h"
+#include "game/level/GameOver.h"
+#include "game/level/KeyHints.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
 #include "game/shell/Layout.h"
@@ -19,6 +22,11 @@
 #include <utility>
 
 using namespace engine;
+
+namespace {
+// The top of the keys' lines, below the buttons' centres, in window heights.
+constexpr float kKeysBelowMenu = 0.12f;
+}  // namespace
 
 Menu* Pause::addPauseButton(Node* parent) {
     Director& director = Director::getInstance();
@@ -34,7 +42,7 @@ Menu* Pause::addPauseButton(Node* parent) {
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [item](int key, Event*) {
-        if (key == SDLK_ESCAPE || key == SDLK_p) pauseGame(item);
+        if (key == SDLK_ESCAPE || key == SDLK_p || key == pad::Start) pauseGame(item);
     };
     director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, menu);
     return menu;
@@ -55,8 +63,25 @@ void Pause::pauseGame(Ref*) {
     Scene* running = director.getRunningScene();
     // A second press while the menu slides in (the director pauses only after it) must not lay
     // a second menu that Resume would leave behind.
-    if (!running || running->getChildByTag(kTag)) return;
+    if (!running || running->getChildByTag(kTag) || running->getChildByTag(GameOver::kTag)) return;
     running->addChild(showPause());
+}
+
+void Pause::pauseNow() {
+    Director& director = Director::getInstance();
+    Scene* running = director.getRunningScene();
+    if (!running || director.isPaused()) return;
+    pauseGame(nullptr);
+    if (auto* menu = dynamic_cast<Pause*>(running->getChildByTag(kTag))) {
+        menu->stopAllActions();
+        menu->pauseDirector(menu);
+    }
+}
+
+void Pause::closeMenu(Scene* scene) {
+    if (!scene || !scene->getChildByTag(kTag)) return;
+    scene->removeChildByTag(kTag, true);
+    Director::getInstance().resume();
 }
 
 Pause* Pause::showPause() {
@@ -96,10 +121,23 @@ bool Pause::init() {
     Button::createButton("Resume", 0.7f, menu, [this](Ref* item) { resume(item); });
     menu->alignItemsHorizontallyWithPadding(0.08f * W);
 
+    // The keys, under the buttons on the board.
+    keysLabel = keyhints::label(11);
+    keysLabel->setColor(Color3B::YELLOW);
+    keysLabel->setAnchorPoint(Vec2(0.5f, 1.f));
+    keysLabel->setPosition(0.5f * W, (1.4f - kKeysBelowMenu) * H);
+    addChild(keysLabel, 1);
+
     addChild(menu, 1);
     if (background) addChild(background, 0);
     setTag(kTag);
     onVisibleRectChanged(director.getVisibleRect());
+
+    // Keys work the menu: Resume is the obvious choice, and the pause keys close it again.
+    focus = MenuFocus::createModalOnLast(menu);
+    focus->setBackKeys({SDLK_ESCAPE, SDLK_p, pad::Start, pad::B});
+    focus->setBackAction([this] { resume(nullptr); });
+    addChild(focus, 2);
 
     runAction(Sequence::create(CallFuncN::create([this](Node* node) { itemsAction(node); }),
                                DelayTime::create(0.5f),
@@ -118,6 +156,7 @@ void Pause::itemsAction(Node*) {
     const float H = winSize.height;
     titleLabel->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.7f * H)));
     menu->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.4f * H)));
+    keysLabel->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, (0.4f - kKeysBelowMenu) * H)));
     if (background) background->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.5f * H)));
 }
 
@@ -128,6 +167,7 @@ void Pause::pauseDirector(Node*) {
     const float H = winSize.height;
     const std::pair<Node*, Vec2> ends[] = {{titleLabel, Vec2(0.5f * W, 0.7f * H)},
                                            {menu, Vec2(0.5f * W, 0.4f * H)},
+                                           {keysLabel, Vec2(0.5f * W, (0.4f - kKeysBelowMenu) * H)},
                                            {background, Vec2(0.5f * W, 0.5f * H)}};
     for (const auto& [node, end] : ends) {
         if (!node) continue;

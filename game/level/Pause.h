@@ -7,6 +7,7 @@
 namespace engine {
 class Label;
 class Menu;
+class MenuFocus;
 class Node;
 class Ref;
 class Scene;
@@ -21,8 +22,13 @@ public:
     static engine::Menu* addPauseButton(engine::Node* parent);
     // The button's menu in the top right corner of the visible part, a tenth of its height.
     static void placePauseButton(engine::Menu* menu, const engine::Rect& visible);
-    // Opens the menu on the running scene unless the director is already paused.
+    // Opens the menu on the running scene unless the director is already paused or the level's
+    // result is on screen.
     static void pauseGame(engine::Ref* item);
+    // Opens the menu, or finishes opening it, and pauses at once: the window lost the focus.
+    static void pauseNow();
+    // Takes an opening or open menu off `scene` and lets the director run.
+    static void closeMenu(engine::Scene* scene);
     // Pauses all sounds and returns a new menu layer.
     static Pause* showPause();
 
@@ -41,6 +47,8 @@ public:
     engine::Label* titleLabel = nullptr;
     engine::Menu* menu = nullptr;
     engine::Sprite* background = nullptr;
+    engine::MenuFocus* focus = nullptr;
+    engine::Label* keysLabel = nullptr;
     engine::Size winSize;
 
 protected:

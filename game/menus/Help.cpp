@@ -2,14 +2,19 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
+#include "game/level/KeyHints.h"
 #include "game/menus/Home.h"
 #include "game/shell/Layout.h"
+
+#include <SDL_keycode.h>
 
 using namespace engine;
 
@@ -64,15 +69,33 @@ bool Help::init() {
     text("*-If you see explosive bulbs , try to run fast because it will explode and ruin the way. ",
          Vec2(0.5f * W, -1.1f * H));
     text("*-By completing each level the next level automatically become unlocked. ", Vec2(0.5f * W, -1.4f * H));
+    text(keyhints::sentence(), Vec2(0.5f * W, -1.6f * H));
 
     backMenu = Menu::create();
-    if (MenuItemImage* back = MenuItemImage::create("back.png", "backCl.png", [this](Ref* item) { goHome(item); })) {
+    MenuItemImage* back = MenuItemImage::create("back.png", "backCl.png", [this](Ref* item) { goHome(item); });
+    if (back) {
         back->setScale(back->getScale() * director.getContentScaleFactor() * 0.2f);
         back->setAnchorPoint(Vec2(0.f, 1.f));
         backMenu->addChild(back);
     }
     addChild(backMenu, 1);
     onVisibleRectChanged(director.getVisibleRect());
+
+    MenuFocus* focus = MenuFocus::create();
+    focus->setItems({back});
+    focus->setBackKeys({SDLK_ESCAPE, SDLK_BACKSPACE, pad::B});
+    focus->setBackAction([this] { goHome(nullptr); });
+    addChild(focus, 2);
+
+    // The keys wait in the sky at the top until the rising heading reaches them; the credits
+    // say them again near their end.
+    keysPanel = Node::create();
+    Label* keys = keyhints::label(0.028f * W);
+    keys->setColor(Color3B(200, 84, 45));
+    keys->setAnchorPoint(Vec2(1.f, 1.f));
+    keysPanel->addChild(keys);
+    addChild(keysPanel, 1);
+    keysPanel->setPosition(layout::visiblePoint(this, director.getVisibleRect(), 0.97f, 0.97f));
 
     if (picture) picture->runAction(rising(H));
     heading->runAction(rising(H));
@@ -89,6 +112,7 @@ void Help::onVisibleRectChanged(const Rect& visible) {
         meadow->setContentSize(own.size);
     }
     if (backMenu) backMenu->setPosition(layout::visiblePoint(this, visible, 0.03f, 0.97f));
+    if (keysPanel) keysPanel->setPosition(layout::visiblePoint(this, visible, 0.97f, 0.97f));
     Layer::onVisibleRectChanged(visible);
 }
 
@@ -102,6 +126,10 @@ void Help::text(const std::string& text, const Vec2& position) {
 
 void Help::secTimer(float) {
     ++seconds;
+    if (keysPanel && keysPanel->isVisible() && !keysPanel->getChildren().empty()) {
+        const Rect keys = keysPanel->getChildren().front()->getBoundingBox();
+        if (heading->getBoundingBox().getMaxY() >= keysPanel->getPositionY() + keys.getMinY()) keysPanel->setVisible(false);
+    }
     if (seconds == 60) {
         // Once only, though the timer keeps running.
         seconds = 61;

@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
 #include "game/level/Levels.h"
@@ -60,6 +61,7 @@ bool Home::init() {
     if (MenuItemImage* quit = MenuItemImage::create("end.png", "endClicked.png", [this](Ref* item) { close(item); })) {
         quit->setScale(contentScale * 0.4f);
         quitMenu->addChild(quit);
+        quitItem = quit;
     }
     addChild(quitMenu, 1);
 
@@ -68,6 +70,13 @@ bool Home::init() {
     addSoundButton();
     addOtherButtons();
     onVisibleRectChanged(director.getVisibleRect());
+
+    focus = MenuFocus::create();
+    // Esc only points at the way out; quitting takes a deliberate Enter.
+    focus->setBackAction([this] { focus->focus(quitItem); });
+    addChild(focus, 10);
+    // The strip's first button: the strip stays where a pointer player expects it.
+    refreshFocus();
     return true;
 }
 
@@ -86,6 +95,21 @@ void Home::onVisibleRectChanged(const Rect& visible) {
     for (Menu* menu : {otherButtonsMenu, toggleMenu})
         if (menu) menu->setPosition(layout::visiblePoint(this, visible, 0.5f, 0.1f));
     Layer::onVisibleRectChanged(visible);
+}
+
+void Home::refreshFocus() {
+    if (!focus) return;
+    std::vector<MenuItem*> items;
+    for (Node* child : levelMenu->getChildren()) items.push_back(dynamic_cast<MenuItem*>(child));
+    items.push_back(quitItem);
+    // A folded row lies stacked under its show/hide button: only that button is reachable then.
+    // The row's own show/hide copy always sits under it.
+    items.push_back(toggleItem);
+    if (!otherButtonsCollapsed)
+        for (Node* child : otherButtonsMenu->getChildren())
+            if (child != rowToggleItem) items.push_back(dynamic_cast<MenuItem*>(child));
+    if (soundMenu && !soundMenu->getChildren().empty()) items.push_back(dynamic_cast<MenuItem*>(soundMenu->getChildren().front()));
+    focus->setItems(items);
 }
 
 void Home::checkIsItFirstTime() { StoredSettings::checkIsItFirstTime(*settings); }
@@ -196,38 +220,58 @@ void Home::enableOrDisableSound(Ref*) {
     settings->setBoolForKey(StoredSettings::kIsSoundEnable, !was);
     settings->flush();
     soundEnabled = !was;
+    const bool focused = focus && soundMenu && focus->getFocused() &&
+                         focus->getFocused()->getParent() == soundMenu;
     if (getChildByTag(kSoundMenuTag)) removeChildByTag(kSoundMenuTag, true);
     addSoundButton();
+    refreshFocus();
+    if (focused && !soundMenu->getChildren().empty())
+        focus->focus(dynamic_cast<MenuItem*>(soundMenu->getChildren().front()));
 }
 
 void Home::addOtherButtons() {
     otherButtonsMenu = Menu::create();
     const Vec2 position = visibleOrigin + Vec2(0.5f * visibleSize.width, 0.1f * visibleSize.height);
     otherButtonsMenu->setPosition(position);
-    OtherButtons(0.5f, "rate.png", "rateClicked.png", otherButtonsMenu, [this](Ref* i) { goRating(i); });
-    OtherButtons(0.5f, "fb.png", "fbClicked.png", otherButtonsMenu, [this](Ref* i) { goFacebook(i); });
-    OtherButtons(0.5f, "showButtons.png", "showButtonsClicked.png", otherButtonsMenu,
-                 [this](Ref* i) { inflateMenu(i); });
-    OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu, [this](Ref* i) { shareGame(i); });
+    // A host page with no address would be a dead button: it is left out.
+    HostBridge& host = HostBridge::current();
+    if (!host.canRate() && !host.canOpenSocialPage() && !host.canShare()) {
+        // Help alone needs no folding row: it stands where the show/hide button would.
+        OtherButtons(0.6f, "help.png", "helpClicked.png", otherButtonsMenu, [this](Ref* i) { help(i); });
+        addChild(otherButtonsMenu, 0);
+        otherButtonsCollapsed = false;
+        return;
+    }
+    if (host.canRate())
+        OtherButtons(0.5f, "rate.png", "rateClicked.png", otherButtonsMenu, [this](Ref* i) { goRating(i); });
+    if (host.canOpenSocialPage())
+        OtherButtons(0.5f, "fb.png", "fbClicked.png", otherButtonsMenu, [this](Ref* i) { goFacebook(i); });
+    rowToggleItem = OtherButtons(0.5f, "showButtons.png", "showButtonsClicked.png", otherButtonsMenu,
+                                 [this](Ref* i) { inflateMenu(i); });
+    if (host.canShare())
+        OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu,
+                     [this](Ref* i) { shareGame(i); });
     OtherButtons(0.5f, "help.png", "helpClicked.png", otherButtonsMenu, [this](Ref* i) { help(i); });
-    // Not aligned: all five start stacked at the menu's origin, folded.
+    // Not aligned: all of them start stacked at the menu's origin, folded.
     addChild(otherButtonsMenu, 0);
 
     toggleMenu = Menu::create();
     toggleMenu->setPosition(position);
-    OtherButtons(0.6f, "showButtons.png", "showButtonsClicked.png", toggleMenu, [this](Ref* i) { inflateMenu(i); });
+    toggleItem =
+        OtherButtons(0.6f, "showButtons.png", "showButtonsClicked.png", toggleMenu, [this](Ref* i) { inflateMenu(i); });
     addChild(toggleMenu, 1);
     otherButtonsCollapsed = true;
 }
 
-void Home::OtherButtons(float scale, const std::string& normal, const std::string& pressed, Menu* menu,
-                        Action action) {
+MenuItem* Home::OtherButtons(float scale, const std::string& normal, const std::string& pressed, Menu* menu,
+                             Action action) {
     Sprite* normalSprite = Sprite::create(normal);
     Sprite* pressedSprite = Sprite::create(pressed);
-    if (!normalSprite || !pressedSprite) return;
+    if (!normalSprite || !pressedSprite) return nullptr;
     MenuItemSprite* item = MenuItemSprite::create(normalSprite, pressedSprite, std::move(action));
     item->setScale(item->getScale() * contentScale * scale);
     menu->addChild(item, 1);
+    return item;
 }
 
 void Home::inflateMenu(Ref*) {
@@ -241,6 +285,7 @@ void Home::inflateMenu(Ref*) {
         otherButtonsMenu->alignItemsHorizontallyWithPadding(-(0.03f * winSize.width + 0.5f * b));
         otherButtonsCollapsed = true;
     }
+    refreshFocus();
 }
 
 void Home::goRating(Ref*) { HostBridge::current().rateGame(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The level-select screen: ten level buttons in a scrolling strip (locked or playable), quit,
-// sound on/off (menu tag 6) and a folding row of five small buttons. Seeds the stored settings
+// sound on/off (menu tag 6) and a folding row of small buttons (rate, social page and share only
+// where the host leads somewhere). Arrow keys move a focus over all of them. Seeds the stored settings
 // on first run and opens the instructions once, 2 s after the first visit.
 
 #include "engine/core/Layer.h"
@@ -10,6 +11,8 @@
 
 namespace engine {
 class Menu;
+class MenuFocus;
+class MenuItem;
 class Node;
 class Ref;
 class Scene;
@@ -53,8 +56,11 @@ public:
     void addOtherButtons();
     void createOpenLevelSprite(const std::string& normal, const std::string& pressed, engine::Menu* menu, bool locked,
                                const std::string& text, engine::Node* unused, Action action);
-    void OtherButtons(float scale, const std::string& normal, const std::string& pressed, engine::Menu* menu,
-                      Action action);
+    // The item added, or nullptr when its pictures are missing.
+    engine::MenuItem* OtherButtons(float scale, const std::string& normal, const std::string& pressed,
+                                   engine::Menu* menu, Action action);
+    // Hands the keyboard focus the items a player can reach now.
+    void refreshFocus();
 
     engine::Size winSize;
     engine::Size visibleSize;
@@ -70,6 +76,10 @@ public:
     engine::Menu* toggleMenu = nullptr;
     engine::Node* backdrop = nullptr;
     engine::Node* levelStrip = nullptr;
+    engine::MenuFocus* focus = nullptr;
+    engine::MenuItem* quitItem = nullptr;
+    engine::MenuItem* toggleItem = nullptr;
+    engine::MenuItem* rowToggleItem = nullptr;
     bool levelLocked[10] = {};
 
 protected:

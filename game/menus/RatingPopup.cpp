@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
@@ -60,6 +61,11 @@ bool RatingPopup::init() {
     createButtons(false, noThanksText, menu, [this](Ref* item) { noThanks(item); });
     createButtons(true, rate, menu, [this](Ref* item) { rateGame(item); });
     menu->alignItemsHorizontallyWithPadding(0.04f * W);
+
+    // Keys answer too: rate is the one drawn as chosen, Esc means later.
+    MenuFocus* focus = MenuFocus::createModalOnLast(menu);
+    focus->setBackAction([this] { remindMeLater(nullptr); });
+    addChild(focus, 2);
 
     if (messageBox) addChild(messageBox, 0);
     addChild(menu, 1);

@@ -1,14 +1,21 @@
 #include "game/menus/Start.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "game/menus/Home.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
+
+#include <cctype>
+#include <filesystem>
+#include <string>
 
 using namespace engine;
 
@@ -52,8 +59,9 @@ bool Start::init() {
     }
 
     playMenu = Menu::create();
-    if (MenuItemImage* playItem =
-            MenuItemImage::create("playButton.png", "playButtonClicked.png", [this](Ref* item) { play(item); })) {
+    MenuItemImage* playItem =
+        MenuItemImage::create("playButton.png", "playButtonClicked.png", [this](Ref* item) { play(item); });
+    if (playItem) {
         playItem->setScale(playItem->getScale() * contentScale * 0.35f);
         playMenu->addChild(playItem);
     }
@@ -68,6 +76,12 @@ bool Start::init() {
     privacyMenu->addChild(privacyItem);
     privacyMenu->setPosition(0.5f * W, 0.2f * H);
     addChild(privacyMenu, 1);
+
+    // Under the brand picture: play takes the focus once it may be pressed.
+    focus = MenuFocus::create();
+    focus->setItems({playItem, privacyItem});
+    focus->focus(playItem);
+    addChild(focus, 1);
 
     brand = stretchedTo("logo.png", winSize);
     if (brand) addChild(brand, 2);
@@ -91,6 +105,35 @@ void Start::hideBrand(float) {
 
 void Start::play(Ref*) { Director::getInstance().pushScene(Home::createScene()); }
 
-const char* const Start::kPrivacyPolicyUrl = HAULIX_PRIVACY_URL;
+const char* const Start::kPrivacyPolicyUrl = HAULIX_PRIVACY_PAGE_URL;
+const char* const Start::kPrivacyPolicyPage = "privacy-policy.html";
 
-void Start::openPrivacy(Ref*) { HostBridge::current().openUrl(kPrivacyPolicyUrl); }
+std::string Start::privacyPolicyAddress() {
+    if (kPrivacyPolicyUrl[0] != '\0') return kPrivacyPolicyUrl;
+    const std::string path = FileUtils::getInstance().fullPathForFilename(kPrivacyPolicyPage);
+    if (path.empty()) return "";
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
+    // A file address: every byte but the unreserved ones and the path's slashes is escaped.
+    std::string url = "file://";
+    const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : ec ? path : absolute) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
+void Start::openPrivacy(Ref*) {
+    const std::string address = privacyPolicyAddress();
+    if (address.empty()) {
+        log::warning(std::string("the privacy policy page is missing: ") + kPrivacyPolicyPage);
+        return;
+    }
+    HostBridge::current().openUrl(address);
+}

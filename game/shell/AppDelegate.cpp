@@ -2,6 +2,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
+#include "game/level/LevelScene.h"
+#include "game/level/Pause.h"
 #include "game/menus/Start.h"
 #include "game/shell/Layout.h"
 
@@ -39,3 +41,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() { Director::getInstance().stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { Director::getInstance().startAnimation(); }
+
+void AppDelegate::applicationDidLoseFocus() {
+    const LevelScene* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
+    if (level && level->result() == LevelScene::Result::None) Pause::pauseNow();
+}

@@ -27,6 +27,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // A level in play opens its pause menu at once: nobody is at the wheel.
+    void applicationDidLoseFocus() override;
 
     // The first scene; the start screen unless another is chosen (a level from the command line).
     void setFirstScene(SceneFactory factory) { firstScene_ = std::move(factory); }

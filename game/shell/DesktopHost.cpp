@@ -49,6 +49,10 @@ const std::map<std::string, std::string>& table() {
 
 } // namespace
 
+DesktopHost::Addresses DesktopHost::builtInAddresses() {
+    return {HAULIX_STORE_URL, HAULIX_SOCIAL_URL, HAULIX_SHARE_URL};
+}
+
 std::string DesktopHost::builtInString(const std::string& key) {
     auto it = table().find(key);
     return it == table().end() ? "" : it->second;

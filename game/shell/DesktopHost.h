@@ -8,14 +8,18 @@
 
 class DesktopHost : public HostBridge {
   public:
-    // Pages opened in the browser; an empty address makes the call only log.
+    // Pages opened in the browser; an empty address makes the call only log, and hides its
+    // button.
     struct Addresses {
         std::string storePage;
         std::string socialPage;
         std::string sharePage;
     };
+    // The addresses set when the game was built (HAULIX_STORE_URL, HAULIX_SOCIAL_URL,
+    // HAULIX_SHARE_URL); empty unless given.
+    static Addresses builtInAddresses();
 
-    DesktopHost() = default;
+    DesktopHost() : addresses_(builtInAddresses()) {}
     explicit DesktopHost(Addresses addresses) : addresses_(std::move(addresses)) {}
 
     void rateGame() override;
@@ -27,7 +31,12 @@ class DesktopHost : public HostBridge {
     // The first preferred language (SDL_GetPreferredLocales) that the string table covers,
     // else "en".
     std::string languageCode() override;
+    // The browser through SDL, which hands the address to the desktop's opener as one argument:
+    // no command line is ever built from it.
     void openUrl(const std::string& url) override;
+    bool canRate() override { return !addresses_.storePage.empty(); }
+    bool canOpenSocialPage() override { return !addresses_.socialPage.empty(); }
+    bool canShare() override { return !addresses_.sharePage.empty(); }
 
     const Addresses& addresses() const { return addresses_; }
 

@@ -31,6 +31,12 @@ class HostBridge {
     // Opens a web address in the browser (the privacy-policy link).
     virtual void openUrl(const std::string& url) = 0;
 
+    // Whether rateGame, openFacebook and shareGame lead anywhere; a screen hides a button that
+    // would not.
+    virtual bool canRate() { return true; }
+    virtual bool canOpenSocialPage() { return true; }
+    virtual bool canShare() { return true; }
+
     // The process-wide host. Until one is set it is the platform's own: the JNI host on
     // Android, a DesktopHost without addresses elsewhere.
     static HostBridge& current();

@@ -1,9 +1,11 @@
 #include "CoreFixture.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/EventListener.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,13 @@ public:
     }
     void applicationDidEnterBackground() override { calls.push_back("background"); }
     void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    void applicationDidLoseFocus() override { calls.push_back("focus lost"); }
 };
+
+void pump(Application& app) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) app.handleEvent(e);
+}
 
 SDL_Event windowEvent(Uint8 what) {
     SDL_Event e{};
@@ -73,7 +81,11 @@ TEST_F(ApplicationTest, MinimiseStopsTheFrameLoopAndRestoreStartsIt) {
     app.handleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
     app.handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
     EXPECT_TRUE(d.isAnimating());
-    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"focus lost", "background", "focus lost", "foreground"}));
+    app.calls.clear();
+    app.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(d.isAnimating());
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"focus lost"}));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -92,4 +104,64 @@ TEST_F(ApplicationTest, EndFromAStepStopsTheLoop) {
     app.setExitCallback([&] { framesAtExit = Director::getInstance().getTotalFrames(); });
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(framesAtExit, 12u);
+}
+
+// Controllers made by SDL itself (virtual joysticks) stand in for real ones, through the same
+// events a plugged-in pad sends.
+TEST_F(ApplicationTest, TheFirstControllerDrivesAndHandsOverWhenUnplugged) {
+    RecordingApp app;
+    ASSERT_TRUE(app.enableControllers());
+    auto& d = Director::getInstance();
+    Scene* scene = Scene::create();
+    d.runWithScene(scene);
+    std::vector<std::string> heard;
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](int code, Event*) { heard.push_back("down " + std::to_string(code - pad::kBase)); };
+    keys->onKeyReleased = [&](int code, Event*) { heard.push_back("up " + std::to_string(code - pad::kBase)); };
+    d.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, scene);
+
+    const int first = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    const int second = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(first, 0) << SDL_GetError();
+    ASSERT_GE(second, 0) << SDL_GetError();
+    SDL_Joystick* one = SDL_JoystickOpen(first);
+    SDL_Joystick* two = SDL_JoystickOpen(second);
+    ASSERT_TRUE(one && two);
+    pump(app);
+    ASSERT_EQ(app.getControllerCount(), 2u);
+    EXPECT_EQ(d.getEventDispatcher().getDrivingController(), SDL_JoystickInstanceID(one));
+
+    SDL_JoystickSetVirtualButton(one, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);  // not the driver
+    pump(app);
+    SDL_JoystickSetVirtualButton(one, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    pump(app);
+    SDL_JoystickSetVirtualAxis(one, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    pump(app);
+    SDL_JoystickSetVirtualAxis(one, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    pump(app);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down 0", "up 0", "down 65", "up 65"}));
+
+    // Unplugged while holding its trigger, the first lets go of it and hands the wheel to the
+    // second.
+    SDL_JoystickSetVirtualAxis(one, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    pump(app);
+    heard.clear();
+    const SDL_JoystickID firstId = SDL_JoystickInstanceID(one);
+    SDL_JoystickClose(one);
+    SDL_JoystickDetachVirtual(first);
+    pump(app);
+    EXPECT_EQ(app.getControllerCount(), 1u);
+    EXPECT_NE(d.getEventDispatcher().getDrivingController(), firstId);
+    EXPECT_EQ(d.getEventDispatcher().getDrivingController(), SDL_JoystickInstanceID(two));
+    EXPECT_EQ(heard, (std::vector<std::string>{"up 64"}));
+    SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_B, SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    pump(app);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "down 6"), heard.end());
+    SDL_JoystickClose(two);
+    SDL_JoystickDetachVirtual(0);  // the second, first in line now
+    pump(app);
+    EXPECT_EQ(app.getControllerCount(), 0u);
+    EXPECT_EQ(d.getEventDispatcher().getDrivingController(), -1);
 }

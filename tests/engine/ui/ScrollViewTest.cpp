@@ -97,3 +97,34 @@ TEST_F(ScrollViewTest, ContentIsClippedToTheView) {
     EXPECT_FALSE(red(300, 160));
     d.destroyView();
 }
+
+TEST_F(ScrollViewTest, TheWheelMovesTheContentAgainstItWithinTheEdges) {
+    struct Case {
+        ScrollView::Direction direction;
+        float dx, dy;
+        Vec2 moved;
+    };
+    const float s = ScrollView::WHEEL_STEP;
+    view->setInnerContainerSize({1008, 640});
+    const Vec2 start(-200, -160);
+    const Case cases[] = {
+        {ScrollView::Direction::HORIZONTAL, 0, -1, {-s, 0}},    // rolled towards the player: on
+        {ScrollView::Direction::HORIZONTAL, 0, 1, {s, 0}},
+        {ScrollView::Direction::HORIZONTAL, 0.5f, 0, {-0.5f * s, 0}},  // a touchpad's sideways swipe
+        {ScrollView::Direction::VERTICAL, 0, -1, {0, s}},        // further down comes into view
+        {ScrollView::Direction::BOTH, 1, 1, {-s, -s}},
+        {ScrollView::Direction::NONE, 1, 1, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        view->setDirection(c.direction);
+        view->setInnerContainerPosition(start);
+        input().scrolled(c.dx, c.dy);
+        EXPECT_EQ(view->getInnerContainerPosition(), start + c.moved) << c.dx << "," << c.dy;
+    }
+    view->setDirection(ScrollView::Direction::HORIZONTAL);
+    for (int i = 0; i < 50; ++i) input().scrolled(0, -1);
+    EXPECT_EQ(view->getInnerContainerPosition().x, 480.f - 1008.f);
+    view->setVisible(false);
+    input().scrolled(0, 1);
+    EXPECT_EQ(view->getInnerContainerPosition().x, 480.f - 1008.f);
+}

@@ -1,11 +1,16 @@
 #include "support/GameFixture.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "game/level/Controls.h"
 
 #include <SDL_keycode.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -117,4 +122,69 @@ TEST_F(ControlsTest, KeysFeedTheSamePedalFlags) {
     dispatcher.keyDown(SDLK_LEFT);
     EXPECT_TRUE(controls->isAccelerating());
     EXPECT_TRUE(controls->isReversing());
+}
+
+TEST_F(ControlsTest, APedalStaysDownWhileAnySourceStillHoldsIt) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    struct Source {
+        const char* name;
+        std::function<void(bool down)> set;
+    };
+    const Vec2 accel = centreOf(controls->getAcceleratorPedal());
+    const std::vector<Source> sources = {
+        {"pointer", [&](bool down) { down ? dispatcher.touchBegan(0, accel) : dispatcher.touchEnded(0, accel); }},
+        {"Right", [&](bool down) { down ? dispatcher.keyDown(SDLK_RIGHT) : dispatcher.keyUp(SDLK_RIGHT); }},
+        {"D", [&](bool down) { down ? dispatcher.keyDown(SDLK_d) : dispatcher.keyUp(SDLK_d); }},
+        {"trigger", [&](bool down) { down ? dispatcher.keyDown(pad::RightTrigger) : dispatcher.keyUp(pad::RightTrigger); }},
+        {"pad A", [&](bool down) { down ? dispatcher.keyDown(pad::A) : dispatcher.keyUp(pad::A); }},
+        {"script", [&](bool down) { controls->setPedals(down, false); }},
+    };
+    const float rest = controls->getAcceleratorPedal()->getScaleY();
+    for (const Source& first : sources) {
+        for (const Source& second : sources) {
+            if (&first == &second) continue;
+            const std::string pair = std::string(first.name) + " then " + second.name;
+            first.set(true);
+            second.set(true);
+            EXPECT_FLOAT_EQ(controls->getAcceleratorPedal()->getScaleY(), 0.7f * rest) << pair;
+            // Either one let go: the other still holds the pedal down.
+            second.set(false);
+            EXPECT_TRUE(controls->isAccelerating()) << pair;
+            EXPECT_FLOAT_EQ(controls->getAcceleratorPedal()->getScaleY(), 0.7f * rest) << pair;
+            first.set(false);
+            EXPECT_FALSE(controls->isAccelerating()) << pair;
+            EXPECT_FLOAT_EQ(controls->getAcceleratorPedal()->getScaleY(), rest) << pair;
+            EXPECT_FALSE(controls->isReversing()) << pair;
+        }
+    }
+}
+
+TEST_F(ControlsTest, ControllerTriggersAndButtonsPressTheirPedals) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher.keyDown(pad::LeftTrigger);
+    EXPECT_TRUE(controls->isReversing());
+    dispatcher.keyDown(pad::B);
+    dispatcher.keyUp(pad::LeftTrigger);
+    EXPECT_TRUE(controls->isReversing());
+    dispatcher.keyUp(pad::B);
+    EXPECT_FALSE(controls->isReversing());
+    EXPECT_FALSE(controls->isAccelerating());
+}
+
+TEST_F(ControlsTest, DisabledPedalsLetGoAndIgnoreEverySource) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    const float rest = controls->getAcceleratorPedal()->getScaleY();
+    dispatcher.keyDown(SDLK_RIGHT);
+    dispatcher.touchBegan(1, centreOf(controls->getBrakePedal()));
+    controls->disable();
+    EXPECT_FALSE(controls->isAccelerating());
+    EXPECT_FALSE(controls->isReversing());
+    EXPECT_FLOAT_EQ(controls->getAcceleratorPedal()->getScaleY(), rest);
+    dispatcher.keyDown(SDLK_d);
+    dispatcher.touchBegan(2, centreOf(controls->getAcceleratorPedal()));
+    controls->setPedals(true, true);
+    EXPECT_FALSE(controls->isAccelerating());
+    EXPECT_FALSE(controls->isReversing());
+    dispatcher.touchEnded(1, Vec2());
+    dispatcher.touchEnded(2, Vec2());
 }

@@ -8,6 +8,10 @@
 #include "game/level/GameOver.h"
 #include "game/level/LevelScene.h"
 #include "game/menus/RatingPopup.h"
+#include "game/shell/DesktopHost.h"
+#include "game/shell/HostBridge.h"
+
+#include <memory>
 #include "game/shell/RecordingHost.h"
 
 using namespace engine;
@@ -144,4 +148,12 @@ TEST_F(GameOverTest, EveryButtonLeavesTheDirectorRunning) {
         EXPECT_FALSE(Director::getInstance().isPaused()) << c.name;
         stepFrames(2);
     }
+}
+
+TEST_F(GameOverTest, NoRatingPopupWhenTheHostHasNowhereToRate) {
+    HostBridge::setCurrent(std::make_unique<DesktopHost>());
+    settings().setIntegerForKey("sessionTime", 9);
+    GameOver* lost = showOn(8, GameOver::kLost, 5, 1);
+    lost->replay(nullptr);
+    EXPECT_EQ(runningAfterPush()->getChildByTag(RatingPopup::kTag), nullptr);
 }

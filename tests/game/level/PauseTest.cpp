@@ -2,10 +2,12 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
 #include "game/level/GameOver.h"
 #include "game/level/Pause.h"
 #include "game/level/LevelScene.h"
@@ -60,7 +62,6 @@ TEST_F(PauseTest, PressingWhilePausedDoesNothing) {
     stepFrames(31);
     ASSERT_TRUE(Director::getInstance().isPaused());
     Pause::pauseGame(nullptr);
-    Director::getInstance().getEventDispatcher().keyDown(SDLK_ESCAPE);
     EXPECT_EQ(menusOnScene(), 1);
 }
 
@@ -73,19 +74,74 @@ TEST_F(PauseTest, SecondPressWhileTheMenuSlidesInDoesNothing) {
     EXPECT_EQ(menusOnScene(), 1);
 }
 
-TEST_F(PauseTest, EscapeAndPPressThePauseButton) {
-    Director::getInstance().getEventDispatcher().keyDown(SDLK_p);
-    EXPECT_EQ(menusOnScene(), 1);
+TEST_F(PauseTest, PauseKeysOpenTheMenuAndCloseItAgain) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    for (int key : {int(SDLK_p), int(SDLK_ESCAPE), pad::Start}) {
+        dispatcher.keyDown(key);
+        EXPECT_EQ(menusOnScene(), 1) << key;
+        stepFrames(31);
+        ASSERT_TRUE(Director::getInstance().isPaused()) << key;
+        dispatcher.keyDown(key);
+        stepFrames(1);
+        EXPECT_EQ(menusOnScene(), 0) << key;
+        EXPECT_FALSE(Director::getInstance().isPaused()) << key;
+    }
+}
+
+TEST_F(PauseTest, ArrowsAndEnterWorkTheMenuFromResume) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher.keyDown(SDLK_ESCAPE);
     stepFrames(31);
+    auto* menu = static_cast<Pause*>(findByTag(scene(), Pause::kTag));
+    ASSERT_NE(menu->focus->getFocused(), nullptr);
+    const auto& buttons = menu->menu->getChildren();
+    EXPECT_EQ(menu->focus->getFocused(), buttons.back());
+    dispatcher.keyDown(SDLK_LEFT);
+    EXPECT_EQ(menu->focus->getFocused(), buttons[1]);
+    dispatcher.keyDown(SDLK_LEFT);
+    dispatcher.keyDown(SDLK_LEFT);  // stays on the first
+    EXPECT_EQ(menu->focus->getFocused(), buttons[0]);
+    dispatcher.keyDown(SDLK_RIGHT);
+    dispatcher.keyDown(SDLK_RIGHT);
+    dispatcher.keyDown(SDLK_RETURN);
+    stepFrames(1);
+    EXPECT_EQ(menusOnScene(), 0);
+    EXPECT_FALSE(Director::getInstance().isPaused());
+}
+
+TEST_F(PauseTest, NoMenuOpensOverAResult) {
+    Layer* result = Layer::create();
+    result->setTag(GameOver::kTag);
+    scene()->addChild(result);
+    Pause::pauseGame(nullptr);
     Director::getInstance().getEventDispatcher().keyDown(SDLK_ESCAPE);
-    EXPECT_EQ(menusOnScene(), 1);
+    Pause::pauseNow();
+    EXPECT_EQ(menusOnScene(), 0);
+    EXPECT_FALSE(Director::getInstance().isPaused());
+}
+
+TEST_F(PauseTest, PauseNowLandsTheMenuAndPausesAtOnceEvenHalfWayIn) {
+    for (int slid : {-1, 12}) {
+        if (slid >= 0) {
+            Pause::pauseGame(nullptr);
+            stepFrames(slid);
+        }
+        Pause::pauseNow();
+        EXPECT_TRUE(Director::getInstance().isPaused()) << slid;
+        ASSERT_EQ(menusOnScene(), 1) << slid;
+        auto* menu = static_cast<Pause*>(findByTag(scene(), Pause::kTag));
+        EXPECT_EQ(menu->menu->getPosition(), Vec2(240, 0.4f * 320)) << slid;
+        EXPECT_EQ(menu->titleLabel->getPosition(), Vec2(240, 0.7f * 320)) << slid;
+        menu->resume(nullptr);
+        stepFrames(1);
+    }
 }
 
 TEST_F(PauseTest, ResumeRemovesOnlyTheMenuAndLeavesPausedSoundsSilent) {
     const int engine = AudioEngine::play2d("truckIdle.mp3", true);
-    Layer* result = Layer::create();
-    result->setTag(GameOver::kTag);
-    scene()->addChild(result);
+    Layer* other = Layer::create();
+    other->setTag(2);
+    scene()->addChild(other);
     Pause::pauseGame(nullptr);
     stepFrames(31);
 
@@ -95,7 +151,7 @@ TEST_F(PauseTest, ResumeRemovesOnlyTheMenuAndLeavesPausedSoundsSilent) {
     stepFrames(1);
     EXPECT_FALSE(Director::getInstance().isPaused());
     EXPECT_EQ(menusOnScene(), 0);
-    EXPECT_EQ(findByTag(scene(), GameOver::kTag), result);
+    EXPECT_EQ(findByTag(scene(), 2), other);
     EXPECT_TRUE(audio().sound(engine)->paused);
     EXPECT_TRUE(audio().audibleLoops().empty());
 }

@@ -10,10 +10,18 @@
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
+#include "engine/ui/ScrollView.h"
 #include "game/level/LevelScene.h"
 #include "game/menus/Help.h"
 #include "game/menus/Home.h"
+#include "game/shell/DesktopHost.h"
 #include "game/shell/RecordingHost.h"
+
+#include <SDL_keycode.h>
+
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -181,4 +189,98 @@ TEST_F(HomeTest, TouchesReachTheButtonsThroughTheScrollingStrip) {
     tap(centre);
     stepFrames(1);
     EXPECT_EQ(running()->getTag(), 8);
+}
+
+TEST_F(HomeTest, KeysWalkTheStripWhichScrollsToShowTheFocus) {
+    Home* home = openHome();
+    auto& keys = Director::getInstance().getEventDispatcher();
+    const auto& levels = home->levelMenu->getChildren();
+    EXPECT_EQ(home->focus->getFocused(), levels.front());
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        keys.keyDown(SDLK_RIGHT);
+        ASSERT_EQ(home->focus->getFocused(), levels[i]);
+        const Rect box = MenuFocus::worldBox(levels[i]);
+        EXPECT_GE(box.getMinX(), 0.f) << i;
+        EXPECT_LE(box.getMaxX(), 480.f) << i;
+    }
+    // Enter on a locked level opens nothing; on level 1 it starts the level.
+    keys.keyDown(SDLK_RETURN);
+    stepFrames(1);
+    EXPECT_EQ(running(), home->getScene());
+    keys.keyDown(SDLK_HOME);  // not a key of ours: nothing moves
+    EXPECT_EQ(home->focus->getFocused(), levels.back());
+    for (std::size_t i = 1; i < levels.size(); ++i) keys.keyDown(SDLK_LEFT);
+    keys.keyDown(SDLK_RETURN);
+    stepFrames(1);
+    EXPECT_NE(LevelScene::fromScene(running()), nullptr);
+}
+
+TEST_F(HomeTest, TheWheelScrollsTheStripWithinItsEnds) {
+    Home* home = openHome();
+    auto* strip = dynamic_cast<ScrollView*>(home->levelMenu->getParent()->getParent());
+    ASSERT_NE(strip, nullptr);
+    auto& input = Director::getInstance().getEventDispatcher();
+    const float start = strip->getInnerContainerPosition().x;
+    input.scrolled(0.f, -1.f);  // rolled towards the player
+    EXPECT_FLOAT_EQ(strip->getInnerContainerPosition().x, start - ScrollView::WHEEL_STEP);
+    input.scrolled(0.5f, 0.f);  // a touchpad's sideways swipe
+    EXPECT_FLOAT_EQ(strip->getInnerContainerPosition().x, start - 1.5f * ScrollView::WHEEL_STEP);
+    for (int i = 0; i < 100; ++i) input.scrolled(0.f, -1.f);
+    EXPECT_FLOAT_EQ(strip->getInnerContainerPosition().x, 480.f - strip->getInnerContainerSize().width);
+    for (int i = 0; i < 100; ++i) input.scrolled(0.f, 1.f);
+    EXPECT_FLOAT_EQ(strip->getInnerContainerPosition().x, 0.f);
+}
+
+TEST_F(HomeTest, EscapePointsAtQuitAndTheSoundSwitchKeepsTheFocusWhenRebuilt) {
+    Home* home = openHome();
+    auto& keys = Director::getInstance().getEventDispatcher();
+    keys.keyDown(SDLK_ESCAPE);
+    EXPECT_EQ(home->focus->getFocused(), home->quitItem);
+    EXPECT_FALSE(Director::getInstance().isEnding());
+    // Along the bottom row: quit, the row's show/hide button, the sound switch.
+    keys.keyDown(SDLK_RIGHT);
+    EXPECT_EQ(home->focus->getFocused(), home->toggleItem);
+    keys.keyDown(SDLK_RIGHT);
+    MenuItem* sound = home->focus->getFocused();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->getParent(), home->soundMenu);
+    keys.keyDown(SDLK_SPACE);
+    EXPECT_EQ(soundImage(home), image("soundDisable.png"));
+    EXPECT_EQ(home->focus->getFocused()->getParent(), home->soundMenu);
+    keys.keyDown(SDLK_SPACE);
+    EXPECT_EQ(soundImage(home), image("soundEnable.png"));
+    // Unfolded, the row's buttons join the walk.
+    keys.keyDown(SDLK_LEFT);
+    keys.keyDown(SDLK_RETURN);
+    EXPECT_FALSE(home->otherButtonsCollapsed);
+    keys.keyDown(SDLK_RIGHT);  // share
+    keys.keyDown(SDLK_RIGHT);  // help
+    keys.keyDown(SDLK_RETURN);
+    stepFrames(1);
+    EXPECT_EQ(running()->getTag(), Help::kSceneTag);
+}
+
+TEST_F(HomeTest, HostButtonsWithNoAddressAreLeftOutAndHelpStandsAlone) {
+    struct Case {
+        DesktopHost::Addresses addresses;
+        std::vector<std::string> images;
+    };
+    const Case cases[] = {
+        {{}, {"help.png"}},
+        {{"https://store.test/haulix", "", ""}, {"rate.png", "showButtons.png", "help.png"}},
+        {{"https://store.test/haulix", "https://social.test/haulix", "https://share.test/haulix"},
+         {"rate.png", "fb.png", "showButtons.png", "shareButton.png", "help.png"}},
+    };
+    for (const Case& c : cases) {
+        HostBridge::setCurrent(std::make_unique<DesktopHost>(c.addresses));
+        Home* home = openHome();
+        std::vector<std::string> shown;
+        for (Node* child : home->otherButtonsMenu->getChildren()) {
+            auto* item = static_cast<MenuItemSprite*>(child);
+            for (const char* name : {"rate.png", "fb.png", "showButtons.png", "shareButton.png", "help.png"})
+                if (static_cast<Sprite*>(item->getNormalImage())->getTexture() == image(name)) shown.push_back(name);
+        }
+        EXPECT_EQ(shown, c.images) << c.images.size();
+        EXPECT_EQ(home->toggleItem == nullptr, c.images.size() == 1) << c.images.size();
+    }
 }

@@ -8,6 +8,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "game/menus/RatingPopup.h"
+#include <SDL_keycode.h>
 #include "game/shell/RecordingHost.h"
 
 using namespace engine;
@@ -111,4 +112,24 @@ TEST_F(RatingPopupTest, ShakesOnceAndEndsWhereItStarted) {
     stepFrames(30);
     EXPECT_NEAR(popup->getPositionX(), 0.f, 1e-3);
     EXPECT_EQ(popup->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(RatingPopupTest, KeysAnswerFromRateAndEscapeMeansLater) {
+    auto& keys = Director::getInstance().getEventDispatcher();
+    openPopup();
+    keys.keyDown(SDLK_RETURN);
+    EXPECT_TRUE(settings().getBoolForKey("isRated", false));
+    EXPECT_EQ(host().count("rateGame"), 1);
+    EXPECT_EQ(scene()->getChildByTag(RatingPopup::kTag), nullptr);
+
+    settings().setIntegerForKey("sessionTime", 7);
+    openPopup();
+    keys.keyDown(SDLK_ESCAPE);
+    EXPECT_EQ(settings().getIntegerForKey("sessionTime", -1), 0);
+    EXPECT_EQ(scene()->getChildByTag(RatingPopup::kTag), nullptr);
+
+    openPopup();
+    keys.keyDown(SDLK_LEFT);
+    keys.keyDown(SDLK_SPACE);
+    EXPECT_TRUE(settings().getBoolForKey("userDontWantToRate", false));
 }

@@ -4,9 +4,17 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
 #include "game/menus/Home.h"
 #include "game/menus/Start.h"
 #include "game/shell/RecordingHost.h"
+
+#include <SDL_keycode.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace engine;
 
@@ -49,10 +57,19 @@ TEST_F(StartTest, StartStaticIsCalledOnceWhenTheBrandHides) {
     EXPECT_EQ(host().count("startStatic"), 1);
 }
 
-TEST_F(StartTest, PrivacyLinkWorksEvenUnderTheBrand) {
+TEST_F(StartTest, PrivacyLinkOpensTheShippedPageEvenUnderTheBrand) {
+    if (Start::kPrivacyPolicyUrl[0] != '\0') GTEST_SKIP() << "built with a web address";
     tap(privacyLink);
     ASSERT_EQ(host().count("openUrl"), 1);
-    EXPECT_EQ(host().calls().back().argument, Start::kPrivacyPolicyUrl);
+    const std::string url = host().calls().back().argument;
+    EXPECT_EQ(url, Start::privacyPolicyAddress());
+    // The build gives no web address, so the link must open the page beside the assets.
+    ASSERT_EQ(url.rfind("file:///", 0), 0u) << url;
+    const std::filesystem::path page = url.substr(std::string("file://").size());
+    EXPECT_EQ(page.filename(), Start::kPrivacyPolicyPage);
+    std::ifstream in(page);
+    const std::string html((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(html.find("<title>Haulix: privacy policy</title>"), std::string::npos) << page;
 }
 
 TEST_F(StartTest, BrandAndBackgroundFillTheWindow) {
@@ -60,4 +77,21 @@ TEST_F(StartTest, BrandAndBackgroundFillTheWindow) {
     EXPECT_NEAR(box.size.width, 480, 1e-3);
     EXPECT_NEAR(box.size.height, 320, 1e-3);
     EXPECT_EQ(start->brand->getPosition(), Vec2(240, 160));
+}
+
+TEST_F(StartTest, EnterPlaysOnlyOnceTheButtonIsEnabledAndDownReachesThePrivacyLink) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    EXPECT_EQ(start->focus->getFocused(), nullptr);
+    dispatcher.keyDown(SDLK_RETURN);
+    stepFrames(1);
+    EXPECT_FALSE(homeIsRunning());
+    stepFrames(120);
+    ASSERT_NE(start->focus->getFocused(), nullptr);
+    dispatcher.keyDown(SDLK_DOWN);
+    dispatcher.keyDown(SDLK_SPACE);
+    EXPECT_EQ(host().count("openUrl"), 1);
+    dispatcher.keyDown(SDLK_UP);
+    dispatcher.keyDown(SDLK_RETURN);
+    stepFrames(1);
+    EXPECT_TRUE(homeIsRunning());
 }

@@ -89,6 +89,8 @@ TEST_F(InstallTest, LaysOutProgramAssetsMenuEntryAndIcon) {
     const fs::path share = prefix() / "share" / "haulix";
     for (const char* asset : {"FORTE.TTF", "fonts/arial.ttf", "playButton.png", "accelerate.png", "gameOver.wav"})
         EXPECT_TRUE(fs::is_regular_file(share / asset)) << asset;
+    // The start screen's privacy link opens this page in the browser.
+    EXPECT_NE(readText(share / "privacy-policy.html").find("<h1>Haulix: privacy policy</h1>"), std::string::npos);
 
     const std::string entry = readText(prefix() / "share" / "applications" / "haulix.desktop");
     EXPECT_NE(entry.find("[Desktop Entry]"), std::string::npos);

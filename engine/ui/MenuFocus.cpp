@@ -1,0 +1,218 @@
+#include "engine/ui/MenuFocus.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/ScrollView.h"
+
+#include <SDL_keycode.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+ScrollView* scrollViewAbove(const Node* node) {
+    for (Node* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+        if (auto* view = dynamic_cast<ScrollView*>(n)) return view;
+    return nullptr;
+}
+
+Rect visibleRect() {
+    const Director& director = Director::getInstance();
+    return Rect(director.getVisibleOrigin(), director.getVisibleSize());
+}
+
+}  // namespace
+
+MenuFocus* MenuFocus::create() { return createAutoreleased<MenuFocus>(); }
+
+MenuFocus* MenuFocus::createModalOnLast(const Menu* menu) {
+    MenuFocus* focus = create();
+    std::vector<MenuItem*> items;
+    if (menu)
+        for (Node* child : menu->getChildren())
+            if (auto* item = dynamic_cast<MenuItem*>(child)) items.push_back(item);
+    focus->setItems(items);
+    if (!items.empty()) focus->focus(items.back());
+    focus->setModal(true);
+    return focus;
+}
+
+bool MenuFocus::init() {
+    backKeys_ = {SDLK_ESCAPE, SDLK_AC_BACK, pad::B};
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](int key, Event* event) {
+        RefPtr<MenuFocus> keep(this);
+        const bool modal = modal_;
+        if (onKey(key) || modal) event->stopPropagation();
+    };
+    keys->onKeyReleased = [this](int key, Event*) {
+        if (key == SDLK_LSHIFT || key == SDLK_RSHIFT) shiftDown_ = false;
+    };
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+Rect MenuFocus::worldBox(const Node* item) {
+    // A picture scaled inside its item is drawn smaller than the item's box: frame the picture.
+    const auto* sprite = dynamic_cast<const MenuItemSprite*>(item);
+    const Node* shown = sprite && sprite->getNormalImage() ? sprite->getNormalImage() : item;
+    const Size s = shown->getContentSize();
+    return transformRect(Rect(0, 0, s.width, s.height), shown->getNodeToWorldTransform());
+}
+
+bool MenuFocus::canFocus(const MenuItem* item) {
+    if (!item || !item->isRunning() || !item->isEnabled()) return false;
+    for (const Node* n = item; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+        if (const auto* menu = dynamic_cast<const Menu*>(n); menu && !menu->isEnabled()) return false;
+    }
+    const Rect screen = visibleRect();
+    if (const ScrollView* view = scrollViewAbove(item)) return worldBox(view).intersectsRect(screen);
+    const Rect box = worldBox(item);
+    return screen.containsPoint(Vec2(box.getMidX(), box.getMidY()));
+}
+
+void MenuFocus::setItems(const std::vector<MenuItem*>& items) {
+    items_.clear();
+    bool kept = false;
+    for (MenuItem* item : items) {
+        if (!item) continue;
+        items_.emplace_back(item);
+        kept = kept || item == focused_.get();
+    }
+    if (!kept) {
+        focused_ = items_.empty() ? nullptr : items_.front();
+        for (auto& item : items_) {
+            if (canFocus(item.get())) {
+                focused_ = item;
+                break;
+            }
+        }
+    }
+    show(focused_.get());
+}
+
+void MenuFocus::focus(MenuItem* item) {
+    for (auto& listed : items_) {
+        if (listed.get() == item) {
+            focused_ = item;
+            show(item);
+            return;
+        }
+    }
+}
+
+MenuItem* MenuFocus::getFocused() const { return canFocus(focused_.get()) ? focused_.get() : nullptr; }
+
+void MenuFocus::show(MenuItem* item) {
+    if (!item) return;
+    if (ScrollView* view = scrollViewAbove(item)) view->scrollToShow(item);
+}
+
+void MenuFocus::step(int by) {
+    const int n = static_cast<int>(items_.size());
+    if (n == 0) return;
+    int at = 0;
+    for (int i = 0; i < n; ++i)
+        if (items_[i].get() == focused_.get()) at = i;
+    for (int tried = 1; tried <= n; ++tried) {
+        MenuItem* next = items_[((at + by * tried) % n + n) % n].get();
+        if (canFocus(next)) {
+            focus(next);
+            return;
+        }
+    }
+}
+
+void MenuFocus::move(const Vec2& direction) {
+    MenuItem* from = getFocused();
+    if (!from) {
+        step(1);
+        return;
+    }
+    const Rect a = worldBox(from);
+    const Vec2 centre(a.getMidX(), a.getMidY());
+    MenuItem* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (auto& item : items_) {
+        if (item.get() == from || !canFocus(item.get())) continue;
+        const Rect b = worldBox(item.get());
+        const Vec2 d = Vec2(b.getMidX(), b.getMidY()) - centre;
+        const float along = d.x * direction.x + d.y * direction.y;
+        if (along <= 1.f) continue;
+        const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+        // Straight ahead beats a nearer item far off to the side.
+        const float score = along + 2.f * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = item.get();
+        }
+    }
+    if (best) focus(best);
+}
+
+bool MenuFocus::onKey(int key) {
+    if (key == SDLK_LSHIFT || key == SDLK_RSHIFT) {
+        shiftDown_ = true;
+        return false;
+    }
+    if (std::find(backKeys_.begin(), backKeys_.end(), key) != backKeys_.end()) {
+        if (!back_) return false;
+        // A copy: the action may remove this screen.
+        std::function<void()> back = back_;
+        back();
+        return true;
+    }
+    switch (key) {
+    case SDLK_LEFT:
+    case pad::Left: move(Vec2(-1, 0)); return true;
+    case SDLK_RIGHT:
+    case pad::Right: move(Vec2(1, 0)); return true;
+    case SDLK_UP:
+    case pad::Up: move(Vec2(0, 1)); return true;
+    case SDLK_DOWN:
+    case pad::Down: move(Vec2(0, -1)); return true;
+    case SDLK_TAB: step(shiftDown_ ? -1 : 1); return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+    case pad::A:
+        if (MenuItem* item = getFocused()) {
+            RefPtr<MenuItem> keep(item);
+            item->activate();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void MenuFocus::draw(Renderer& renderer, const AffineTransform&) {
+    MenuItem* item = getFocused();
+    if (!item) return;
+    const ScrollView* view = scrollViewAbove(item);
+    if (view) renderer.pushClipRect(worldBox(view));
+    const Rect box = worldBox(item);
+    constexpr float grow = 3.f, line = 2.5f;
+    const float x0 = box.getMinX() - grow, y0 = box.getMinY() - grow;
+    const float x1 = box.getMaxX() + grow, y1 = box.getMaxY() + grow;
+    auto quad = [&](float ax, float ay, float bx, float by, const Color4F& c) {
+        const TexturedVertex v[4] = {{{ax, ay}, {0, 0}, c}, {{bx, ay}, {0, 0}, c}, {{bx, by}, {0, 0}, c}, {{ax, by}, {0, 0}, c}};
+        renderer.drawQuad(nullptr, v, BlendMode::Alpha);
+    };
+    // A warm glow over the item and an orange frame, the colour of the game's headlines.
+    quad(x0, y0, x1, y1, Color4F(1.f, 0.85f, 0.2f, 0.22f));
+    const Color4F frame(1.f, 0.5f, 0.f, 1.f);
+    quad(x0, y0, x1, y0 + line, frame);
+    quad(x0, y1 - line, x1, y1, frame);
+    quad(x0, y0, x0 + line, y1, frame);
+    quad(x1 - line, y0, x1, y1, frame);
+    if (view) renderer.popClipRect();
+}
+
+}  // namespace engine
