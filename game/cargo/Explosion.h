@@ -3,6 +3,7 @@
 
 #include "engine/core/Geometry.h"
 #include "game/cargo/CargoItem.h"
+#include "game/shapes/AssetList.h"
 
 #include <array>
 #include <functional>
@@ -16,6 +17,19 @@ class Sprite;
 }  // namespace engine
 
 namespace explosion {
+
+inline constexpr const char* kDebrisShapes = "explosiveBulbParticlePhysic.plist";
+inline constexpr const char* kDebrisBody = "explosiveBulbParticle";
+inline constexpr const char* kDebrisImage = "explosiveBulbParticle.png";
+inline constexpr const char* kBlastFiles[2] = {"explosion1.plist", "explosion2.plist"};
+inline constexpr const char* kExplodedCrateImage = "tntExploded.png";
+
+// What createDebris loads.
+void listDebrisFiles(AssetList& out);
+// What createBlast loads.
+void listBlastFiles(AssetList& out);
+// What explodeLostCrates loads, with the parked effects it moves.
+void listCrateFiles(AssetList& out);
 
 // Six debris pieces from "explosiveBulbParticlePhysic.plist" (already loaded), half an image
 // width apart from `position`; thrown upward with (0, 1000) when `impulse`. Returns their bodies.

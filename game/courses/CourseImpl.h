@@ -2,6 +2,7 @@
 // Member bodies of Course<Truck, Cargo>; included by the level sources, which know the types.
 
 #include "game/courses/Course.h"
+#include "game/vehicles/TruckAssembly.h"
 
 #include "engine/render/Sprite.h"
 
@@ -9,6 +10,13 @@
 
 template <class Truck, class Cargo>
 Course<Truck, Cargo>::~Course() = default;
+
+template <class Truck, class Cargo>
+void Course<Truck, Cargo>::listFiles(const course::CourseData& data, AssetList& out) {
+    CourseBuilder::listFiles(data, out);
+    TruckAssembly::listFiles(Truck().spec(), out);
+    Cargo::listFiles(out);
+}
 
 template <class Truck, class Cargo>
 void Course<Truck, Cargo>::allocateCargo() {

@@ -9,6 +9,16 @@
 
 using namespace engine;
 
+namespace {
+constexpr const char* kAcceleratorImage = "accelerate.png";
+constexpr const char* kBrakeImage = "brake.png";
+}  // namespace
+
+void Controls::listFiles(AssetList& out) {
+    out.file(kAcceleratorImage);
+    out.file(kBrakeImage);
+}
+
 Controls* Controls::createControls() { return createAutoreleased<Controls>(); }
 
 Controls::~Controls() = default;
@@ -23,8 +33,8 @@ bool Controls::init() {
     const Vec2 origin = director.getVisibleOrigin();
     const Size visible = director.getVisibleSize();
 
-    acceleratorPedal = Sprite::create("accelerate.png");
-    brakePedal = Sprite::create("brake.png");
+    acceleratorPedal = Sprite::create(kAcceleratorImage);
+    brakePedal = Sprite::create(kBrakeImage);
     if (!acceleratorPedal || !brakePedal) return false;
     Sprite* pedals[] = {acceleratorPedal, brakePedal};
     const float xs[] = {0.85f, 0.15f};

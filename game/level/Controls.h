@@ -3,6 +3,7 @@
 // begin on a pedal hold it until they end, wherever the finger goes; the keyboard feeds the same
 // flags (Right/D accelerate, Left/A brake).
 
+#include "game/shapes/AssetList.h"
 #include "engine/core/Layer.h"
 
 namespace engine {
@@ -12,6 +13,8 @@ class Touch;
 
 class Controls : public engine::Layer {
 public:
+    // The pedal pictures.
+    static void listFiles(AssetList& out);
     static Controls* createControls();
     ~Controls() override;
     bool init() override;

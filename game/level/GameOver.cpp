@@ -1,4 +1,5 @@
 #include "game/level/GameOver.h"
+#include "game/shell/GameFont.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Action.h"
@@ -19,6 +20,16 @@
 #include <cstdio>
 
 using namespace engine;
+
+namespace {
+constexpr const char* kBackground = "gameOverBackground.png";
+}  // namespace
+
+void GameOver::listFiles(AssetList& out) {
+    out.file(kBackground);
+    out.file(kGameFont);
+    Button::listFiles(out);
+}
 
 GameOver* GameOver::show(int code, int seconds, int loads) {
     auto* layer = new GameOver();
@@ -48,17 +59,17 @@ bool GameOver::init(int code, int seconds, int loads) {
     const float W = winSize.width;
     const float H = winSize.height;
 
-    if (Sprite* background = Sprite::create("gameOverBackground.png")) {
+    if (Sprite* background = Sprite::create(kBackground)) {
         background->setScaleX(W / background->getContentSize().width);
         background->setScaleY(H / background->getContentSize().height);
         background->setPosition(W / 2, H / 2);
         addChild(background, 0);
     }
 
-    titleLabel = Label::createWithTTF("---------", "FORTE.TTF", 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    titleLabel = Label::createWithTTF("---------", kGameFont, 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
     titleLabel->setPosition(0.5f * W, 1.5f * H);
 
-    detailLabel = Label::createWithTTF("", "FORTE.TTF", 20);
+    detailLabel = Label::createWithTTF("", kGameFont, 20);
     detailLabel->setPosition(0.5f * W, 0.45f * H);
     addChild(detailLabel);
 
@@ -90,7 +101,7 @@ bool GameOver::init(int code, int seconds, int loads) {
     addChild(menu);
     addChild(titleLabel, 1);
 
-    timeLabel = Label::createWithTTF(formatRunTime(seconds), "FORTE.TTF", 20);
+    timeLabel = Label::createWithTTF(formatRunTime(seconds), kGameFont, 20);
     timeLabel->setPosition(0.5f * W, 0.6f * H);
     addChild(timeLabel);
 

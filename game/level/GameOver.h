@@ -3,6 +3,7 @@
 // fallen, the run time, and Home with Next (after a success) or Replay (after a loss). Layer tag 1;
 // it must be a direct child of the level scene, whose tag names the level.
 
+#include "game/shapes/AssetList.h"
 #include "engine/core/Layer.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ class UserDefault;
 
 class GameOver : public engine::Layer {
 public:
+    // The result screen's backdrop, font and buttons.
+    static void listFiles(AssetList& out);
     static constexpr int kTag = 1;
     static constexpr int kCompleted = 1;
     static constexpr int kLost = 2;

@@ -1,8 +1,10 @@
 #include "game/level/LevelScene.h"
+#include "game/shell/GameFont.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Whole.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsShape.h"
@@ -31,6 +33,8 @@ constexpr unsigned kFiredChargeCategory = 4;
 constexpr int kFiredChargeTag = 7;
 constexpr unsigned kWheelContactTest = 10;
 constexpr unsigned kMineSwitchCategory = 3;
+constexpr const char* kLostSound = "gameOver.wav";
+constexpr const char* kWonSound = "levelComplete.wav";
 
 Node* nodeOf(PhysicsShape* shape) {
     PhysicsBody* body = shape ? shape->getBody() : nullptr;
@@ -42,6 +46,24 @@ int tagOf(Node* node) { return node ? node->getTag() : Node::INVALID_TAG; }
 }  // namespace
 
 LevelScene::LevelScene(const LevelData& data) : data_(data) {}
+
+void LevelScene::listFiles(const LevelData& data, AssetList& out) {
+    out.file(data.fallSound);
+    out.file(kLostSound);
+    out.file(kWonSound);
+    out.file(data.backdrop);
+    out.file(data.hills);
+    out.file(kGameFont);
+    if (data.snow) SnowLayer::listFiles(out);
+    Controls::listFiles(out);
+    SwitchBoard::listFiles(out);
+    if (data.hasCounter()) {
+        out.file(data.counterIcon);
+        out.file(data.lostIcon);
+    }
+    Pause::listFiles(out);
+    GameOver::listFiles(out);
+}
 
 LevelScene::~LevelScene() = default;
 
@@ -70,8 +92,8 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
     world_ = world;
 
     if (!data_.fallSound.empty()) AudioEngine::preload(data_.fallSound);
-    AudioEngine::preload("gameOver.wav");
-    AudioEngine::preload("levelComplete.wav");
+    AudioEngine::preload(kLostSound);
+    AudioEngine::preload(kWonSound);
 
     Director& director = Director::getInstance();
     const Size win = director.getWinSize();
@@ -94,7 +116,7 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
 
     course = createCourse();
 
-    distanceLabel = Label::createWithTTF("dd", "FORTE.TTF", 20, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    distanceLabel = Label::createWithTTF("dd", kGameFont, 20, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
     distanceLabel->setAnchorPoint(Vec2(0.f, 1.f));
     distanceLabel->setPosition(origin.x + 0.05f * visible.width, origin.y + 0.95f * visible.height);
     distanceLabel->setColor(Color3B::RED);
@@ -140,7 +162,7 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
 }
 
 void LevelScene::update(float) {
-    if (!course || !course->hasTruck()) return;
+    if (!isBuilt() || !course->hasTruck()) return;
     course->truckUpdate();
     course->update();
     usedAccelerate_ = controls && controls->isAccelerating();
@@ -180,14 +202,18 @@ void LevelScene::showResult(int code, int loads) {
 }
 
 void LevelScene::Timer(float) {
-    if (!course) return;
+    if (!isBuilt()) {
+        if (!reportedUnbuilt_) log::error("level " + std::to_string(data_.level) + " is incomplete; it cannot be won or lost");
+        reportedUnbuilt_ = true;
+        return;
+    }
     ++elapsedSeconds;
     const int d = course->remainingDistance();
 
     // A pending loss always beats reaching the terminal.
     if (d < -9 && !lossPending) {
         showResult(1, data_.loadCount - fallenLoads);
-        if (course->soundEnabled()) AudioEngine::play2d("levelComplete.wav");
+        if (course->soundEnabled()) AudioEngine::play2d(kWonSound);
         if (!data_.unlockKey.empty() && course->settings()) course->settings()->setBoolForKey(data_.unlockKey, false);
     }
 
@@ -195,7 +221,7 @@ void LevelScene::Timer(float) {
         if (elapsedSeconds > lossSecond) {
             showResult(2, fallenLoads);
         } else if (elapsedSeconds < lossSecond && course->soundEnabled()) {
-            AudioEngine::play2d("gameOver.wav");
+            AudioEngine::play2d(kLostSound);
         }
     }
 
@@ -238,7 +264,7 @@ bool LevelScene::onContactBegin(PhysicsContact& contact) {
             nodes[lost]->setTag(kLostTag);
             log::debug("load lost (" + std::to_string(fallenLoads) + ") at frame " +
                        std::to_string(Director::getInstance().getTotalFrames()) + ", x " +
-                       std::to_string(static_cast<int>(nodes[lost]->getPositionX())));
+                       std::to_string(truncateToInt(nodes[lost]->getPositionX())));
             if (progress) progress->updateProgress(data_.lostIcon, fallenLoads);
             if (!data_.fallSound.empty() && course && course->soundEnabled()) AudioEngine::play2d(data_.fallSound);
             if (fallenLoads >= data_.fallLimit) {

@@ -1,4 +1,5 @@
 #include "game/level/Pause.h"
+#include "game/shell/GameFont.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Action.h"
@@ -19,12 +20,26 @@
 
 using namespace engine;
 
+namespace {
+constexpr const char* kButtonImage = "pauseButton.png";
+constexpr const char* kButtonPressedImage = "pauseButtonClicked.png";
+constexpr const char* kBackground = "gameOverBackground.png";
+}  // namespace
+
+void Pause::listFiles(AssetList& out) {
+    out.file(kButtonImage);
+    out.file(kButtonPressedImage);
+    out.file(kBackground);
+    out.file(kGameFont);
+    Button::listFiles(out);
+}
+
 void Pause::addPauseButton(Node* parent) {
     Director& director = Director::getInstance();
     const Vec2 origin = director.getVisibleOrigin();
     const Size visible = director.getVisibleSize();
 
-    MenuItemImage* item = MenuItemImage::create("pauseButton.png", "pauseButtonClicked.png", &Pause::pauseGame);
+    MenuItemImage* item = MenuItemImage::create(kButtonImage, kButtonPressedImage, &Pause::pauseGame);
     if (!item) return;
     item->setAnchorPoint(Vec2(1.f, 1.f));
     const float height = item->getBoundingBox().size.height;
@@ -71,14 +86,14 @@ bool Pause::init() {
     const float W = winSize.width;
     const float H = winSize.height;
 
-    background = Sprite::create("gameOverBackground.png");
+    background = Sprite::create(kBackground);
     if (background) {
         background->setPosition(0.5f * W, 1.5f * H);
         background->setScaleX(W / background->getContentSize().width);
         background->setScaleY(H / background->getContentSize().height);
     }
 
-    titleLabel = Label::createWithTTF("-Paused-", "FORTE.TTF", 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    titleLabel = Label::createWithTTF("-Paused-", kGameFont, 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
     titleLabel->setPosition(0.5f * W, 1.7f * H);
     titleLabel->setColor(Color3B::ORANGE);
     addChild(titleLabel, 1);

@@ -2,6 +2,7 @@
 // The pause button of a level and the pause menu it opens: Home, Replay and Resume on a board
 // that slides in from above; the director is paused 0.5 s after the menu opens. Layer tag 0.
 
+#include "game/shapes/AssetList.h"
 #include "engine/core/Layer.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ class Sprite;
 
 class Pause : public engine::Layer {
 public:
+    // The pause button and the pause screen's backdrop, font and buttons.
+    static void listFiles(AssetList& out);
     static constexpr int kTag = 0;
 
     // The top-right pause button (Esc and P press it too), added to `parent` at z-order 1.

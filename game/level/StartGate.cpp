@@ -1,4 +1,5 @@
 #include "game/level/StartGate.h"
+#include "game/shell/GameFont.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -27,7 +28,7 @@ void StartGate::attach(Node* hud, LevelCourse* course) {
     const Vec2 at(origin.x + 0.5f * visible.width, origin.y + 0.72f * visible.height);
     // A dark copy behind keeps the word readable over sky and clouds alike.
     for (int i = 0; i < 2; ++i) {
-        Label* label = Label::createWithTTF("LOADING", "FORTE.TTF", 24);
+        Label* label = Label::createWithTTF("LOADING", kGameFont, 24);
         if (!label) return;
         label->setPosition(i == 0 ? at + Vec2(1.5f, -1.5f) : at);
         label->setColor(i == 0 ? Color3B(70, 35, 10) : Color3B(255, 214, 64));

@@ -3,9 +3,20 @@
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace engine;
+
+namespace {
+constexpr const char* kBoardImage = "truckSwitchBoard.png";
+constexpr const char* kNeedleImage = "switchBoardPointer.png";
+}  // namespace
+
+void SwitchBoard::listFiles(AssetList& out) {
+    out.file(kBoardImage);
+    out.file(kNeedleImage);
+}
 
 namespace {
 void scaleBy(Sprite* sprite, float k) {
@@ -18,9 +29,9 @@ void SwitchBoard::addSwitchBoard(Node* parent) {
     const Vec2 origin = director.getVisibleOrigin();
     const Size visible = director.getVisibleSize();
 
-    board = Sprite::create("truckSwitchBoard.png");
-    accelerationNeedle = Sprite::create("switchBoardPointer.png");
-    speedNeedle = Sprite::create("switchBoardPointer.png");
+    board = Sprite::create(kBoardImage);
+    accelerationNeedle = Sprite::create(kNeedleImage);
+    speedNeedle = Sprite::create(kNeedleImage);
     if (!board || !accelerationNeedle || !speedNeedle) {
         board = accelerationNeedle = speedNeedle = nullptr;
         return;
@@ -49,6 +60,7 @@ void SwitchBoard::addSwitchBoard(Node* parent) {
 
 void SwitchBoard::updateSwitchBoard(int acceleration, int speed) {
     if (!board) return;
-    accelerationNeedle->setRotation(static_cast<float>(180 + std::abs(10 * acceleration)));
-    speedNeedle->setRotation(static_cast<float>(162 + std::abs(speed)));
+    // In floating point: a wild reading must not overflow on its way to an angle.
+    accelerationNeedle->setRotation(180.f + std::fabs(10.f * static_cast<float>(acceleration)));
+    speedNeedle->setRotation(162.f + std::fabs(static_cast<float>(speed)));
 }

@@ -2,6 +2,8 @@
 // The dashboard gauge at the bottom centre: a dial board with two needles, acceleration on the
 // left, speed on the right. A plain record; its sprites belong to the parent layer.
 
+#include "game/shapes/AssetList.h"
+
 namespace engine {
 class Node;
 class Sprite;
@@ -9,6 +11,8 @@ class Sprite;
 
 class SwitchBoard {
 public:
+    // The dial and its needle.
+    static void listFiles(AssetList& out);
     void addSwitchBoard(engine::Node* parent);
     // Needles show magnitudes (degrees clockwise): 180 + |10 * acceleration|, 162 + |speed|.
     void updateSwitchBoard(int acceleration, int speed);
@@ -17,3 +21,4 @@ public:
     engine::Sprite* accelerationNeedle = nullptr;
     engine::Sprite* speedNeedle = nullptr;
 };
+

@@ -10,7 +10,6 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
-#include "game/courses/CourseData.h"
 #include "game/level/Controls.h"
 #include "game/level/InputScript.h"
 #include "game/level/LevelData.h"
@@ -19,6 +18,8 @@
 #include "game/shell/AppDelegate.h"
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
@@ -102,44 +103,61 @@ std::vector<std::string> screenAssets() {
     return names;
 }
 
-std::vector<std::string> levelAssets(int level) {
-    const LevelData& data = levelData(level);
-    std::vector<std::string> names = {"FORTE.TTF",
-                                      "accelerate.png",
-                                      "brake.png",
-                                      "truckSwitchBoard.png",
-                                      "switchBoardPointer.png",
-                                      "pauseButton.png",
-                                      "pauseButtonClicked.png",
-                                      "gameOverBackground.png",
-                                      "button.png",
-                                      "buttonClicked.png",
-                                      "gameOver.wav",
-                                      "levelComplete.wav",
-                                      data.backdrop};
-    for (const std::string* name : {&data.hills, &data.fallSound, &data.counterIcon, &data.lostIcon})
-        if (!name->empty())
-            names.push_back(*name);
-    // The course's ground, shapes and roadside pictures.
-    const course::CourseData& ground = course::courseData(level);
-    for (const std::string& file : ground.shapeFiles)
-        names.push_back(file);
-    for (const auto& piece : ground.pieces)
-        names.push_back(piece.image);
-    for (const auto& decoration : ground.decorations)
-        names.push_back(decoration.image);
-    for (const auto& sign : ground.signs)
-        names.push_back(sign.image);
-    return names;
-}
-
 bool endsWith(const std::string& s, const char* suffix) {
     const std::string tail(suffix);
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+bool startsWith(const std::vector<std::uint8_t>& bytes, std::size_t at, const char* text) {
+    const std::size_t n = std::strlen(text);
+    return bytes.size() >= at + n && std::memcmp(bytes.data() + at, text, n) == 0;
+}
+
+std::uint32_t littleEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::string imageProblem(const std::string& name) {
+    return TextureCache::getInstance().addImage(name) ? "" : "not a readable image";
+}
+
+// A property list as the loader that reads it sees it: a shape file, a particle system whose
+// picture is there, or a sprite sheet whose picture is there. `bodies` gains a shape file's bodies.
+std::string plistProblem(const std::string& name, std::set<std::string>& bodies) {
+    const ValueMap root = FileUtils::getInstance().getValueMapFromFile(name);
+    if (root.empty()) return "not a readable property list";
+    if (const auto it = root.find("bodies"); it != root.end()) {
+        if (it->second.getType() != Value::Type::Dictionary) return "a shape file without bodies";
+        for (const auto& [body, definition] : it->second.asValueMap()) bodies.insert(body);
+        return "";
+    }
+    const auto text = [&root](const ValueMap& map, const char* key) {
+        const auto it = map.find(key);
+        return it != map.end() && it->second.getType() == Value::Type::String ? it->second.asString() : std::string();
+    };
+    if (const auto it = root.find("frames"); it != root.end()) {
+        std::string picture;
+        if (const auto meta = root.find("metadata");
+            meta != root.end() && meta->second.getType() == Value::Type::Dictionary) {
+            picture = text(meta->second.asValueMap(), "textureFileName");
+            if (picture.empty()) picture = text(meta->second.asValueMap(), "realTextureFileName");
+        }
+        if (picture.empty()) picture = name.substr(0, name.rfind('.')) + ".png";
+        return imageProblem(picture).empty() ? "" : "a sprite sheet without its picture " + picture;
+    }
+    if (root.count("maxParticles")) {
+        const std::string picture = text(root, "textureFileName");
+        if (!text(root, "textureImageData").empty()) return "";
+        if (picture.empty() || !imageProblem(picture).empty())
+            return "a particle system without its picture " + (picture.empty() ? "(none named)" : picture);
+        return "";
+    }
+    return "not a shape file, particle system or sprite sheet";
+}
+
 // Why the asset cannot be used, or "" when it can.
-std::string assetProblem(const std::string& name) {
+std::string assetProblem(const std::string& name, std::set<std::string>& bodies) {
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(name);
     if (path.empty() || !files.isFileExist(name))
@@ -148,22 +166,29 @@ std::string assetProblem(const std::string& name) {
     if (bytes.empty())
         return "empty";
     if (endsWith(name, ".png")) {
+        // A picture cut short may still decode in part; a whole one ends with its end chunk.
+        static const std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+        if (bytes.size() < sizeof kEnd || std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) != 0)
+            return "cut short (no PNG end chunk)";
         // Loaded into the cache the screens use anyway.
-        if (!TextureCache::getInstance().addImage(name))
-            return "not a readable image";
+        return imageProblem(name);
     } else if (endsWith(name, ".ttf") || endsWith(name, ".TTF")) {
         const bool sfnt = bytes.size() > 12 &&
                           ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
-                           (bytes[0] == 'O' && bytes[1] == 'T' && bytes[2] == 'T' && bytes[3] == 'O') ||
-                           (bytes[0] == 't' && bytes[1] == 'r' && bytes[2] == 'u' && bytes[3] == 'e'));
+                           startsWith(bytes, 0, "OTTO") || startsWith(bytes, 0, "true"));
         if (!sfnt)
             return "not a TrueType font";
     } else if (endsWith(name, ".plist")) {
-        if (files.getValueMapFromFile(name).empty())
-            return "not a readable property list";
+        return plistProblem(name, bodies);
     } else if (endsWith(name, ".wav")) {
-        if (bytes.size() < 44 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF")
+        if (bytes.size() < 44 || !startsWith(bytes, 0, "RIFF") || !startsWith(bytes, 8, "WAVE"))
             return "not a WAV file";
+        if (std::uint64_t{littleEndian32(bytes, 4)} + 8 > bytes.size())
+            return "cut short (shorter than its RIFF header says)";
+    } else if (endsWith(name, ".mp3")) {
+        const bool frame = bytes.size() >= 4 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
+        if (!frame && !startsWith(bytes, 0, "ID3"))
+            return "not an MP3 file";
     }
     return "";
 }
@@ -293,18 +318,35 @@ int runGame(const LaunchOptions& options) {
         run.recording = true;
     }
 
-    // A broken install must say which file is wrong instead of showing a black window.
-    std::vector<std::string> needed = options.level > 0 ? levelAssets(options.level) : screenAssets();
-    for (const std::string& name : needed) {
-        const std::string problem = assetProblem(name);
+    // A broken install must say which file is wrong instead of showing a black window, and a
+    // level built without one of its files must never run: it could count as won.
+    AssetList needed;
+    if (options.level > 0) {
+        needed = levelAssets(options.level);
+    } else {
+        for (const std::string& name : screenAssets()) needed.file(name);
+    }
+    const std::string searchPath = FileUtils::getInstance().getSearchPaths().empty()
+                                       ? "none"
+                                       : FileUtils::getInstance().getSearchPaths().front();
+    std::set<std::string> bodies;
+    for (const std::string& name : needed.files) {
+        const std::string problem = assetProblem(name, bodies);
         if (!problem.empty()) {
             std::fprintf(stderr, "haulix: asset '%s' is %s (asset search path: %s)\n", name.c_str(),
-                         problem.c_str(),
-                         FileUtils::getInstance().getSearchPaths().empty()
-                             ? "none"
-                             : FileUtils::getInstance().getSearchPaths().front().c_str());
+                         problem.c_str(), searchPath.c_str());
             return 1;
         }
+    }
+    for (const AssetList::Body& body : needed.bodies) {
+        if (bodies.count(body.name)) continue;
+        if (body.shapeFile.empty())
+            std::fprintf(stderr, "haulix: no shape file defines the body '%s' (asset search path: %s)\n",
+                         body.name.c_str(), searchPath.c_str());
+        else
+            std::fprintf(stderr, "haulix: asset '%s' defines no body '%s' (asset search path: %s)\n",
+                         body.shapeFile.c_str(), body.name.c_str(), searchPath.c_str());
+        return 1;
     }
 
     Director& director = Director::getInstance();
