@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/files/FileUtils.h"
-#include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/Controls.h"
 #include "game/level/InputScript.h"
@@ -16,10 +15,9 @@
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/AssetCheck.h"
 
 #include <algorithm>
-#include <cstring>
-#include <set>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
@@ -101,96 +99,6 @@ std::vector<std::string> screenAssets() {
     for (int level = 1; level <= 10; ++level)
         names.push_back("level" + std::to_string(level) + "Button.png");
     return names;
-}
-
-bool endsWith(const std::string& s, const char* suffix) {
-    const std::string tail(suffix);
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool startsWith(const std::vector<std::uint8_t>& bytes, std::size_t at, const char* text) {
-    const std::size_t n = std::strlen(text);
-    return bytes.size() >= at + n && std::memcmp(bytes.data() + at, text, n) == 0;
-}
-
-std::uint32_t littleEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
-std::string imageProblem(const std::string& name) {
-    return TextureCache::getInstance().addImage(name) ? "" : "not a readable image";
-}
-
-// A property list as the loader that reads it sees it: a shape file, a particle system whose
-// picture is there, or a sprite sheet whose picture is there. `bodies` gains a shape file's bodies.
-std::string plistProblem(const std::string& name, std::set<std::string>& bodies) {
-    const ValueMap root = FileUtils::getInstance().getValueMapFromFile(name);
-    if (root.empty()) return "not a readable property list";
-    if (const auto it = root.find("bodies"); it != root.end()) {
-        if (it->second.getType() != Value::Type::Dictionary) return "a shape file without bodies";
-        for (const auto& [body, definition] : it->second.asValueMap()) bodies.insert(body);
-        return "";
-    }
-    const auto text = [&root](const ValueMap& map, const char* key) {
-        const auto it = map.find(key);
-        return it != map.end() && it->second.getType() == Value::Type::String ? it->second.asString() : std::string();
-    };
-    if (const auto it = root.find("frames"); it != root.end()) {
-        std::string picture;
-        if (const auto meta = root.find("metadata");
-            meta != root.end() && meta->second.getType() == Value::Type::Dictionary) {
-            picture = text(meta->second.asValueMap(), "textureFileName");
-            if (picture.empty()) picture = text(meta->second.asValueMap(), "realTextureFileName");
-        }
-        if (picture.empty()) picture = name.substr(0, name.rfind('.')) + ".png";
-        return imageProblem(picture).empty() ? "" : "a sprite sheet without its picture " + picture;
-    }
-    if (root.count("maxParticles")) {
-        const std::string picture = text(root, "textureFileName");
-        if (!text(root, "textureImageData").empty()) return "";
-        if (picture.empty() || !imageProblem(picture).empty())
-            return "a particle system without its picture " + (picture.empty() ? "(none named)" : picture);
-        return "";
-    }
-    return "not a shape file, particle system or sprite sheet";
-}
-
-// Why the asset cannot be used, or "" when it can.
-std::string assetProblem(const std::string& name, std::set<std::string>& bodies) {
-    FileUtils& files = FileUtils::getInstance();
-    const std::string path = files.fullPathForFilename(name);
-    if (path.empty() || !files.isFileExist(name))
-        return "missing";
-    const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
-    if (bytes.empty())
-        return "empty";
-    if (endsWith(name, ".png")) {
-        // A picture cut short may still decode in part; a whole one ends with its end chunk.
-        static const std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-        if (bytes.size() < sizeof kEnd || std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) != 0)
-            return "cut short (no PNG end chunk)";
-        // Loaded into the cache the screens use anyway.
-        return imageProblem(name);
-    } else if (endsWith(name, ".ttf") || endsWith(name, ".TTF")) {
-        const bool sfnt = bytes.size() > 12 &&
-                          ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
-                           startsWith(bytes, 0, "OTTO") || startsWith(bytes, 0, "true"));
-        if (!sfnt)
-            return "not a TrueType font";
-    } else if (endsWith(name, ".plist")) {
-        return plistProblem(name, bodies);
-    } else if (endsWith(name, ".wav")) {
-        if (bytes.size() < 44 || !startsWith(bytes, 0, "RIFF") || !startsWith(bytes, 8, "WAVE"))
-            return "not a WAV file";
-        if (std::uint64_t{littleEndian32(bytes, 4)} + 8 > bytes.size())
-            return "cut short (shorter than its RIFF header says)";
-    } else if (endsWith(name, ".mp3")) {
-        const bool frame = bytes.size() >= 4 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
-        if (!frame && !startsWith(bytes, 0, "ID3"))
-            return "not an MP3 file";
-    }
-    return "";
 }
 
 struct Run {
@@ -297,9 +205,6 @@ struct Run {
 } // namespace
 
 int runGame(const LaunchOptions& options) {
-    UserDefault::setStorageDirectory(options.dataDir.empty() ? UserDefault::defaultStorageDirectory()
-                                                             : options.dataDir);
-
     Run run{options, std::nullopt, {}, false, {}, std::nullopt};
     if (!options.driveFile.empty()) {
         std::string error;
@@ -326,28 +231,21 @@ int runGame(const LaunchOptions& options) {
     } else {
         for (const std::string& name : screenAssets()) needed.file(name);
     }
-    const std::string searchPath = FileUtils::getInstance().getSearchPaths().empty()
-                                       ? "none"
-                                       : FileUtils::getInstance().getSearchPaths().front();
-    std::set<std::string> bodies;
-    for (const std::string& name : needed.files) {
-        const std::string problem = assetProblem(name, bodies);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "haulix: asset '%s' is %s (asset search path: %s)\n", name.c_str(),
-                         problem.c_str(), searchPath.c_str());
-            return 1;
-        }
-    }
-    for (const AssetList::Body& body : needed.bodies) {
-        if (bodies.count(body.name)) continue;
-        if (body.shapeFile.empty())
-            std::fprintf(stderr, "haulix: no shape file defines the body '%s' (asset search path: %s)\n",
-                         body.name.c_str(), searchPath.c_str());
-        else
-            std::fprintf(stderr, "haulix: asset '%s' defines no body '%s' (asset search path: %s)\n",
-                         body.shapeFile.c_str(), body.name.c_str(), searchPath.c_str());
+    // The loaders' own lines would repeat the one line that names the file.
+    log::setMuted(!options.verbose);
+    const std::string problem = findAssetProblem(needed);
+    log::setMuted(false);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "haulix: %s (asset search path: %s)\n", problem.c_str(),
+                     FileUtils::getInstance().getSearchPaths().empty()
+                         ? "none"
+                         : FileUtils::getInstance().getSearchPaths().front().c_str());
         return 1;
     }
+
+    // Opened only once the files are known good: a run that cannot start touches no progress.
+    UserDefault::setStorageDirectory(options.dataDir.empty() ? UserDefault::defaultStorageDirectory()
+                                                             : options.dataDir);
 
     Director& director = Director::getInstance();
     if (options.headless && !director.hasView() &&

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -168,6 +170,93 @@ TEST_F(ProgramTest, MissingOrDamagedAssetNamesTheFile) {
     const Outcome damaged = run("--assets '" + assets.string() + "' --frames 5");
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_NE(damaged.out.find("logo.png"), std::string::npos) << damaged.out;
+}
+
+// A copy of the asset folder made of links, so that one file can be damaged cheaply.
+fs::path linkedAssets(const fs::path& where) {
+    fs::create_directories(where);
+    for (const auto& entry : fs::directory_iterator(HAULIX_TEST_ASSET_DIR)) {
+        const fs::path target = where / entry.path().filename();
+        if (entry.is_directory())
+            fs::create_directory_symlink(entry.path(), target);
+        else
+            fs::create_symlink(entry.path(), target);
+    }
+    return where;
+}
+
+enum class Damage { Missing, CutInHalf, Garbage, NoBodies, PictureGone };
+
+// Every kind of file a level loads, missing or damaged, is refused before the level is built:
+// exit 1, one line naming the file, and the store untouched.
+TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
+    struct Case {
+        int level;
+        const char* file;
+        Damage damage;
+        const char* named;  // what the line must name
+    };
+    const Case cases[] = {
+        {1, "truckBodyShape.plist", Damage::Missing, "truckBodyShape.plist"},
+        {1, "truckBody.png", Damage::CutInHalf, "truckBody.png"},
+        {1, "truckWheel.png", Damage::CutInHalf, "truckWheel.png"},
+        {1, "millitryTruckSmokeCache.plist", Damage::Garbage, "millitryTruckSmokeCache.plist"},
+        {1, "gilParticle.plist", Damage::PictureGone, "gilParticle.plist"},
+        {1, "containerPhysics.plist", Damage::Missing, "containerPhysics.plist"},
+        {1, "truckStart.mp3", Damage::Garbage, "truckStart.mp3"},
+        {2, "stonePhysics.plist", Damage::NoBodies, "stonePhysics.plist"},
+        {3, "wagonTruckBackTire.png", Damage::Missing, "wagonTruckBackTire.png"},
+        {3, "pumkine.png", Damage::Garbage, "pumkine.png"},
+        {3, "minSwitchPhysics.plist", Damage::Garbage, "minSwitchPhysics.plist"},
+        {3, "explosiveBulbFire.plist", Damage::PictureGone, "explosiveBulbFire.plist"},
+        {4, "level4-2.png", Damage::CutInHalf, "level4-2.png"},
+        {4, "level4Physics.plist", Damage::Missing, "level4Physics.plist"},
+        {4, "snow.plist", Damage::Garbage, "snow.plist"},
+        {3, "tnt1.png", Damage::Missing, "tnt1.png"},
+        {6, "bridgeParticlePhysics.plist", Damage::NoBodies, "bridgeParticlePhysics.plist"},
+        {6, "bridgeTNTExplosion.wav", Damage::CutInHalf, "bridgeTNTExplosion.wav"},
+        {8, "TailerTruckPhysics.plist", Damage::Missing, "TailerTruckPhysics.plist"},
+        {10, "highlyExplosiveTNTExplosion.wav", Damage::Garbage, "highlyExplosiveTNTExplosion.wav"},
+    };
+    const fs::path assets = linkedAssets(dir / "assets");
+    const std::string drive = write("drive.txt", "0 accelerate\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("level ") + std::to_string(c.level) + ", " + c.file);
+        const fs::path file = assets / c.file;
+        const fs::path original = fs::read_symlink(file);
+        fs::remove(file);
+        std::ifstream in(original, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        switch (c.damage) {
+        case Damage::Missing: break;
+        case Damage::CutInHalf: std::ofstream(file, std::ios::binary) << bytes.substr(0, bytes.size() / 2); break;
+        case Damage::Garbage: std::ofstream(file, std::ios::binary) << "not what it claims to be\n"; break;
+        case Damage::NoBodies: {
+            const std::string cut = std::regex_replace(bytes, std::regex("<key>bodies</key>\\s*<dict>[\\s\\S]*</dict>\\s*</dict>\\s*</plist>"),
+                                                       "<key>bodies</key><dict/></dict></plist>");
+            ASSERT_NE(cut, bytes) << "the fixture found no bodies to remove";
+            std::ofstream(file, std::ios::binary) << cut;
+            break;
+        }
+        case Damage::PictureGone: {
+            const std::string cut = std::regex_replace(bytes, std::regex("(<key>textureFileName</key>\\s*<string>)[^<]*"),
+                                                       "$1nowhere.png");
+            ASSERT_NE(cut, bytes) << "the fixture names no picture";
+            std::ofstream(file, std::ios::binary) << cut;
+            break;
+        }
+        }
+        const Outcome o = run("--assets '" + assets.string() + "' --level " + std::to_string(c.level) + " --drive '" +
+                              drive + "' --until-result --frames 600 --report");
+        EXPECT_EQ(o.exitCode, 1) << o.out;
+        EXPECT_NE(o.out.find(c.named), std::string::npos) << o.out;
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
+        EXPECT_TRUE(reportOf(o.out).empty()) << "a refused level reports nothing: " << o.out;
+        EXPECT_FALSE(fs::exists(dir / "data" / "settings.txt")) << "a refused level writes no store";
+        fs::remove(file);
+        fs::create_symlink(original, file);
+        fs::remove(dir / "data" / "settings.txt");
+    }
 }
 
 } // namespace
