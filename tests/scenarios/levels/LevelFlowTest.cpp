@@ -6,9 +6,11 @@
 #include "engine/render/Label.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/Controls.h"
+#include "game/level/InputScript.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/level/Pause.h"
+#include "game/menus/Home.h"
 
 using namespace engine;
 
@@ -84,4 +86,28 @@ TEST_F(LevelFlow, HoldingTheAcceleratorMovesTheTruckTowardsTheTerminal) {
     EXPECT_NEAR(level->getCourse()->remainingDistance(), before, 2) << "the truck left before the load was on";
     stepFrames(120);
     EXPECT_LT(level->getCourse()->remainingDistance(), before - 20);
+}
+
+// A first run that starts in a level (the command line's --level) and wins it has unlocked the
+// next level before any home screen seeded the store; the first home screen must keep that.
+TEST_F(LevelFlow, WinBeforeTheFirstHomeScreenKeepsItsUnlock) {
+    std::string error;
+    const auto script = InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level1.txt", error);
+    ASSERT_TRUE(script) << error;
+    LevelScene* level = startLevel(1);
+    ASSERT_TRUE(updateUntil(60 * 60 * 3, [&] {
+        const Pedals p = script->pedalsAt(frame());
+        level->getControls()->setPedals(p.accelerate, p.reverse);
+        return level->result() != LevelScene::Result::None;
+    }));
+    ASSERT_EQ(level->result(), LevelScene::Result::Won);
+    ASSERT_FALSE(settings().getBoolForKey("isLockLevel2", true));
+    ASSERT_FALSE(settings().hasKey("isItFirstTime"));
+
+    Director::getInstance().runWithScene(Home::createScene());
+    stepFrames(2);
+    EXPECT_TRUE(settings().getBoolForKey("isItFirstTime", false)) << "the home screen seeded";
+    EXPECT_FALSE(settings().getBoolForKey("isLockLevel2", true)) << "the win was taken back";
+    EXPECT_TRUE(settings().getBoolForKey("isLockLevel3", false));
+    EXPECT_EQ(settings().getIntegerForKey("sessionTime", 0), 1) << "the level's start still counts";
 }
