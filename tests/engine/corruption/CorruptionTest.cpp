@@ -408,7 +408,8 @@ std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& 
     return out;
 }
 
-TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndDefaultsUsed) {
+// Every entry kept from a damaged store is one of its lines read as written: nothing is guessed.
+TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndOnlyCleanEntriesKept) {
     const std::string text = readFile(kSeeds / "settings.txt");
     const fs::path file = dir / engine::UserDefault::kFileName;
     writeFile(file, text);
@@ -417,9 +418,19 @@ TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndDefaultsUsed) {
         ASSERT_EQ(seed.getInteger64ForKey("big key", 0), -5000000000LL);
         ASSERT_TRUE(seed.getBoolForKey("isSoundEnable", false));
     }
+    // The seed's keys and how each is written, so a kept value can be traced to a whole line.
+    struct Key {
+        const char* name;
+        const char* written;
+        bool isBool;
+    };
+    const Key keys[] = {{"isLockLevel2", "isLockLevel2", true},
+                        {"isSoundEnable", "isSoundEnable", true},
+                        {"sessionTime", "sessionTime", false},
+                        {"big key", "big%20key", false}};
     corruption::Budget budget;
     budget.swaps = 0;  // no tags in this format
-    std::size_t total = 0, kept = 0;
+    std::size_t total = 0, kept = 0, recovered = 0;
     QuietStderr quiet;
     for (const Case& c : corruption::corruptionsOf(text, 4242, budget)) {
         fs::remove_all(dir);
@@ -427,8 +438,6 @@ TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndDefaultsUsed) {
         writeFile(file, c.bytes);
         engine::UserDefault store(dir.string());
         const auto aside = filesStartingWith(dir, std::string(engine::UserDefault::kFileName) + ".corrupt-");
-        const bool empty = !store.hasKey("isLockLevel2") && !store.hasKey("isSoundEnable") &&
-                           !store.hasKey("sessionTime") && !store.hasKey("big key");
         if (aside.empty()) {
             // Accepted: the file is untouched and its values read back after a rewrite.
             ASSERT_EQ(readFile(file), c.bytes) << c.label;
@@ -436,8 +445,30 @@ TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndDefaultsUsed) {
         } else {
             ASSERT_EQ(aside.size(), 1u) << c.label;
             ASSERT_EQ(readFile(aside[0]), c.bytes) << c.label << ": the damaged file is kept byte for byte";
-            ASSERT_FALSE(fs::exists(file)) << c.label;
-            ASSERT_TRUE(empty) << c.label << ": a refused file must leave only defaults";
+            bool any = false;
+            for (const Key& k : keys) {
+                if (!store.hasKey(k.name)) continue;
+                any = true;
+                const std::string value =
+                    k.isBool ? (store.getBoolForKey(k.name, false) ? "true" : "false")
+                             : std::to_string(store.getInteger64ForKey(k.name, 0));
+                const std::string line = std::string(k.isBool ? "bool " : "int ") + k.written + " " + value + "\n";
+                ASSERT_NE(("\n" + c.bytes).find("\n" + line), std::string::npos)
+                    << c.label << ": " << k.name << " = " << value << " is no whole line of the damaged file";
+            }
+            if (any) {
+                ASSERT_TRUE(fs::exists(file)) << c.label << ": kept entries go to a fresh file at once";
+            }
+            // Keys the damage renamed are kept too, but only as lines the damaged file holds.
+            if (fs::exists(file)) {
+                std::istringstream fresh(readFile(file));
+                for (std::string line; std::getline(fresh, line);) {
+                    if (line.rfind("bool ", 0) != 0 && line.rfind("int ", 0) != 0) continue;
+                    ASSERT_NE(("\n" + c.bytes).find("\n" + line + "\n"), std::string::npos)
+                        << c.label << ": '" << line << "' is no whole line of the damaged file";
+                }
+                ++recovered;
+            }
         }
         // Every cut that loses more than the final newline loses the end line or its count.
         if (c.label.rfind("cut@", 0) == 0 && c.bytes.size() + 1 < text.size()) {
@@ -452,8 +483,10 @@ TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndDefaultsUsed) {
             << c.label << ": the rewritten file must read back cleanly";
         ++total;
     }
+    EXPECT_GT(recovered, 0u) << "no damaged store gave back anything";
     RecordProperty("cases", std::to_string(total));
     RecordProperty("accepted", std::to_string(kept));
+    RecordProperty("recovered", std::to_string(recovered));
 }
 
 }  // namespace
