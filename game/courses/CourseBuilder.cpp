@@ -16,6 +16,9 @@
 #include "game/shapes/PhysicsShapeCache.h"
 #include "game/shell/StoredSettings.h"
 
+#include <cstdint>
+#include <limits>
+
 using engine::Vec2;
 
 namespace {
@@ -81,8 +84,11 @@ bool CourseBuilder::init() {
 
     settings = &engine::UserDefault::getInstance();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
-    const int sessions = settings->getIntegerForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
-    settings->setIntegerForKey(StoredSettings::kSessionTime, sessions + 1);
+    // Counted in the store's own width and held at its largest value rather than wrapped.
+    const std::int64_t sessions =
+        settings->getInteger64ForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
+    settings->setIntegerForKey(StoredSettings::kSessionTime,
+                               sessions < std::numeric_limits<std::int64_t>::max() ? sessions + 1 : sessions);
 
     auto& director = engine::Director::getInstance();
     winSize = director.getWinSize();

@@ -358,6 +358,48 @@ TEST_F(ParticleCorruptionTest, ParticleFilesGiveWorkingSystems) {
     RecordProperty("cases", std::to_string(total));
 }
 
+namespace {
+std::vector<std::string> g_warnings;
+void keepWarning(engine::log::Level level, const std::string& line) {
+    if (level == engine::log::Level::Warning) g_warnings.push_back(line);
+}
+}  // namespace
+
+// A particle count past what an int holds clamps like any other large count; it never wraps.
+TEST_F(ParticleCorruptionTest, HugeParticleCountsClampInsteadOfWrapping) {
+    const std::string text = readFile(kSeeds / "particle-embedded.plist");
+    const std::string key = "<key>maxParticles</key><real>40</real>";
+    ASSERT_NE(text.find(key), std::string::npos);
+    struct Case {
+        const char* written;
+        int total;
+        const char* warned;  // "" for no warning
+    };
+    for (const Case c : {Case{"<integer>150000</integer>", 100000, "150000"},
+                         Case{"<integer>2147483647</integer>", 100000, "2147483647"},
+                         Case{"<integer>2147483648</integer>", 100000, "2147483648"},
+                         Case{"<real>1e10</real>", 100000, "10000000000"},
+                         Case{"<integer>-2147483649</integer>", 0, ""},
+                         Case{"<integer>4294967336</integer>", 100000, "4294967336"}}) {
+        std::string bytes = text;
+        bytes.replace(bytes.find(key), key.size(), std::string("<key>maxParticles</key>") + c.written);
+        writeFile(dir / "effect.plist", bytes);
+        g_warnings.clear();
+        engine::log::setSink(keepWarning);
+        engine::ParticleSystemQuad* system = engine::ParticleSystemQuad::create("effect.plist");
+        engine::log::setSink(nullptr);
+        ASSERT_NE(system, nullptr) << c.written;
+        EXPECT_EQ(system->getTotalParticles(), c.total) << c.written;
+        if (*c.warned) {
+            ASSERT_EQ(g_warnings.size(), 1u) << c.written;
+            EXPECT_NE(g_warnings[0].find(std::string(" ") + c.warned + " particles"), std::string::npos) << g_warnings[0];
+        } else {
+            EXPECT_TRUE(g_warnings.empty()) << c.written;
+        }
+        engine::AutoreleasePool::drain();
+    }
+}
+
 // --- sprite sheets ------------------------------------------------------------------------------
 
 TEST_F(ParticleCorruptionTest, SpriteSheetsLoadWholeFramesOrNothing) {

@@ -1,6 +1,7 @@
 // Runs the real program headless and reads what it prints and writes.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -256,6 +257,62 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
         fs::remove(file);
         fs::create_symlink(original, file);
         fs::remove(dir / "data" / "settings.txt");
+    }
+}
+
+// Input scripts are bounded in line length and size, and only a file is one: each refused with
+// exit 2 and a message that does not copy the offending text.
+TEST_F(ProgramTest, InputScriptsAreBoundedAndMustBeFiles) {
+    fs::create_directories(dir / "scripts");
+    const std::string longLine = write("long.txt", "0 accelerate\n" + std::string(5000, '7') + " none\n");
+    const std::string huge = (dir / "huge.txt").string();
+    { std::ofstream(huge) << "0 accelerate\n"; }
+    fs::resize_file(huge, std::uintmax_t{1} << 30);  // sparse: 1 GB without the disk space
+    struct Case {
+        std::string script;
+        const char* expected;
+    };
+    for (const Case& c : {Case{(dir / "scripts").string(), "directory"}, Case{longLine, "line 2 is longer than 1024"},
+                          Case{huge, "at most 16 MiB"}}) {
+        const Outcome o = run("--level 1 --frames 10 --drive '" + c.script + "'");
+        EXPECT_EQ(o.exitCode, 2) << c.script << o.out;
+        EXPECT_NE(o.out.find(c.expected), std::string::npos) << o.out;
+        EXPECT_LT(o.out.size(), 600u) << "the message copies the input";
+    }
+}
+
+// The session counter is saturated at the store's largest integer instead of wrapping.
+TEST_F(ProgramTest, SessionCounterHoldsAtItsLargestValue) {
+    const std::string max = "9223372036854775807";
+    std::ofstream(dir / "data" / "settings.txt") << "haulix-settings 1\nint sessionTime " << max << "\nend 1\n";
+    const Outcome o = run("--level 1 --frames 5", false);
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    std::ifstream in(dir / "data" / "settings.txt");
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find("int sessionTime " + max + "\n"), std::string::npos) << stored;
+}
+
+// A tall, narrow frame once made the software renderer scale the backdrop into a 1.6 GB surface
+// for one screenshot; the frame itself is 64 KB.
+TEST_F(ProgramTest, ScreenshotOfAnExtremeFrameStaysSmall) {
+    for (const char* args : {"--window 1x16384 --frames 5", "--window 16384x1 --level 3 --frames 5"}) {
+        const std::string png = (dir / "shot.png").string();
+        const std::string command = std::string("exec '") + HAULIX_PROGRAM + "' --headless --assets '" +
+                                    HAULIX_TEST_ASSET_DIR + "' --data-dir '" + (dir / "data").string() + "' " +
+                                    args + " --screenshot '" + png + "' > /dev/null 2>&1";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << args;
+        EXPECT_TRUE(fs::exists(png)) << args;
+        EXPECT_LT(usage.ru_maxrss, 400L * 1024) << args << ": peak memory in kB";
     }
 }
 
