@@ -74,6 +74,12 @@ engine::ParticleSystemQuad* createParked(engine::Node* parent, const char* file,
     return effect(parent, file, {0.f, -500.f}, heightFraction);
 }
 
+void parkCrateEffects(engine::Node* parent, engine::RefPtr<engine::ParticleSystemQuad>& first,
+                      engine::RefPtr<engine::ParticleSystemQuad>& second) {
+    first = createParked(parent, kBlastFiles[0], 0.001f);
+    second = createParked(parent, kBlastFiles[1], 0.0002f);
+}
+
 void explodeLostCrates(const std::array<engine::Sprite*, cargo::kMaxItems>& slots,
                        engine::ParticleSystemQuad* effect1, engine::ParticleSystemQuad* effect2,
                        const char* sound, bool soundEnabled,

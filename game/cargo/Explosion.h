@@ -2,6 +2,8 @@
 // Pieces shared by the explosions: debris and the two explosion effects.
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/particles/ParticleSystem.h"
 #include "game/cargo/CargoItem.h"
 #include "game/shapes/AssetList.h"
 
@@ -47,6 +49,11 @@ void createBlast(engine::Node* parent, engine::Vec2 position);
 // An explosion effect parked out of sight for reuse: at (0, -500), relative, z 1.
 engine::ParticleSystemQuad* createParked(engine::Node* parent, const char* file,
                                          float heightFraction);
+
+// The two effects a crate load keeps for its crates: both blasts parked at 0.001 and 0.0002 of
+// the window height.
+void parkCrateEffects(engine::Node* parent, engine::RefPtr<engine::ParticleSystemQuad>& first,
+                      engine::RefPtr<engine::ParticleSystemQuad>& second);
 
 // The crate step of the TNT loads: every remembered crate just counted as lost (tag 11) shows
 // "tntExploded.png", the two kept effects move to it and restart, its slot's log line is

@@ -145,15 +145,12 @@ void ExtraPhysicObject::listTriangleStone(AssetList& out) { listRow(out, kTriang
 void ExtraPhysicObject::listMineSwitch(AssetList& out) {
     out.body(kSwitchShapes, kSwitchBaseBody);
     out.body(kSwitchShapes, kSwitchStickBody);
-    out.file(kSwitchBaseImage);
-    out.file(kSwitchStickImage);
+    out.add({kSwitchBaseImage, kSwitchStickImage});
 }
 
 void ExtraPhysicObject::listExplosiveBulb(AssetList& out) {
     out.body(kBulbShapes, kBulbBody);
-    out.file(kBulbImage);
-    out.file(kFuseFile);
-    out.file(kBulbSound);
+    out.add({kBulbImage, kFuseFile, kBulbSound});
     explosion::listDebrisFiles(out);
     explosion::listBlastFiles(out);
 }

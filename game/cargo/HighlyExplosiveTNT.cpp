@@ -30,14 +30,12 @@ void HighlyExplosiveTNT::createObjects(engine::Node* parent, int count, engine::
     for (int i = 0; i < n; ++i)
         slots[static_cast<std::size_t>(i)] = cargo::makeRowItem(parent, kBody, kImage,
                                                                 0.09f, i, position);
-    explosion1 = explosion::createParked(parent, explosion::kBlastFiles[0], 0.001f);
-    explosion2 = explosion::createParked(parent, explosion::kBlastFiles[1], 0.0002f);
+    explosion::parkCrateEffects(parent, explosion1, explosion2);
 }
 
 void HighlyExplosiveTNT::listFiles(AssetList& out) {
-    out.file(kSound);
+    out.add({kSound, kImage});
     out.body(kShapes, kBody);
-    out.file(kImage);
     explosion::listCrateFiles(out);
     explosion::listDebrisFiles(out);
 }

@@ -24,8 +24,7 @@ void Pumpkin::createObjects(engine::Node* parent, int count, engine::Vec2 positi
 
 void Pumpkin::listFiles(AssetList& out) {
     out.body(kShapes, kBody);
-    out.file(kImage);
-    out.file(kBrokenImage);
+    out.add({kImage, kBrokenImage});
 }
 
 void Pumpkin::updatePumpkineTexture() {

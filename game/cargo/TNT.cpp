@@ -26,14 +26,12 @@ void TNT::createObjects(engine::Node* parent, int count, engine::Vec2 position) 
     const int n = std::min(count, cargo::kMaxItems);
     for (int i = 0; i < n; ++i)
         slots[static_cast<std::size_t>(i)] = cargo::makeRowItem(parent, kBody, kImage, 0.09f, i, position);
-    explosion1 = explosion::createParked(parent, explosion::kBlastFiles[0], 0.001f);
-    explosion2 = explosion::createParked(parent, explosion::kBlastFiles[1], 0.0002f);
+    explosion::parkCrateEffects(parent, explosion1, explosion2);
 }
 
 void TNT::listFiles(AssetList& out) {
-    out.file(kSound);
+    out.add({kSound, kImage});
     out.body(kShapes, kBody);
-    out.file(kImage);
     explosion::listCrateFiles(out);
 }
 

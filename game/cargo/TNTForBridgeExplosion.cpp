@@ -31,9 +31,8 @@ void TNTForBridgeExplosion::createExplosiveTNT(engine::Node* parent, int /*count
 }
 
 void TNTForBridgeExplosion::listFiles(AssetList& out) {
-    out.file(kSound);
+    out.add({kSound, kImage});
     out.body(kShapes, kBody);
-    out.file(kImage);
     explosion::listDebrisFiles(out);
     explosion::listBlastFiles(out);
 }

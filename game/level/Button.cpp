@@ -15,9 +15,7 @@ constexpr const char* kPressedImage = "buttonClicked.png";
 }  // namespace
 
 void Button::listFiles(AssetList& out) {
-    out.file(kImage);
-    out.file(kPressedImage);
-    out.file(kGameFont);
+    out.add({kImage, kPressedImage, kGameFont});
 }
 
 namespace {

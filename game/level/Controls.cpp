@@ -14,10 +14,7 @@ constexpr const char* kAcceleratorImage = "accelerate.png";
 constexpr const char* kBrakeImage = "brake.png";
 }  // namespace
 
-void Controls::listFiles(AssetList& out) {
-    out.file(kAcceleratorImage);
-    out.file(kBrakeImage);
-}
+void Controls::listFiles(AssetList& out) { out.add({kAcceleratorImage, kBrakeImage}); }
 
 Controls* Controls::createControls() { return createAutoreleased<Controls>(); }
 

@@ -26,8 +26,7 @@ constexpr const char* kBackground = "gameOverBackground.png";
 }  // namespace
 
 void GameOver::listFiles(AssetList& out) {
-    out.file(kBackground);
-    out.file(kGameFont);
+    out.add({kBackground, kGameFont});
     Button::listFiles(out);
 }
 

@@ -49,8 +49,7 @@ LevelScene::LevelScene(const LevelData& data) : data_(data) {}
 
 void LevelScene::listFiles(const LevelData& data, AssetList& out) {
     out.file(data.fallSound);
-    out.file(kLostSound);
-    out.file(kWonSound);
+    out.add({kLostSound, kWonSound});
     out.file(data.backdrop);
     out.file(data.hills);
     out.file(kGameFont);

@@ -27,10 +27,7 @@ constexpr const char* kBackground = "gameOverBackground.png";
 }  // namespace
 
 void Pause::listFiles(AssetList& out) {
-    out.file(kButtonImage);
-    out.file(kButtonPressedImage);
-    out.file(kBackground);
-    out.file(kGameFont);
+    out.add({kButtonImage, kButtonPressedImage, kBackground, kGameFont});
     Button::listFiles(out);
 }
 

@@ -13,10 +13,7 @@ constexpr const char* kBoardImage = "truckSwitchBoard.png";
 constexpr const char* kNeedleImage = "switchBoardPointer.png";
 }  // namespace
 
-void SwitchBoard::listFiles(AssetList& out) {
-    out.file(kBoardImage);
-    out.file(kNeedleImage);
-}
+void SwitchBoard::listFiles(AssetList& out) { out.add({kBoardImage, kNeedleImage}); }
 
 namespace {
 void scaleBy(Sprite* sprite, float k) {

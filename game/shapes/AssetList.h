@@ -4,6 +4,7 @@
 // what is loaded.
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct AssetList {
 
     void file(const std::string& name) {
         if (!name.empty() && !hasFile(name)) files.push_back(name);
+    }
+    void add(std::initializer_list<const char*> names) {
+        for (const char* name : names) file(name);
     }
     // A shape file and one body the loader asks it for.
     void body(const std::string& shapeFile, const std::string& name) {

@@ -130,8 +130,7 @@ void TruckAssembly::listFiles(const TruckSpec& spec, AssetList& out) {
         out.file(w.image);
         out.body(w.body);
     }
-    out.file(kSmokeFile);
-    out.file(kGilFile);
+    out.add({kSmokeFile, kGilFile});
 }
 
 void TruckAssembly::preloadSounds() {

@@ -50,11 +50,7 @@ TEST_P(LevelAssetsTest, EveryFileTheLevelOpensIsListed) {
     LevelScene* level = LevelScene::fromScene(engine::Director::getInstance().getRunningScene());
     ASSERT_NE(level, nullptr);
     // Played to its result where the script still reaches one; the hazards on the way go off.
-    const bool finished = updateUntil(60 * 60 * 3, [&] {
-        const Pedals p = script->pedalsAt(frame());
-        level->getControls()->setPedals(p.accelerate, p.reverse);
-        return level->result() != LevelScene::Result::None;
-    });
+    const bool finished = driveToResult(level, *script, 60 * 60 * 3);
     // The result screen slides in and loads its own pictures.
     if (finished) stepFrames(60);
     for (const auto& event : audio().events())

@@ -95,11 +95,7 @@ TEST_F(LevelFlow, WinBeforeTheFirstHomeScreenKeepsItsUnlock) {
     const auto script = InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level1.txt", error);
     ASSERT_TRUE(script) << error;
     LevelScene* level = startLevel(1);
-    ASSERT_TRUE(updateUntil(60 * 60 * 3, [&] {
-        const Pedals p = script->pedalsAt(frame());
-        level->getControls()->setPedals(p.accelerate, p.reverse);
-        return level->result() != LevelScene::Result::None;
-    }));
+    ASSERT_TRUE(driveToResult(level, *script, 60 * 60 * 3));
     ASSERT_EQ(level->result(), LevelScene::Result::Won);
     ASSERT_FALSE(settings().getBoolForKey("isLockLevel2", true));
     ASSERT_FALSE(settings().hasKey("isItFirstTime"));

@@ -228,25 +228,25 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
         fs::remove(file);
         std::ifstream in(original, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The damaged copy, or "" for none; an edit that changes nothing is a broken fixture.
+        std::string damaged;
+        const auto edited = [&](const char* pattern, const char* replacement) {
+            damaged = std::regex_replace(bytes, std::regex(pattern), replacement);
+            return damaged != bytes;
+        };
         switch (c.damage) {
         case Damage::Missing: break;
-        case Damage::CutInHalf: std::ofstream(file, std::ios::binary) << bytes.substr(0, bytes.size() / 2); break;
-        case Damage::Garbage: std::ofstream(file, std::ios::binary) << "not what it claims to be\n"; break;
-        case Damage::NoBodies: {
-            const std::string cut = std::regex_replace(bytes, std::regex("<key>bodies</key>\\s*<dict>[\\s\\S]*</dict>\\s*</dict>\\s*</plist>"),
-                                                       "<key>bodies</key><dict/></dict></plist>");
-            ASSERT_NE(cut, bytes) << "the fixture found no bodies to remove";
-            std::ofstream(file, std::ios::binary) << cut;
+        case Damage::CutInHalf: damaged = bytes.substr(0, bytes.size() / 2); break;
+        case Damage::Garbage: damaged = "not what it claims to be\n"; break;
+        case Damage::NoBodies:
+            ASSERT_TRUE(edited("<key>bodies</key>\\s*<dict>[\\s\\S]*</dict>\\s*</dict>\\s*</plist>",
+                               "<key>bodies</key><dict/></dict></plist>"));
+            break;
+        case Damage::PictureGone:
+            ASSERT_TRUE(edited("(<key>textureFileName</key>\\s*<string>)[^<]*", "$1nowhere.png"));
             break;
         }
-        case Damage::PictureGone: {
-            const std::string cut = std::regex_replace(bytes, std::regex("(<key>textureFileName</key>\\s*<string>)[^<]*"),
-                                                       "$1nowhere.png");
-            ASSERT_NE(cut, bytes) << "the fixture names no picture";
-            std::ofstream(file, std::ios::binary) << cut;
-            break;
-        }
-        }
+        if (c.damage != Damage::Missing) std::ofstream(file, std::ios::binary) << damaged;
         const Outcome o = run("--assets '" + assets.string() + "' --level " + std::to_string(c.level) + " --drive '" +
                               drive + "' --until-result --frames 600 --report");
         EXPECT_EQ(o.exitCode, 1) << o.out;
