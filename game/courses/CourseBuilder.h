@@ -68,6 +68,7 @@ public:
     std::unique_ptr<ClassicBridge> bridge;
 
 protected:
+    void markIncomplete() { complete_ = false; }
     explicit CourseBuilder(const course::CourseData& data);
 
     // Step 6 of init: the level's cargo object.

@@ -1,6 +1,7 @@
 #pragma once
 // Member bodies of Course<Truck, Cargo>; included by the level sources, which know the types.
 
+#include "game/cargo/CargoItem.h"
 #include "game/courses/Course.h"
 #include "game/vehicles/TruckAssembly.h"
 
@@ -42,6 +43,9 @@ void Course<Truck, Cargo>::addLoad() {
             cargo->createObjects(this, call.count, at);
         }
     }
+    // A load without a body cannot fall off, so a run with one could be won whatever the driving.
+    for (engine::Node* child : getChildren())
+        if (child->getTag() == cargo::kTagOnBoard && !child->getPhysicsBody()) markIncomplete();
     loadAdded = true;
 }
 
