@@ -1,11 +1,11 @@
 #include "game/level/Button.h"
-#include "game/shell/GameFont.h"
 
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/shell/GameFont.h"
 
 using namespace engine;
 

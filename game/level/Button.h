@@ -3,6 +3,7 @@
 // caption, "buttonClicked.png" with a grey one, each caption stretched to 80 % of the picture.
 
 #include "game/shapes/AssetList.h"
+
 #include <functional>
 
 namespace engine {

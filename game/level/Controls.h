@@ -3,8 +3,8 @@
 // begin on a pedal hold it until they end, wherever the finger goes; the keyboard feeds the same
 // flags (Right/D accelerate, Left/A brake).
 
-#include "game/shapes/AssetList.h"
 #include "engine/core/Layer.h"
+#include "game/shapes/AssetList.h"
 
 namespace engine {
 class Sprite;

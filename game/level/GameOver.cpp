@@ -1,5 +1,4 @@
 #include "game/level/GameOver.h"
-#include "game/shell/GameFont.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Action.h"
@@ -13,6 +12,7 @@
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
 #include "game/menus/RatingPopup.h"
+#include "game/shell/GameFont.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/StoredSettings.h"
 

@@ -3,8 +3,8 @@
 // fallen, the run time, and Home with Next (after a success) or Replay (after a loss). Layer tag 1;
 // it must be a direct child of the level scene, whose tag names the level.
 
-#include "game/shapes/AssetList.h"
 #include "engine/core/Layer.h"
+#include "game/shapes/AssetList.h"
 
 namespace engine {
 class Label;

@@ -1,5 +1,4 @@
 #include "game/level/LevelScene.h"
-#include "game/shell/GameFont.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -19,6 +18,7 @@
 #include "game/level/SwitchBoard.h"
 #include "game/scenery/RuningHills.h"
 #include "game/scenery/SnowLayer.h"
+#include "game/shell/GameFont.h"
 
 #include <string>
 

@@ -1,5 +1,4 @@
 #include "game/level/Pause.h"
-#include "game/shell/GameFont.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Action.h"
@@ -13,6 +12,7 @@
 #include "game/level/Button.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
+#include "game/shell/GameFont.h"
 
 #include <SDL_keycode.h>
 

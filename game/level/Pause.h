@@ -2,8 +2,8 @@
 // The pause button of a level and the pause menu it opens: Home, Replay and Resume on a board
 // that slides in from above; the director is paused 0.5 s after the menu opens. Layer tag 0.
 
-#include "game/shapes/AssetList.h"
 #include "engine/core/Layer.h"
+#include "game/shapes/AssetList.h"
 
 namespace engine {
 class Label;

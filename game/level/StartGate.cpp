@@ -1,5 +1,4 @@
 #include "game/level/StartGate.h"
-#include "game/shell/GameFont.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -7,6 +6,7 @@
 #include "engine/render/Label.h"
 #include "game/cargo/CargoItem.h"
 #include "game/level/LevelCourse.h"
+#include "game/shell/GameFont.h"
 
 #include <cmath>
 #include <string>
