@@ -292,6 +292,16 @@ TEST_F(ProgramTest, SessionCounterHoldsAtItsLargestValue) {
     EXPECT_NE(stored.find("int sessionTime " + max + "\n"), std::string::npos) << stored;
 }
 
+// Something other than a file where the store belongs is named for what it is and left alone.
+TEST_F(ProgramTest, DirectoryInPlaceOfTheStoreIsNamedAndLeft) {
+    fs::create_directories(dir / "data" / "settings.txt");
+    const Outcome o = run("--level 1 --frames 5");
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    EXPECT_NE(o.out.find("is a directory"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("is empty"), std::string::npos) << o.out;
+    EXPECT_TRUE(fs::is_directory(dir / "data" / "settings.txt"));
+}
+
 // A tall, narrow frame once made the software renderer scale the backdrop into a 1.6 GB surface
 // for one screenshot; the frame itself is 64 KB.
 TEST_F(ProgramTest, ScreenshotOfAnExtremeFrameStaysSmall) {
