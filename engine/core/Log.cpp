@@ -6,6 +6,7 @@ namespace engine::log {
 namespace {
 bool verbose = false;
 Sink sink = nullptr;
+bool muted = false;
 
 const char* prefix(Level level) {
     switch (level) {
@@ -21,10 +22,11 @@ const char* prefix(Level level) {
 void setVerbose(bool v) { verbose = v; }
 bool isVerbose() { return verbose; }
 void setSink(Sink s) { sink = s; }
+void setMuted(bool m) { muted = m; }
 
 void write(Level level, const std::string& line) {
     if (sink) sink(level, line);
-    if (level == Level::Debug && !verbose) return;
+    if (muted || (level == Level::Debug && !verbose)) return;
     std::fprintf(stderr, "haulix %s: %s\n", prefix(level), line.c_str());
 }
 

@@ -14,6 +14,8 @@ bool isVerbose();
 // Optional capture for tests: every line, whatever the verbosity, is passed to the sink.
 using Sink = void (*)(Level level, const std::string& line);
 void setSink(Sink sink);
+// While muted nothing is printed; the sink still sees every line.
+void setMuted(bool muted);
 
 void write(Level level, const std::string& line);
 inline void debug(const std::string& line) { write(Level::Debug, line); }

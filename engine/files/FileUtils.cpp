@@ -63,9 +63,21 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
     return searchPaths_;
 }
 
+void FileUtils::setLookupObserver(std::function<void(const std::string&)> observer) {
+    std::lock_guard lock(mutex_);
+    lookupObserver_ = std::move(observer);
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty())
         return "";
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard lock(mutex_);
+        observer = lookupObserver_;
+    }
+    if (observer)
+        observer(name);
     if (name.front() == '/')
         return isRegularFile(name) ? name : "";
     if (climbsOut(name)) {

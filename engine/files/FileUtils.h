@@ -4,6 +4,7 @@
 // answered with an empty result, never an exception.
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class FileUtils {
     // no name can reach outside its search root.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    // Called with every name looked up, as asked (relative or absolute), before the lookup; for
+    // tests that check a list of needed files against what the game really opens.
+    void setLookupObserver(std::function<void(const std::string&)> observer);
 
     // Whole file contents; empty (and one log line) when the file is missing or unreadable.
     std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;
@@ -51,6 +55,7 @@ class FileUtils {
     mutable std::mutex mutex_;
     std::vector<std::string> searchPaths_;
     mutable std::unordered_map<std::string, std::string> resolved_;
+    std::function<void(const std::string&)> lookupObserver_;
 };
 
 } // namespace engine

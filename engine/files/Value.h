@@ -2,6 +2,7 @@
 // A typed value as read from a property list: dictionary, array, string, integer, real,
 // boolean, date or data. Numbers and booleans convert freely on read, as asset tools mix them.
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -34,7 +35,11 @@ class Value {
     // anything else gives 0 / false / "".
     bool asBool() const;
     std::int64_t asInt64() const;
-    int asInt() const { return static_cast<int>(asInt64()); }
+    // Saturated at the int range, never wrapped.
+    int asInt() const {
+        const std::int64_t v = asInt64();
+        return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
+    }
     // Low 32 bits, for masks written as 4294967295.
     std::uint32_t asUnsignedBits() const { return static_cast<std::uint32_t>(asInt64()); }
     double asDouble() const;

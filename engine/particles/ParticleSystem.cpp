@@ -80,7 +80,13 @@ Texture* createRoundDot() {
 
 ParticleConfig ParticleConfig::fromValueMap(const ValueMap& d) {
     ParticleConfig c;
-    c.maxParticles = readInt(d, "maxParticles");
+    // Read whole: 2147483648 must not wrap to 0, nor 1e10 print as 1410065408.
+    const auto asked = d.find("maxParticles");
+    const std::int64_t particles = asked == d.end() ? 0 : asked->second.asInt64();
+    if (particles > kMaxPoolSize)
+        log::warning("particle system asks for " + std::to_string(particles) + " particles; using " +
+                     std::to_string(kMaxPoolSize));
+    c.maxParticles = static_cast<int>(std::clamp<std::int64_t>(particles, 0, kMaxPoolSize));
     c.duration = readFloat(d, "duration");
     const int type = d.count("emitterType") ? readInt(d, "emitterType") : readInt(d, "particleType");
     c.emitterMode = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;

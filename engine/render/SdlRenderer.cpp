@@ -102,6 +102,30 @@ void SdlRenderer::drawQuad(const Texture* texture, const TexturedVertex corners[
     drawTriangles(texture, tris, 6, blend);
 }
 
+namespace {
+// One axis of keepVisibleTexels: texels [start, start + count) drawn over [at, at + size), mirrored
+// when `flipped`, cut to the texels that cover [0, limit).
+bool visibleSpan(int& start, int& count, float& at, float& size, bool flipped, float limit) {
+    const float perTexel = size / static_cast<float>(count);
+    const float from = std::max(at, 0.f), to = std::min(at + size, limit);
+    if (!(from < to) || !(perTexel > 0.f)) return false;
+    const int first = std::clamp(static_cast<int>(std::floor((from - at) / perTexel)), 0, count);
+    const int last = std::clamp(static_cast<int>(std::ceil((to - at) / perTexel)), first, count);
+    if (last <= first) return false;
+    start += flipped ? count - last : first;
+    at += static_cast<float>(first) * perTexel;
+    size = static_cast<float>(last - first) * perTexel;
+    count = last - first;
+    return true;
+}
+
+// Cuts a scaled copy to the whole texels that land inside width x height; false when none do.
+bool keepVisibleTexels(SDL_Rect& src, SDL_FRect& dst, int flip, float width, float height) {
+    return visibleSpan(src.x, src.w, dst.x, dst.w, (flip & SDL_FLIP_HORIZONTAL) != 0, width) &&
+           visibleSpan(src.y, src.h, dst.y, dst.h, (flip & SDL_FLIP_VERTICAL) != 0, height);
+}
+}  // namespace
+
 // SDL 2.26's software renderer reads past the texture when it shrinks a textured quad that reaches
 // the target's edges (a backdrop stretched over a 3:2 frame crashes it); an upright, evenly tinted
 // rectangle goes through its scaled copy instead, which clips correctly.
@@ -136,14 +160,22 @@ bool SdlRenderer::copyRectangle(const Texture* texture, const TexturedVertex c[4
     if (maxX - minX < 1e-3f || maxY - minY < 1e-3f) return true;
     const float tw = static_cast<float>(texture->getPixelsWide());
     const float th = static_cast<float>(texture->getPixelsHigh());
-    const SDL_Rect src{static_cast<int>(std::lround(minU * tw)), static_cast<int>(std::lround(minV * th)),
-                       static_cast<int>(std::lround((maxU - minU) * tw)), static_cast<int>(std::lround((maxV - minV) * th))};
+    SDL_Rect src{static_cast<int>(std::lround(minU * tw)), static_cast<int>(std::lround(minV * th)),
+                 static_cast<int>(std::lround((maxU - minU) * tw)), static_cast<int>(std::lround((maxV - minV) * th))};
     if (src.w <= 0 || src.h <= 0) return true;
-    const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
+    SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
     int flip = SDL_FLIP_NONE;
     // The leftmost (topmost) corner carries the largest u (v) when the picture is mirrored.
     if (c[left].texCoord.x > 0.5f * (minU + maxU)) flip |= SDL_FLIP_HORIZONTAL;
     if (c[top].texCoord.y > 0.5f * (minV + maxV)) flip |= SDL_FLIP_VERTICAL;
+    // The software renderer scales the whole destination into a surface of its own before it
+    // clips: a backdrop stretched over a tall narrow frame (1 x 16384) made a 1.6 GB one. A copy far
+    // larger than the frame is cut to the whole texels that reach it. Ordinary copies are left
+    // as they are: a cut one samples its texels at a slightly different phase.
+    const float outW = static_cast<float>(outputWidth()), outH = static_cast<float>(h);
+    if (static_cast<double>(dst.w) * dst.h > 4.0 * outW * outH + double{1 << 20} &&
+        !keepVisibleTexels(src, dst, flip, outW, outH))
+        return true;
 
     SDL_SetTextureScaleMode(tex, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (SDL_SetTextureBlendMode(tex, sdlBlend(blend)) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

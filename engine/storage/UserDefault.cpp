@@ -5,14 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -24,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kHeader = "haulix-settings 1";
+// Seventeen keys take under 400 bytes; a file far larger is not one this game wrote.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 std::mutex gSharedMutex;
 UserDefault* gShared = nullptr; // never deleted: game objects keep references to it
@@ -194,73 +195,150 @@ void UserDefault::load() {
         fs::remove(entry.path(), ec);
     }
 
-    if (!fs::exists(path_, ec))
-        return;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        moveAside("cannot be read");
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return;
+        leaveUnread(std::string("cannot be examined (") + std::strerror(errno) + ")");
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    if (!S_ISREG(info.st_mode)) {
+        leaveUnread(S_ISDIR(info.st_mode) ? "is a directory, not a settings file" : "is not a regular file");
+        return;
+    }
+    std::string text;
+    bool cut = false;
+    if (!readAll(path_, text, cut))
+        return;
 
-    std::map<std::string, Entry> values;
-    std::istringstream lines(text);
-    std::string line;
-    bool header = false;
-    bool ended = false;
-    bool ok = true;
-    while (ok && std::getline(lines, line)) {
-        if (ended) {
-            ok = false; // nothing may follow the end line
+    Parsed parsed = parse(text);
+    if (cut) {
+        // Only the first part was read; the rest counts as damage.
+        parsed.ok = false;
+    }
+    if (!parsed.ok) {
+        const std::size_t kept = parsed.values.size();
+        values_ = std::move(parsed.values);
+        // The kept entries must outlive this run even if nothing is written before it ends.
+        if (moveAside(text.empty() ? "is empty" : "is damaged", kept, parsed.dropped) && !values_.empty())
+            dirty_ = !writeFile();
+        return;
+    }
+    values_ = std::move(parsed.values);
+}
+
+bool UserDefault::readAll(const std::string& path, std::string& text, bool& cut) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        leaveUnread(std::string("cannot be read (") + std::strerror(errno) + ")");
+        return false;
+    }
+    char buffer[16384];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            leaveUnread(std::string("cannot be read (") + std::strerror(error) + ")");
+            return false;
+        }
+        if (n == 0)
+            break;
+        const std::size_t room = kMaxFileBytes - text.size();
+        text.append(buffer, std::min(room, static_cast<std::size_t>(n)));
+        if (static_cast<std::size_t>(n) > room) {
+            cut = true;
             break;
         }
+    }
+    ::close(fd);
+    return true;
+}
+
+UserDefault::Parsed UserDefault::parse(const std::string& text) {
+    Parsed out;
+    std::size_t start = 0;
+    bool header = false;
+    bool ended = false;
+    std::int64_t endCount = -1;
+    while (start < text.size()) {
+        const std::size_t newline = text.find('\n', start);
+        if (newline == std::string::npos) {
+            // Every line is written whole with its newline: a line without one was cut off, and
+            // what is left of it may read as another value. Dropped, never guessed.
+            out.ok = false;
+            if (header)
+                ++out.dropped;
+            break;
+        }
+        const std::string line = text.substr(start, newline - start);
+        start = newline + 1;
         if (!header) {
-            ok = line == kHeader;
             header = true;
+            if (line != kHeader) {
+                // Another format or none at all: nothing in it can be trusted.
+                out.ok = false;
+                out.dropped += static_cast<std::size_t>(
+                    std::count(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '\n'));
+                return out;
+            }
+            continue;
+        }
+        if (ended) {
+            out.ok = false; // nothing may follow the end line
+            ++out.dropped;
             continue;
         }
         std::vector<std::string> f = fields(line);
         if (f.size() == 2 && f[0] == "end") {
-            std::int64_t count = 0;
-            ok = parseInt64(f[1], count) && count == static_cast<std::int64_t>(values.size());
             ended = true;
+            if (!parseInt64(f[1], endCount))
+                endCount = -1;
             continue;
         }
+        // Only what the writer itself would write: "007" or "%41" may be a damaged "1007" or "%4A".
         std::string key;
-        if (f.size() != 3 || !unescapeKey(f[1], key)) {
-            ok = false;
-            break;
-        }
-        if (f[0] == "bool" && (f[2] == "true" || f[2] == "false")) {
-            values[key] = Entry(f[2] == "true");
-        } else if (std::int64_t number = 0; f[0] == "int" && parseInt64(f[2], number)) {
-            values[key] = Entry(number);
+        std::int64_t number = 0;
+        const bool keyOk = f.size() == 3 && unescapeKey(f[1], key) && escapeKey(key) == f[1];
+        if (keyOk && f[0] == "bool" && (f[2] == "true" || f[2] == "false")) {
+            out.values[key] = Entry(f[2] == "true");
+        } else if (keyOk && f[0] == "int" && parseInt64(f[2], number) && std::to_string(number) == f[2]) {
+            out.values[key] = Entry(number);
         } else {
-            ok = false;
+            out.ok = false;
+            ++out.dropped;
         }
     }
-    if (!ok || !ended || in.bad()) {
-        moveAside(text.empty() ? "is empty" : "is damaged");
-        return;
-    }
-    values_ = std::move(values);
+    if (!header || !ended || endCount != static_cast<std::int64_t>(out.values.size()))
+        out.ok = false;
+    return out;
 }
 
-void UserDefault::moveAside(const std::string& why) {
+void UserDefault::leaveUnread(const std::string& why) {
+    // Not ours to move or replace: it may be whole and only out of reach (another user's file,
+    // a permission mistake). Nothing is written to it for the rest of the run.
+    log::error("settings: " + path_ + " " + why + "; left as it is, progress is kept in memory only");
+    path_.clear();
+    persistent_ = false;
+}
+
+bool UserDefault::moveAside(const std::string& why, std::size_t kept, std::size_t dropped) {
     std::string aside = path_ + ".corrupt-" + timestamp();
     std::error_code ec;
     for (int n = 2; fs::exists(aside, ec); ++n) {
         aside = path_ + ".corrupt-" + timestamp() + "-" + std::to_string(n);
     }
+    const std::string counts = std::to_string(kept) + (kept == 1 ? " entry" : " entries") + " kept, " +
+                               std::to_string(dropped) + " dropped";
     fs::rename(path_, aside, ec);
     if (ec) {
-        log::error("settings: " + path_ + " " + why + " and cannot be moved aside (" + ec.message() +
-                   "); starting with defaults");
-    } else {
-        log::error("settings: " + path_ + " " + why + "; kept as " + aside + ", starting with defaults");
+        log::error("settings: " + path_ + " " + why + " and cannot be moved aside (" + ec.message() + "); " + counts);
+        return false;
     }
+    log::error("settings: " + path_ + " " + why + "; kept as " + aside + ", " + counts);
+    return true;
 }
 
 bool UserDefault::writeFile() {

@@ -14,10 +14,13 @@
 //
 // Every write goes through to disk at once (temporary file in the same directory, fsync,
 // rename over the old file, fsync the directory), so a process killed at any moment
-// leaves the old or the new file whole. Reads are served from memory. A file that cannot
-// be read or parsed is moved aside (renamed "settings.txt.corrupt-<time>", never deleted)
-// and the store starts empty. When the directory cannot be created or written, the store
-// logs once and keeps working in memory. All calls are thread-safe.
+// leaves the old or the new file whole. Reads are served from memory. A file that was read
+// and found damaged is moved aside (renamed "settings.txt.corrupt-<time>", never deleted);
+// every line of it that still reads cleanly is kept and written to a fresh file, a line that
+// does not is dropped. A file that cannot be read at all (permissions, a directory in its
+// place) is left alone and the store works in memory for the run. When the directory cannot
+// be created or written, the store logs once and keeps working in memory. All calls are
+// thread-safe.
 
 #include <cstdint>
 #include <functional>
@@ -74,9 +77,18 @@ class UserDefault {
   private:
     using Entry = std::variant<bool, std::int64_t>;
 
+    struct Parsed {
+        std::map<std::string, Entry> values;  // every line that reads cleanly
+        std::size_t dropped = 0;  // lines that did not
+        bool ok = true;           // the whole file was well-formed
+    };
+    static Parsed parse(const std::string& text);
+
     void open(const std::string& directory);
     void load();
-    void moveAside(const std::string& why);
+    bool readAll(const std::string& path, std::string& text, bool& cut);
+    void leaveUnread(const std::string& why);
+    bool moveAside(const std::string& why, std::size_t kept, std::size_t dropped);
     bool writeFile();
     void store(const std::string& key, Entry value, Event event, const std::string& text);
 

@@ -14,10 +14,13 @@
 namespace {
 constexpr int kPlankTag = 11;
 constexpr float kFactor = 0.2f;
+constexpr const char* kShapes = "bridgeParticlePhysics.plist";
+constexpr const char* kBody = "bridgeParticle";
+constexpr const char* kImage = "bridgeParticle.png";
 
 engine::Sprite* makePart(engine::Node* parent, bool fixed, engine::Vec2 anchor, engine::Vec2 position) {
-    engine::PhysicsBody* body = cargo::buildBody("bridgeParticle", 1, !fixed);
-    engine::Sprite* sprite = cargo::createSprite("bridgeParticle.png");
+    engine::PhysicsBody* body = cargo::buildBody(kBody, 1, !fixed);
+    engine::Sprite* sprite = cargo::createSprite(kImage);
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(position);
     cargo::scaleBy(sprite, kFactor);
@@ -63,9 +66,14 @@ engine::Vec2 advance(const std::vector<engine::Vec2>& curve, std::size_t& index,
 }
 }  // namespace
 
+void ClassicBridge::listFiles(AssetList& out) {
+    out.body(kShapes, kBody);
+    out.file(kImage);
+}
+
 void ClassicBridge::createBridge(engine::Node* parent, int count, engine::PhysicsWorld* world,
                                  engine::Vec2 start, engine::Vec2 end) {
-    PhysicsShapeCache::getInstance()->addShapesWithFile("bridgeParticlePhysics.plist");
+    PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
     if (count != kPlanks) return;
 
     parts[0] = makePart(parent, true, {0.f, 0.5f}, start);
@@ -118,8 +126,8 @@ void ClassicBridge::createBridge(engine::Node* parent, int count, engine::Physic
         const engine::Vec2 centre = (a + b) * 0.5f + down * kPinLift;
         const float degreesCounterClockwise = std::atan2(along.y, along.x) * 180.f / 3.14159265f;
 
-        engine::PhysicsBody* body = cargo::buildBody("bridgeParticle");
-        engine::Sprite* plank = cargo::createSprite("bridgeParticle.png");
+        engine::PhysicsBody* body = cargo::buildBody(kBody);
+        engine::Sprite* plank = cargo::createSprite(kImage);
         plank->setPosition(centre);
         plank->setRotation(-degreesCounterClockwise);
         cargo::scaleBy(plank, kFactor);

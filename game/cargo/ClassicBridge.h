@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
+#include "game/shapes/AssetList.h"
 
 #include <array>
 
@@ -12,6 +13,8 @@ class Sprite;
 // A plank bridge: two static ends and five planks chained by pin joints.
 class ClassicBridge {
 public:
+    // Every file and body createBridge loads.
+    static void listFiles(AssetList& out);
     // Builds nothing but the shape file unless count is exactly 5.
     void createBridge(engine::Node* parent, int count, engine::PhysicsWorld* world,
                       engine::Vec2 start, engine::Vec2 end);

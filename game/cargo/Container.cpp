@@ -3,7 +3,18 @@
 #include "game/cargo/CargoItem.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
+namespace {
+constexpr const char* kShapes = "containerPhysics.plist";
+constexpr const char* kBody = "container";
+constexpr const char* kImage = "container.png";
+}  // namespace
+
 void Container::createObjects(engine::Node* parent, engine::Vec2 position) {
-    PhysicsShapeCache::getInstance()->addShapesWithFile("containerPhysics.plist");
-    cargo::makeRowItem(parent, "container", "container.png", 0.5f, 0, position);
+    PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
+    cargo::makeRowItem(parent, kBody, kImage, 0.5f, 0, position);
+}
+
+void Container::listFiles(AssetList& out) {
+    out.body(kShapes, kBody);
+    out.file(kImage);
 }

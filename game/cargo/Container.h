@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
+#include "game/shapes/AssetList.h"
 
 namespace engine {
 class Node;
@@ -8,5 +9,7 @@ class Node;
 // The level 1 load: one container.
 class Container {
 public:
+    // Every file and body createObjects and its later steps load.
+    static void listFiles(AssetList& out);
     void createObjects(engine::Node* parent, engine::Vec2 position);
 };

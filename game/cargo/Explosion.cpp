@@ -13,12 +13,26 @@
 
 namespace explosion {
 
+void listDebrisFiles(AssetList& out) {
+    out.body(kDebrisShapes, kDebrisBody);
+    out.file(kDebrisImage);
+}
+
+void listBlastFiles(AssetList& out) {
+    for (const char* file : kBlastFiles) out.file(file);
+}
+
+void listCrateFiles(AssetList& out) {
+    listBlastFiles(out);
+    out.file(kExplodedCrateImage);
+}
+
 std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec2 position, float contentScale,
                                                bool impulse) {
     std::vector<engine::PhysicsBody*> bodies;
     for (int i = 0; i < 6; ++i) {
-        engine::PhysicsBody* body = cargo::buildBody("explosiveBulbParticle");
-        engine::Sprite* piece = cargo::createSprite("explosiveBulbParticle.png");
+        engine::PhysicsBody* body = cargo::buildBody(kDebrisBody);
+        engine::Sprite* piece = cargo::createSprite(kDebrisImage);
         const float w = cargo::layoutSize(piece).width;
         piece->setPosition(position.x + static_cast<float>(i) * 0.5f * w, position.y);
         piece->setScale(piece->getScale() * contentScale * 0.15f);
@@ -86,12 +100,18 @@ engine::ParticleSystemQuad* effect(engine::Node* parent, const char* file, engin
 }  // namespace
 
 void createBlast(engine::Node* parent, engine::Vec2 position) {
-    effect(parent, "explosion1.plist", position, 0.002f);
-    effect(parent, "explosion2.plist", position, 0.0003f);
+    effect(parent, kBlastFiles[0], position, 0.002f);
+    effect(parent, kBlastFiles[1], position, 0.0003f);
 }
 
 engine::ParticleSystemQuad* createParked(engine::Node* parent, const char* file, float heightFraction) {
     return effect(parent, file, {0.f, -500.f}, heightFraction);
+}
+
+void parkCrateEffects(engine::Node* parent, engine::RefPtr<engine::ParticleSystemQuad>& first,
+                      engine::RefPtr<engine::ParticleSystemQuad>& second) {
+    first = createParked(parent, kBlastFiles[0], 0.001f);
+    second = createParked(parent, kBlastFiles[1], 0.0002f);
 }
 
 void explodeLostCrates(const std::array<engine::Sprite*, cargo::kMaxItems>& slots,
@@ -101,7 +121,7 @@ void explodeLostCrates(const std::array<engine::Sprite*, cargo::kMaxItems>& slot
     for (std::size_t i = 0; i < slots.size(); ++i) {
         engine::Sprite* crate = slots[i];
         if (!crate || crate->getTag() != cargo::kTagLost) continue;
-        crate->setTexture("tntExploded.png");
+        crate->setTexture(kExplodedCrateImage);
         for (engine::ParticleSystemQuad* effect : {effect1, effect2}) {
             if (!effect) continue;
             effect->setPosition(crate->getPosition());

@@ -2,7 +2,10 @@
 // Pieces shared by the explosions: debris and the two explosion effects.
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/particles/ParticleSystem.h"
 #include "game/cargo/CargoItem.h"
+#include "game/shapes/AssetList.h"
 
 #include <array>
 #include <functional>
@@ -16,6 +19,19 @@ class Sprite;
 }  // namespace engine
 
 namespace explosion {
+
+inline constexpr const char* kDebrisShapes = "explosiveBulbParticlePhysic.plist";
+inline constexpr const char* kDebrisBody = "explosiveBulbParticle";
+inline constexpr const char* kDebrisImage = "explosiveBulbParticle.png";
+inline constexpr const char* kBlastFiles[2] = {"explosion1.plist", "explosion2.plist"};
+inline constexpr const char* kExplodedCrateImage = "tntExploded.png";
+
+// What createDebris loads.
+void listDebrisFiles(AssetList& out);
+// What createBlast loads.
+void listBlastFiles(AssetList& out);
+// What explodeLostCrates loads, with the parked effects it moves.
+void listCrateFiles(AssetList& out);
 
 // Six debris pieces from "explosiveBulbParticlePhysic.plist" (already loaded), half an image
 // width apart from `position`; thrown upward with (0, 1000) when `impulse`. Returns their bodies.
@@ -37,6 +53,11 @@ void createBlast(engine::Node* parent, engine::Vec2 position);
 // An explosion effect parked out of sight for reuse: at (0, -500), relative, z 1.
 engine::ParticleSystemQuad* createParked(engine::Node* parent, const char* file,
                                          float heightFraction);
+
+// The two effects a crate load keeps for its crates: both blasts parked at 0.001 and 0.0002 of
+// the window height.
+void parkCrateEffects(engine::Node* parent, engine::RefPtr<engine::ParticleSystemQuad>& first,
+                      engine::RefPtr<engine::ParticleSystemQuad>& second);
 
 // The crate step of the TNT loads: every remembered crate just counted as lost (tag 11) shows
 // "tntExploded.png", the two kept effects move to it and restart, its slot's log line is

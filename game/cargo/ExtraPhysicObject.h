@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
+#include "game/shapes/AssetList.h"
 
 namespace engine {
 class Node;
@@ -10,6 +11,13 @@ class UserDefault;
 // Loose planks and stones, the mine switch and the explosive bulbs of a course.
 class ExtraPhysicObject {
 public:
+    // What each maker loads; a bulb's list includes its blast.
+    static void listWoodForBridge(AssetList& out);
+    static void listCubicStone(AssetList& out);
+    static void listTriangleStone(AssetList& out);
+    static void listMineSwitch(AssetList& out);
+    static void listExplosiveBulb(AssetList& out);
+
     void createWoodForBridge(engine::Node* parent, int count, engine::Vec2 position);
     void createCubicStone(engine::Node* parent, int count, engine::Vec2 position);
     void createTriangleStone(engine::Node* parent, int count, engine::Vec2 position);

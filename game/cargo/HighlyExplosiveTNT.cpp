@@ -13,22 +13,31 @@
 
 namespace {
 constexpr const char* kSound = "highlyExplosiveTNTExplosion.wav";
+constexpr const char* kShapes = "highlyExplosiveTNTPhysics.plist";
+constexpr const char* kBody = "highlyExplosiveTNT";
+constexpr const char* kImage = "highlyExplosiveTNT.png";
 }  // namespace
 
 void HighlyExplosiveTNT::createObjects(engine::Node* parent, int count, engine::Vec2 position) {
     settings = &engine::UserDefault::getInstance();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
     shapeCache = PhysicsShapeCache::getInstance();
-    shapeCache->addShapesWithFile("highlyExplosiveTNTPhysics.plist");
-    shapeCache->addShapesWithFile("explosiveBulbParticlePhysic.plist");
+    shapeCache->addShapesWithFile(kShapes);
+    shapeCache->addShapesWithFile(explosion::kDebrisShapes);
     contentScaleFactor = engine::Director::getInstance().getContentScaleFactor();
     engine::AudioEngine::preload(kSound);
     const int n = std::min(count, cargo::kMaxItems);
     for (int i = 0; i < n; ++i)
-        slots[static_cast<std::size_t>(i)] = cargo::makeRowItem(parent, "highlyExplosiveTNT", "highlyExplosiveTNT.png",
+        slots[static_cast<std::size_t>(i)] = cargo::makeRowItem(parent, kBody, kImage,
                                                                 0.09f, i, position);
-    explosion1 = explosion::createParked(parent, "explosion1.plist", 0.001f);
-    explosion2 = explosion::createParked(parent, "explosion2.plist", 0.0002f);
+    explosion::parkCrateEffects(parent, explosion1, explosion2);
+}
+
+void HighlyExplosiveTNT::listFiles(AssetList& out) {
+    out.add({kSound, kImage});
+    out.body(kShapes, kBody);
+    explosion::listCrateFiles(out);
+    explosion::listDebrisFiles(out);
 }
 
 void HighlyExplosiveTNT::updateExplosiveTNTTexture(engine::Node* parent) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
+#include "game/shapes/AssetList.h"
 #include "engine/core/Ref.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/cargo/CargoItem.h"
@@ -18,6 +19,8 @@ class UserDefault;
 // The level 10 cargo: a lost crate explodes and throws six pieces of debris upward.
 class HighlyExplosiveTNT {
 public:
+    // Every file and body createObjects and its later steps load.
+    static void listFiles(AssetList& out);
     void createObjects(engine::Node* parent, int count, engine::Vec2 position);
     // Every frame once loaded; the debris goes into `parent`.
     void updateExplosiveTNTTexture(engine::Node* parent);

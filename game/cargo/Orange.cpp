@@ -4,12 +4,18 @@
 #include "game/cargo/CargoItem.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
+namespace {
+constexpr const char* kShapes = "orangePhysics.plist";
+constexpr const char* kBody = "orange";
+constexpr const char* kImages[] = {"orange.png", "orange1.png"};
+}  // namespace
+
 void Orange::createObjects(engine::Node* parent, int count, engine::Vec2 position) {
-    PhysicsShapeCache::getInstance()->addShapesWithFile("orangePhysics.plist");
+    PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
     const int perPass = count / 2;
-    for (const char* image : {"orange.png", "orange1.png"}) {
+    for (const char* image : kImages) {
         for (int j = 0; j < perPass; ++j) {
-            engine::PhysicsBody* body = cargo::buildBody("orange");
+            engine::PhysicsBody* body = cargo::buildBody(kBody);
             engine::Sprite* sprite = cargo::createSprite(image);
             // The column steps by the unscaled height.
             const float b = cargo::layoutSize(sprite).height;
@@ -19,4 +25,9 @@ void Orange::createObjects(engine::Node* parent, int count, engine::Vec2 positio
             cargo::attach(parent, sprite, body, -1, 1);
         }
     }
+}
+
+void Orange::listFiles(AssetList& out) {
+    out.body(kShapes, kBody);
+    for (const char* image : kImages) out.file(image);
 }

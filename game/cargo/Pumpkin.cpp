@@ -8,21 +8,30 @@
 
 namespace {
 constexpr float kFactors[cargo::kMaxItems] = {0.09f, 0.15f, 0.1f, 0.2f, 0.15f};
+constexpr const char* kShapes = "pumkinephysics.plist";
+constexpr const char* kBody = "pumkine";
+constexpr const char* kImage = "pumkine.png";
+constexpr const char* kBrokenImage = "brokenPumpkin.png";
 }  // namespace
 
 void Pumpkin::createObjects(engine::Node* parent, int count, engine::Vec2 position) {
-    PhysicsShapeCache::getInstance()->addShapesWithFile("pumkinephysics.plist");
+    PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
     const int n = std::min(count, cargo::kMaxItems);
     for (int i = 0; i < n; ++i)
         slots[static_cast<std::size_t>(i)] =
-            cargo::makeRowItem(parent, "pumkine", "pumkine.png", kFactors[i], i, position);
+            cargo::makeRowItem(parent, kBody, kImage, kFactors[i], i, position);
+}
+
+void Pumpkin::listFiles(AssetList& out) {
+    out.body(kShapes, kBody);
+    out.add({kImage, kBrokenImage});
 }
 
 void Pumpkin::updatePumpkineTexture() {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         engine::Sprite* pumpkin = slots[i];
         if (!pumpkin || pumpkin->getTag() != cargo::kTagLost) continue;
-        pumpkin->setTexture("brokenPumpkin.png");
+        pumpkin->setTexture(kBrokenImage);
         engine::log::debug(cargo::kSlotLogs[i]);
         pumpkin->setTag(cargo::kTagBroken);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
+#include "game/shapes/AssetList.h"
 #include "game/cargo/CargoItem.h"
 #include "game/cargo/TexturedLoad.h"
 
@@ -13,6 +14,8 @@ class Sprite;
 // Stones of three looks on one body; a lost stone stays as it is.
 class Stone : public TexturedLoad {
 public:
+    // Every file and body createObjects and its later steps load.
+    static void listFiles(AssetList& out);
     void createObjects(engine::Node* parent, int count, engine::Vec2 position);
     void updatePumpkineTexture() override {}
 

@@ -12,6 +12,9 @@
 
 namespace {
 constexpr const char* kSound = "bridgeTNTExplosion.wav";
+constexpr const char* kShapes = "woodenBoxPhysics.plist";
+constexpr const char* kBody = "woodenBox";
+constexpr const char* kImage = "tnt.png";
 }  // namespace
 
 void TNT::createObjects(engine::Node* parent, int count, engine::Vec2 position) {
@@ -19,12 +22,17 @@ void TNT::createObjects(engine::Node* parent, int count, engine::Vec2 position) 
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
     engine::AudioEngine::preload(kSound);
     // The crates are wooden boxes with another picture.
-    PhysicsShapeCache::getInstance()->addShapesWithFile("woodenBoxPhysics.plist");
+    PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
     const int n = std::min(count, cargo::kMaxItems);
     for (int i = 0; i < n; ++i)
-        slots[static_cast<std::size_t>(i)] = cargo::makeRowItem(parent, "woodenBox", "tnt.png", 0.09f, i, position);
-    explosion1 = explosion::createParked(parent, "explosion1.plist", 0.001f);
-    explosion2 = explosion::createParked(parent, "explosion2.plist", 0.0002f);
+        slots[static_cast<std::size_t>(i)] = cargo::makeRowItem(parent, kBody, kImage, 0.09f, i, position);
+    explosion::parkCrateEffects(parent, explosion1, explosion2);
+}
+
+void TNT::listFiles(AssetList& out) {
+    out.add({kSound, kImage});
+    out.body(kShapes, kBody);
+    explosion::listCrateFiles(out);
 }
 
 void TNT::updateTNTTexture() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
+#include "game/shapes/AssetList.h"
 #include "engine/core/Ref.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/cargo/CargoItem.h"
@@ -17,6 +18,8 @@ class UserDefault;
 // effects moved to it.
 class TNT {
 public:
+    // Every file and body createObjects and its later steps load.
+    static void listFiles(AssetList& out);
     void createObjects(engine::Node* parent, int count, engine::Vec2 position);
     // Every frame once loaded: explodes each slotted crate tagged lost and tags it 10 again.
     void updateTNTTexture();

@@ -10,6 +10,9 @@
 
 namespace {
 constexpr const char* kSound = "tntExplosion1.wav";
+constexpr const char* kShapes = "tnt1Physics.plist";
+constexpr const char* kBody = "tnt1";
+constexpr const char* kImage = "tnt1.png";
 constexpr std::uint32_t kArmedCategory = 7;
 constexpr std::uint32_t kChargeContactTest = 11;
 }  // namespace
@@ -17,18 +20,25 @@ constexpr std::uint32_t kChargeContactTest = 11;
 void TNTForBridgeExplosion::createExplosiveTNT(engine::Node* parent, int /*count*/, engine::Vec2 position) {
     settings = &engine::UserDefault::getInstance();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
-    PhysicsShapeCache::getInstance()->addShapesWithFile("tnt1Physics.plist");
+    PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
     engine::AudioEngine::preload(kSound);
-    engine::PhysicsBody* body = cargo::buildBody("tnt1", kArmedCategory);
-    engine::Sprite* charge = cargo::createSprite("tnt1.png");
+    engine::PhysicsBody* body = cargo::buildBody(kBody, kArmedCategory);
+    engine::Sprite* charge = cargo::createSprite(kImage);
     charge->setPosition(position);
     cargo::scaleBy(charge, 0.15f);
     blastLift = 0.5f * charge->getContentSize().height * charge->getScale();
     cargo::attach(parent, charge, body, -1, kChargeContactTest);
 }
 
+void TNTForBridgeExplosion::listFiles(AssetList& out) {
+    out.add({kSound, kImage});
+    out.body(kShapes, kBody);
+    explosion::listDebrisFiles(out);
+    explosion::listBlastFiles(out);
+}
+
 void TNTForBridgeExplosion::explodeExplosiveTNT(engine::Node* parent, engine::Vec2 position) {
-    PhysicsShapeCache::getInstance()->addShapesWithFile("explosiveBulbParticlePhysic.plist");
+    PhysicsShapeCache::getInstance()->addShapesWithFile(explosion::kDebrisShapes);
     // Asked for louder than full; the audio engine clamps it.
     if (soundEnabled) engine::AudioEngine::play2d(kSound, false, 3.0f);
     // Debris that only rests where it is made does not read as a blast: the charge throws it.

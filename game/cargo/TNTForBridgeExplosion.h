@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
+#include "game/shapes/AssetList.h"
 
 namespace engine {
 class Node;
@@ -9,6 +10,8 @@ class UserDefault;
 // The TNT charge a wheel sets off under a bridge.
 class TNTForBridgeExplosion {
 public:
+    // Every file and body a charge and its blast load.
+    static void listFiles(AssetList& out);
     // One charge at `position`; `count` is ignored.
     void createExplosiveTNT(engine::Node* parent, int count, engine::Vec2 position);
     // Sound, six debris pieces thrown up and out and two new explosion effects, at the top of

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
+#include "game/shapes/AssetList.h"
 
 namespace engine {
 class Node;
@@ -8,5 +9,7 @@ class Node;
 // Up to five wooden boxes in an overlapping row.
 class WoodenBox {
 public:
+    // Every file and body createObjects and its later steps load.
+    static void listFiles(AssetList& out);
     void createObjects(engine::Node* parent, int count, engine::Vec2 position);
 };

@@ -18,6 +18,8 @@ public:
     // Places the level's truck at (0.17·W, 0.6·H), plays the start sound and builds the
     // hazards that need the world (mine switch, planks, plank bridge).
     void addTruck(engine::PhysicsWorld* world);
+    // Every file and body the course, its truck and its cargo load.
+    static void listFiles(const course::CourseData& data, AssetList& out);
     // Puts the cargo on the truck.
     void addLoad();
     // Every frame, after the truck's own step: camera target, then the cargo's texture step.

@@ -4,6 +4,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Whole.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
@@ -18,12 +19,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 using engine::Vec2;
 
 namespace {
 
 constexpr const char* kStartSound = "truckStart.mp3";
+constexpr const char* kCraneImage = "crane.png";
+constexpr const char* kCraneBody = "crane";
+constexpr const char* kTerminalImage = "terminal.png";
+constexpr const char* kTerminalBody = "terminal";
 
 // Static ground that cargo, wheels and debris land on: terrain, crane and terminal alike.
 void makeGround(engine::PhysicsBody* body) {
@@ -44,13 +51,47 @@ CourseBuilder::CourseBuilder(const course::CourseData& data) : data_(&data) {}
 
 CourseBuilder::~CourseBuilder() = default;
 
+void CourseBuilder::listFiles(const course::CourseData& data, AssetList& out) {
+    out.file(kStartSound);
+    for (const auto& file : data.shapeFiles) out.file(file);
+    for (const auto& piece : data.pieces) {
+        out.file(piece.image);
+        out.body(bodyName(piece.image));
+    }
+    out.file(kCraneImage);
+    out.body(kCraneBody);
+    out.file(kTerminalImage);
+    out.body(kTerminalBody);
+    for (const auto& call : data.hazards) {
+        switch (call.kind) {
+        case course::Hazard::ExplosiveTNT: TNTForBridgeExplosion::listFiles(out); break;
+        case course::Hazard::WoodForBridge: ExtraPhysicObject::listWoodForBridge(out); break;
+        case course::Hazard::ExplosiveBulb: ExtraPhysicObject::listExplosiveBulb(out); break;
+        case course::Hazard::CubicStone: ExtraPhysicObject::listCubicStone(out); break;
+        case course::Hazard::TriangleStone: ExtraPhysicObject::listTriangleStone(out); break;
+        }
+    }
+    for (const auto& d : data.decorations) out.file(d.image);
+    for (const auto& s : data.signs) out.file(s.image);
+    for (const auto& call : data.truckExtras) {
+        switch (call.kind) {
+        case course::TruckExtra::MineSwitch: ExtraPhysicObject::listMineSwitch(out); break;
+        case course::TruckExtra::Plank: ExtraPhysicObject::listWoodForBridge(out); break;
+        case course::TruckExtra::Bridge: ClassicBridge::listFiles(out); break;
+        }
+    }
+}
+
 bool CourseBuilder::init() {
     if (!engine::Layer::init()) return false;
 
     settings = &engine::UserDefault::getInstance();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
-    const int sessions = settings->getIntegerForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
-    settings->setIntegerForKey(StoredSettings::kSessionTime, sessions + 1);
+    // Counted in the store's own width and held at its largest value rather than wrapped.
+    const std::int64_t sessions =
+        settings->getInteger64ForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
+    settings->setIntegerForKey(StoredSettings::kSessionTime,
+                               sessions < std::numeric_limits<std::int64_t>::max() ? sessions + 1 : sessions);
 
     auto& director = engine::Director::getInstance();
     winSize = director.getWinSize();
@@ -88,6 +129,7 @@ void CourseBuilder::buildPieces() {
         if (!piece) {
             // A missing image would shift every later piece; keep the slot so the layout holds.
             engine::log::error("course: no terrain image " + spec.image);
+            complete_ = false;
             piece = engine::Sprite::create();
         }
         piece->setPosition(x, spec.y * winSize.height);
@@ -105,6 +147,8 @@ void CourseBuilder::buildPieces() {
             body->setGroup(1);
             piece->setPhysicsBody(body);
             body->setContactTestBitmask(1);
+        } else {
+            complete_ = false;
         }
         pieces.push_back(piece);
 
@@ -119,26 +163,38 @@ void CourseBuilder::buildPieces() {
 void CourseBuilder::buildCraneAndTerminal() {
     auto* shapes = PhysicsShapeCache::getInstance();
 
-    crane = engine::Sprite::create("crane.png");
+    crane = engine::Sprite::create(kCraneImage);
+    if (!crane) {
+        complete_ = false;
+        crane = engine::Sprite::create();
+    }
     crane->setPosition(point(data_->crane));
     crane->setScale(0.5f * contentScale * crane->getScale());
     crane->setAnchorPoint(Vec2(0.5f, 0.f));
     crane->setTag(kTerrainTag);
     addChild(crane, -1);
-    if (auto* body = shapes->createBodyWithName("crane")) {
+    if (auto* body = shapes->createBodyWithName(kCraneBody)) {
         makeGround(body);
         crane->setPhysicsBody(body);
+    } else {
+        complete_ = false;
     }
 
-    terminal = engine::Sprite::create("terminal.png");
+    terminal = engine::Sprite::create(kTerminalImage);
+    if (!terminal) {
+        complete_ = false;
+        terminal = engine::Sprite::create();
+    }
     terminal->setPosition(terrainEnd(), data_->terminalY * winSize.height);
     terminal->setScale(0.5f * contentScale * terminal->getScale());
     terminal->setAnchorPoint(Vec2(0.f, 0.5f));
     terminal->setTag(kTerrainTag);
     addChild(terminal, -1);
-    if (auto* body = shapes->createBodyWithName("terminal")) {
+    if (auto* body = shapes->createBodyWithName(kTerminalBody)) {
         makeGround(body);
         terminal->setPhysicsBody(body);
+    } else {
+        complete_ = false;
     }
 
     mirroredCrane = engine::Sprite::createWithSpriteFrame(crane->getSpriteFrame());
@@ -264,7 +320,7 @@ int CourseBuilder::remainingDistance() {
     for (auto* piece : pieces) widths += piece->getBoundingBox().size.width;
     const float end = widths + data_->gap * winSize.width - 0.5f * winSize.width;
     const float t = cameraTarget->getPositionX() - data_->distanceOffset * winSize.width;
-    return static_cast<int>(static_cast<double>(end) - static_cast<double>(t));
+    return engine::truncateToInt(static_cast<double>(end) - static_cast<double>(t));
 }
 
 void CourseBuilder::explodeTagged(int tag, bool log, bool bulb) {

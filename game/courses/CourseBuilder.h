@@ -8,6 +8,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
 #include "game/courses/CourseData.h"
+#include "game/shapes/AssetList.h"
 
 #include <memory>
 #include <optional>
@@ -31,7 +32,13 @@ public:
 
     ~CourseBuilder() override;
 
+    // Every file and body init, the hazards and the truck's extras load for `data`.
+    static void listFiles(const course::CourseData& data, AssetList& out);
+
     bool init() override;
+    // False once a terrain piece, the crane or the terminal lacked its picture or body: the
+    // course's lengths are then wrong, so no distance it gives may decide a run.
+    bool isComplete() const { return complete_; }
 
     // Distance in design units from the measured point to the terrain end (negative past it).
     int remainingDistance();
@@ -64,6 +71,7 @@ public:
     std::unique_ptr<ClassicBridge> bridge;
 
 protected:
+    void markIncomplete() { complete_ = false; }
     explicit CourseBuilder(const course::CourseData& data);
 
     // Step 6 of init: the level's cargo object.
@@ -89,4 +97,7 @@ private:
 
     const course::CourseData* data_;
     engine::RefPtr<engine::Follow> follow_;
+
+private:
+    bool complete_ = true;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // Member bodies of Course<Truck, Cargo>; included by the level sources, which know the types.
 
+#include "game/cargo/CargoItem.h"
 #include "game/courses/Course.h"
+#include "game/vehicles/TruckAssembly.h"
 
 #include "engine/render/Sprite.h"
 
@@ -9,6 +11,13 @@
 
 template <class Truck, class Cargo>
 Course<Truck, Cargo>::~Course() = default;
+
+template <class Truck, class Cargo>
+void Course<Truck, Cargo>::listFiles(const course::CourseData& data, AssetList& out) {
+    CourseBuilder::listFiles(data, out);
+    TruckAssembly::listFiles(Truck().spec(), out);
+    Cargo::listFiles(out);
+}
 
 template <class Truck, class Cargo>
 void Course<Truck, Cargo>::allocateCargo() {
@@ -34,6 +43,9 @@ void Course<Truck, Cargo>::addLoad() {
             cargo->createObjects(this, call.count, at);
         }
     }
+    // A load without a body cannot fall off, so a run with one could be won whatever the driving.
+    for (engine::Node* child : getChildren())
+        if (child->getTag() == cargo::kTagOnBoard && !child->getPhysicsBody()) markIncomplete();
     loadAdded = true;
 }
 

@@ -5,13 +5,23 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/shell/GameFont.h"
 
 using namespace engine;
 
 namespace {
+constexpr const char* kImage = "button.png";
+constexpr const char* kPressedImage = "buttonClicked.png";
+}  // namespace
+
+void Button::listFiles(AssetList& out) {
+    out.add({kImage, kPressedImage, kGameFont});
+}
+
+namespace {
 // Stretched, not wrapped: short and long captions both fill 80 % of the picture.
 void addCaption(Sprite* sprite, const char* text, const Color3B& color) {
-    Label* label = Label::createWithTTF(text, "FORTE.TTF", 12, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    Label* label = Label::createWithTTF(text, kGameFont, 12, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
     const Rect box = sprite->getBoundingBox();
     label->setPosition(box.size.width / 2, box.size.height / 2);
     const Size spriteSize = sprite->getContentSize();
@@ -26,8 +36,8 @@ void addCaption(Sprite* sprite, const char* text, const Color3B& color) {
 }  // namespace
 
 void Button::createButton(const char* text, float scale, Menu* menu, Action action) {
-    Sprite* normal = Sprite::create("button.png");
-    Sprite* pressed = Sprite::create("buttonClicked.png");
+    Sprite* normal = Sprite::create(kImage);
+    Sprite* pressed = Sprite::create(kPressedImage);
     if (!normal || !pressed || !menu) return;
     addCaption(normal, text, Color3B::YELLOW);
     addCaption(pressed, text, Color3B::GRAY);

@@ -2,6 +2,8 @@
 // Captioned text buttons for the pause menu and the result screen: "button.png" with a yellow
 // caption, "buttonClicked.png" with a grey one, each caption stretched to 80 % of the picture.
 
+#include "game/shapes/AssetList.h"
+
 #include <functional>
 
 namespace engine {
@@ -11,6 +13,8 @@ class Ref;
 
 class Button {
 public:
+    // The button pictures and the caption's font.
+    static void listFiles(AssetList& out);
     using Action = std::function<void(engine::Ref*)>;
     // Adds an item scaled by content scale x `scale` to `menu`. Keeps no state.
     static void createButton(const char* text, float scale, engine::Menu* menu, Action action);

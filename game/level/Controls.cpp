@@ -12,6 +12,13 @@
 
 using namespace engine;
 
+namespace {
+constexpr const char* kAcceleratorImage = "accelerate.png";
+constexpr const char* kBrakeImage = "brake.png";
+}  // namespace
+
+void Controls::listFiles(AssetList& out) { out.add({kAcceleratorImage, kBrakeImage}); }
+
 Controls* Controls::createControls() { return createAutoreleased<Controls>(); }
 
 Controls::~Controls() = default;
@@ -24,8 +31,8 @@ bool Controls::init() {
     Director& director = Director::getInstance();
     const float f = director.getContentScaleFactor();
 
-    acceleratorPedal = Sprite::create("accelerate.png");
-    brakePedal = Sprite::create("brake.png");
+    acceleratorPedal = Sprite::create(kAcceleratorImage);
+    brakePedal = Sprite::create(kBrakeImage);
     if (!acceleratorPedal || !brakePedal) return false;
     Sprite* pedals[] = {acceleratorPedal, brakePedal};
     for (Sprite* pedal : pedals) {

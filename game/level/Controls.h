@@ -5,6 +5,7 @@
 // script hold them too: a pedal is down while any of them holds it.
 
 #include "engine/core/Layer.h"
+#include "game/shapes/AssetList.h"
 
 namespace engine {
 class Sprite;
@@ -13,6 +14,8 @@ class Touch;
 
 class Controls : public engine::Layer {
 public:
+    // The pedal pictures.
+    static void listFiles(AssetList& out);
     static Controls* createControls();
     ~Controls() override;
     bool init() override;

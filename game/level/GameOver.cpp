@@ -13,6 +13,7 @@
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
 #include "game/menus/RatingPopup.h"
+#include "game/shell/GameFont.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
 #include "game/shell/StoredSettings.h"
@@ -21,6 +22,15 @@
 #include <cstdio>
 
 using namespace engine;
+
+namespace {
+constexpr const char* kBackground = "gameOverBackground.png";
+}  // namespace
+
+void GameOver::listFiles(AssetList& out) {
+    out.add({kBackground, kGameFont});
+    Button::listFiles(out);
+}
 
 GameOver* GameOver::show(int code, int seconds, int loads) {
     auto* layer = new GameOver();
@@ -50,7 +60,7 @@ bool GameOver::init(int code, int seconds, int loads) {
     const float W = winSize.width;
     const float H = winSize.height;
 
-    background = Sprite::create("gameOverBackground.png");
+    background = Sprite::create(kBackground);
     if (background) {
         background->setScaleX(W / background->getContentSize().width);
         background->setScaleY(H / background->getContentSize().height);
@@ -58,10 +68,10 @@ bool GameOver::init(int code, int seconds, int loads) {
         addChild(background, 0);
     }
 
-    titleLabel = Label::createWithTTF("---------", "FORTE.TTF", 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    titleLabel = Label::createWithTTF("---------", kGameFont, 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
     titleLabel->setPosition(0.5f * W, 1.5f * H);
 
-    detailLabel = Label::createWithTTF("", "FORTE.TTF", 20);
+    detailLabel = Label::createWithTTF("", kGameFont, 20);
     detailLabel->setPosition(0.5f * W, 0.45f * H);
     addChild(detailLabel);
 
@@ -93,7 +103,7 @@ bool GameOver::init(int code, int seconds, int loads) {
     addChild(menu);
     addChild(titleLabel, 1);
 
-    timeLabel = Label::createWithTTF(formatRunTime(seconds), "FORTE.TTF", 20);
+    timeLabel = Label::createWithTTF(formatRunTime(seconds), kGameFont, 20);
     timeLabel->setPosition(0.5f * W, 0.6f * H);
     addChild(timeLabel);
 

@@ -4,6 +4,7 @@
 // it must be a direct child of the level scene, whose tag names the level.
 
 #include "engine/core/Layer.h"
+#include "game/shapes/AssetList.h"
 
 namespace engine {
 class Label;
@@ -17,6 +18,8 @@ class UserDefault;
 
 class GameOver : public engine::Layer {
 public:
+    // The result screen's backdrop, font and buttons.
+    static void listFiles(AssetList& out);
     static constexpr int kTag = 1;
     static constexpr int kCompleted = 1;
     static constexpr int kLost = 2;

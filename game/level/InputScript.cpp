@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,12 +21,47 @@ std::optional<Pedals> pedalsFromName(const std::string& name) {
     return std::nullopt;
 }
 
+namespace {
+
+// One line of at most `cap` characters (the newline dropped); false at the end of the input. A
+// longer line sets `tooLong` and is not kept, so a file of one huge line costs no memory.
+bool readLine(std::istream& in, std::string& line, std::size_t cap, bool& tooLong, std::uint64_t& bytes) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        any = true;
+        ++bytes;
+        if (c == '\n') return true;
+        if (line.size() < cap) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            tooLong = true;
+            return true;
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
 std::optional<InputScript> InputScript::parse(std::istream& in, std::string& error) {
     InputScript script;
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    bool tooLong = false;
+    std::uint64_t bytes = 0;
+    while (readLine(in, line, kMaxLineLength, tooLong, bytes)) {
         ++number;
+        if (tooLong) {
+            error = "line " + std::to_string(number) + " is longer than " + std::to_string(kMaxLineLength) +
+                    " characters";
+            return std::nullopt;
+        }
+        if (bytes > kMaxBytes) {
+            error = "longer than " + std::to_string(kMaxBytes >> 20) + " MiB at line " + std::to_string(number);
+            return std::nullopt;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto first = std::find_if(line.begin(), line.end(), [](unsigned char c) { return !std::isspace(c); });
         if (first == line.end() || *first == '#') continue;
@@ -53,6 +89,19 @@ std::optional<InputScript> InputScript::parse(std::istream& in, std::string& err
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read '" + path + "': it is a directory";
+        return std::nullopt;
+    }
+    if (std::filesystem::is_regular_file(path, ec)) {
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size > kMaxBytes) {
+            error = "'" + path + "' is " + std::to_string(size) + " bytes; an input script may have at most " +
+                    std::to_string(kMaxBytes >> 20) + " MiB";
+            return std::nullopt;
+        }
+    }
     std::ifstream in(path);
     if (!in) {
         error = "cannot read '" + path + "'";

@@ -26,7 +26,12 @@ public:
         Pedals pedals;
     };
 
+    // A recording of an hour with a change every frame stays well inside both.
+    static constexpr std::size_t kMaxLineLength = 1024;
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t{16} << 20;
+
     // Nullopt with `error` set ("line 3: ...") on the first bad line; frames must not go back.
+    // A line longer than kMaxLineLength or input past kMaxBytes is refused.
     static std::optional<InputScript> parse(std::istream& in, std::string& error);
     static std::optional<InputScript> load(const std::string& path, std::string& error);
 

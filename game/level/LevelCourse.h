@@ -31,6 +31,8 @@ public:
 
     // The truck, once addTruck has run.
     virtual bool hasTruck() const = 0;
+    // False when the course or its truck was built with a file missing; such a run decides nothing.
+    virtual bool isComplete() const { return true; }
     // The truck's chassis sprite (its body carries the chassis' motion); nullptr before addTruck.
     virtual engine::Node* truckChassis() const = 0;
     virtual void truckUpdate() = 0;
@@ -60,6 +62,9 @@ public:
     engine::UserDefault* settings() const override { return ground_->settings; }
 
     bool hasTruck() const override { return ground_->truck != nullptr; }
+    bool isComplete() const override {
+        return ground_->isComplete() && (!ground_->truck || ground_->truck->isComplete());
+    }
     engine::Node* truckChassis() const override { return ground_->truck ? ground_->truck->bodySprite : nullptr; }
     void truckUpdate() override { ground_->truck->update(); }
     void accelerate(bool on) override { ground_->truck->accelerate(on); }

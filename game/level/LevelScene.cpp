@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Whole.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsShape.h"
@@ -17,6 +18,7 @@
 #include "game/level/SwitchBoard.h"
 #include "game/scenery/RuningHills.h"
 #include "game/scenery/SnowLayer.h"
+#include "game/shell/GameFont.h"
 
 #include <string>
 
@@ -31,6 +33,8 @@ constexpr unsigned kFiredChargeCategory = 4;
 constexpr int kFiredChargeTag = 7;
 constexpr unsigned kWheelContactTest = 10;
 constexpr unsigned kMineSwitchCategory = 3;
+constexpr const char* kLostSound = "gameOver.wav";
+constexpr const char* kWonSound = "levelComplete.wav";
 
 Node* nodeOf(PhysicsShape* shape) {
     PhysicsBody* body = shape ? shape->getBody() : nullptr;
@@ -42,6 +46,23 @@ int tagOf(Node* node) { return node ? node->getTag() : Node::INVALID_TAG; }
 }  // namespace
 
 LevelScene::LevelScene(const LevelData& data) : data_(data) {}
+
+void LevelScene::listFiles(const LevelData& data, AssetList& out) {
+    out.file(data.fallSound);
+    out.add({kLostSound, kWonSound});
+    out.file(data.backdrop);
+    out.file(data.hills);
+    out.file(kGameFont);
+    if (data.snow) SnowLayer::listFiles(out);
+    Controls::listFiles(out);
+    SwitchBoard::listFiles(out);
+    if (data.hasCounter()) {
+        out.file(data.counterIcon);
+        out.file(data.lostIcon);
+    }
+    Pause::listFiles(out);
+    GameOver::listFiles(out);
+}
 
 LevelScene::~LevelScene() = default;
 
@@ -70,8 +91,8 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
     world_ = world;
 
     if (!data_.fallSound.empty()) AudioEngine::preload(data_.fallSound);
-    AudioEngine::preload("gameOver.wav");
-    AudioEngine::preload("levelComplete.wav");
+    AudioEngine::preload(kLostSound);
+    AudioEngine::preload(kWonSound);
 
     Director& director = Director::getInstance();
     const Size win = director.getWinSize();
@@ -92,7 +113,7 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
 
     course = createCourse();
 
-    distanceLabel = Label::createWithTTF("dd", "FORTE.TTF", 20, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    distanceLabel = Label::createWithTTF("dd", kGameFont, 20, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
     distanceLabel->setAnchorPoint(Vec2(0.f, 1.f));
     distanceLabel->setColor(Color3B::RED);
     addChild(distanceLabel, data_.distanceLabelZ);
@@ -149,7 +170,7 @@ void LevelScene::onVisibleRectChanged(const Rect& visible) {
 }
 
 void LevelScene::update(float) {
-    if (!course || !course->hasTruck()) return;
+    if (!isBuilt() || !course->hasTruck()) return;
     course->truckUpdate();
     course->update();
     usedAccelerate_ = controls && controls->isAccelerating();
@@ -194,14 +215,18 @@ void LevelScene::showResult(int code, int loads) {
 }
 
 void LevelScene::Timer(float) {
-    if (!course) return;
+    if (!isBuilt()) {
+        if (!reportedUnbuilt_) log::error("level " + std::to_string(data_.level) + " is incomplete; it cannot be won or lost");
+        reportedUnbuilt_ = true;
+        return;
+    }
     ++elapsedSeconds;
     const int d = course->remainingDistance();
 
     // A pending loss always beats reaching the terminal.
     if (d < -9 && !lossPending) {
         showResult(1, data_.loadCount - fallenLoads);
-        if (course->soundEnabled()) AudioEngine::play2d("levelComplete.wav");
+        if (course->soundEnabled()) AudioEngine::play2d(kWonSound);
         if (!data_.unlockKey.empty() && course->settings()) course->settings()->setBoolForKey(data_.unlockKey, false);
     }
 
@@ -209,7 +234,7 @@ void LevelScene::Timer(float) {
         if (elapsedSeconds > lossSecond) {
             showResult(2, fallenLoads);
         } else if (elapsedSeconds < lossSecond && course->soundEnabled()) {
-            AudioEngine::play2d("gameOver.wav");
+            AudioEngine::play2d(kLostSound);
         }
     }
 
@@ -252,7 +277,7 @@ bool LevelScene::onContactBegin(PhysicsContact& contact) {
             nodes[lost]->setTag(kLostTag);
             log::debug("load lost (" + std::to_string(fallenLoads) + ") at frame " +
                        std::to_string(Director::getInstance().getTotalFrames()) + ", x " +
-                       std::to_string(static_cast<int>(nodes[lost]->getPositionX())));
+                       std::to_string(truncateToInt(nodes[lost]->getPositionX())));
             if (progress) progress->updateProgress(data_.lostIcon, fallenLoads);
             if (!data_.fallSound.empty() && course && course->soundEnabled()) AudioEngine::play2d(data_.fallSound);
             if (fallenLoads >= data_.fallLimit) {

@@ -9,6 +9,7 @@
 #include "game/level/LevelCourse.h"
 #include "game/level/LevelData.h"
 #include "game/level/StartGate.h"
+#include "game/shapes/AssetList.h"
 
 #include <memory>
 
@@ -29,6 +30,12 @@ public:
     enum class Result { None, Won, Lost };
 
     ~LevelScene() override;
+
+    // Every file the scene itself loads for `data`; the course adds its own.
+    static void listFiles(const LevelData& data, AssetList& out);
+    // Whether the course and its truck were built whole. A run that was not decides nothing: no
+    // result, no unlock.
+    bool isBuilt() const { return course && course->isComplete(); }
 
     virtual bool initWithPhysicsWorld(engine::PhysicsWorld* world);
     void update(float dt) override;
@@ -96,6 +103,9 @@ private:
     Result result_ = Result::None;
     bool usedAccelerate_ = false;
     bool usedReverse_ = false;
+
+private:
+    bool reportedUnbuilt_ = false;
 };
 
 // Adds the level layer of class L to a new physics scene.

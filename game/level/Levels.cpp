@@ -1,5 +1,16 @@
 #include "game/level/Levels.h"
 
+#include "game/courses/CourseData.h"
+#include "game/courses/Level1Ground.h"
+#include "game/courses/Level2Ground.h"
+#include "game/courses/Level3Ground.h"
+#include "game/courses/Level4Ground.h"
+#include "game/courses/Level5Ground.h"
+#include "game/courses/Level6Ground.h"
+#include "game/courses/Level7Ground.h"
+#include "game/courses/Level8Ground.h"
+#include "game/courses/Level9Ground.h"
+#include "game/courses/Level10Ground.h"
 #include "game/level/Level1.h"
 #include "game/level/Level10.h"
 #include "game/level/Level2.h"
@@ -10,6 +21,8 @@
 #include "game/level/Level7.h"
 #include "game/level/Level8.h"
 #include "game/level/Level9.h"
+#include "game/level/LevelData.h"
+#include "game/level/LevelScene.h"
 
 engine::Scene* createLevelScene(int level) {
     switch (level) {
@@ -27,3 +40,24 @@ engine::Scene* createLevelScene(int level) {
 }
 
 int levelFromSceneTag(int tag) { return tag >= 8 && tag <= 17 ? tag - 7 : 0; }
+
+AssetList levelAssets(int level) {
+    level = level < 1 ? 1 : (level > 10 ? 10 : level);
+    AssetList out;
+    LevelScene::listFiles(levelData(level), out);
+    const course::CourseData& data = course::courseData(level);
+    // Each level scene builds the ground class of its own number.
+    switch (level) {
+    case 2: Level2Ground::listFiles(data, out); break;
+    case 3: Level3Ground::listFiles(data, out); break;
+    case 4: Level4Ground::listFiles(data, out); break;
+    case 5: Level5Ground::listFiles(data, out); break;
+    case 6: Level6Ground::listFiles(data, out); break;
+    case 7: Level7Ground::listFiles(data, out); break;
+    case 8: Level8Ground::listFiles(data, out); break;
+    case 9: Level9Ground::listFiles(data, out); break;
+    case 10: Level10Ground::listFiles(data, out); break;
+    default: Level1Ground::listFiles(data, out); break;
+    }
+    return out;
+}

@@ -15,6 +15,7 @@
 #include "game/level/KeyHints.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
+#include "game/shell/GameFont.h"
 #include "game/shell/Layout.h"
 
 #include <SDL_keycode.h>
@@ -26,11 +27,19 @@ using namespace engine;
 namespace {
 // The top of the keys' lines, below the buttons' centres, in window heights.
 constexpr float kKeysBelowMenu = 0.12f;
+constexpr const char* kButtonImage = "pauseButton.png";
+constexpr const char* kButtonPressedImage = "pauseButtonClicked.png";
+constexpr const char* kBackground = "gameOverBackground.png";
 }  // namespace
+
+void Pause::listFiles(AssetList& out) {
+    out.add({kButtonImage, kButtonPressedImage, kBackground, kGameFont});
+    Button::listFiles(out);
+}
 
 Menu* Pause::addPauseButton(Node* parent) {
     Director& director = Director::getInstance();
-    MenuItemImage* item = MenuItemImage::create("pauseButton.png", "pauseButtonClicked.png", &Pause::pauseGame);
+    MenuItemImage* item = MenuItemImage::create(kButtonImage, kButtonPressedImage, &Pause::pauseGame);
     if (!item) return nullptr;
     item->setAnchorPoint(Vec2(1.f, 1.f));
 
@@ -102,14 +111,14 @@ bool Pause::init() {
     const float W = winSize.width;
     const float H = winSize.height;
 
-    background = Sprite::create("gameOverBackground.png");
+    background = Sprite::create(kBackground);
     if (background) {
         background->setPosition(0.5f * W, 1.5f * H);
         background->setScaleX(W / background->getContentSize().width);
         background->setScaleY(H / background->getContentSize().height);
     }
 
-    titleLabel = Label::createWithTTF("-Paused-", "FORTE.TTF", 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    titleLabel = Label::createWithTTF("-Paused-", kGameFont, 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
     titleLabel->setPosition(0.5f * W, 1.7f * H);
     titleLabel->setColor(Color3B::ORANGE);
     addChild(titleLabel, 1);

@@ -3,6 +3,7 @@
 // that slides in from above; the director is paused 0.5 s after the menu opens. Layer tag 0.
 
 #include "engine/core/Layer.h"
+#include "game/shapes/AssetList.h"
 
 namespace engine {
 class Label;
@@ -16,6 +17,8 @@ class Sprite;
 
 class Pause : public engine::Layer {
 public:
+    // The pause button and the pause screen's backdrop, font and buttons.
+    static void listFiles(AssetList& out);
     static constexpr int kTag = 0;
 
     // The top-right pause button (Esc and P press it too), added to `parent` at z-order 1.

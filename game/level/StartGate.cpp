@@ -6,6 +6,7 @@
 #include "engine/render/Label.h"
 #include "game/cargo/CargoItem.h"
 #include "game/level/LevelCourse.h"
+#include "game/shell/GameFont.h"
 
 #include <cmath>
 #include <string>
@@ -23,7 +24,7 @@ void StartGate::attach(Node* hud, LevelCourse* course) {
     if (!hud) return;
     // A dark copy behind keeps the word readable over sky and clouds alike.
     for (int i = 0; i < 2; ++i) {
-        Label* label = Label::createWithTTF("LOADING", "FORTE.TTF", 24);
+        Label* label = Label::createWithTTF("LOADING", kGameFont, 24);
         if (!label) return;
         label->setColor(i == 0 ? Color3B(70, 35, 10) : Color3B(255, 214, 64));
         hud->addChild(label, 12);

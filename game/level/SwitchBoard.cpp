@@ -3,9 +3,17 @@
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace engine;
+
+namespace {
+constexpr const char* kBoardImage = "truckSwitchBoard.png";
+constexpr const char* kNeedleImage = "switchBoardPointer.png";
+}  // namespace
+
+void SwitchBoard::listFiles(AssetList& out) { out.add({kBoardImage, kNeedleImage}); }
 
 namespace {
 void scaleBy(Sprite* sprite, float k) {
@@ -14,9 +22,9 @@ void scaleBy(Sprite* sprite, float k) {
 }  // namespace
 
 void SwitchBoard::addSwitchBoard(Node* parent) {
-    board = Sprite::create("truckSwitchBoard.png");
-    accelerationNeedle = Sprite::create("switchBoardPointer.png");
-    speedNeedle = Sprite::create("switchBoardPointer.png");
+    board = Sprite::create(kBoardImage);
+    accelerationNeedle = Sprite::create(kNeedleImage);
+    speedNeedle = Sprite::create(kNeedleImage);
     if (!board || !accelerationNeedle || !speedNeedle) {
         board = accelerationNeedle = speedNeedle = nullptr;
         return;
@@ -48,6 +56,7 @@ void SwitchBoard::place(const Rect& visible) {
 
 void SwitchBoard::updateSwitchBoard(int acceleration, int speed) {
     if (!board) return;
-    accelerationNeedle->setRotation(static_cast<float>(180 + std::abs(10 * acceleration)));
-    speedNeedle->setRotation(static_cast<float>(162 + std::abs(speed)));
+    // In floating point: a wild reading must not overflow on its way to an angle.
+    accelerationNeedle->setRotation(180.f + std::fabs(10.f * static_cast<float>(acceleration)));
+    speedNeedle->setRotation(162.f + std::fabs(static_cast<float>(speed)));
 }

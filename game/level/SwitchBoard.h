@@ -2,6 +2,8 @@
 // The dashboard gauge at the bottom centre: a dial board with two needles, acceleration on the
 // left, speed on the right. A plain record; its sprites belong to the parent layer.
 
+#include "game/shapes/AssetList.h"
+
 namespace engine {
 class Node;
 struct Rect;
@@ -10,6 +12,8 @@ class Sprite;
 
 class SwitchBoard {
 public:
+    // The dial and its needle.
+    static void listFiles(AssetList& out);
     void addSwitchBoard(engine::Node* parent);
     // The board stands at the middle of the visible part's bottom edge.
     void place(const engine::Rect& visible);
@@ -20,3 +24,4 @@ public:
     engine::Sprite* accelerationNeedle = nullptr;
     engine::Sprite* speedNeedle = nullptr;
 };
+

@@ -1,10 +1,12 @@
 #pragma once
 #include "engine/core/Layer.h"
+#include "game/shapes/AssetList.h"
 
 // Falling snow: two "snow.plist" systems at the window centre.
 class SnowLayer : public engine::Layer {
 public:
     static SnowLayer* createSnowLayer();
+    static void listFiles(AssetList& out);
     bool init() override;
 
     engine::Size winSize;

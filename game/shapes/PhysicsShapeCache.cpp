@@ -118,6 +118,8 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
 }
 
 PhysicsShapeCache::BodyDef* PhysicsShapeCache::getBodyDef(const std::string& name) {
+    if (lookupObserver)
+        lookupObserver(name);
     auto it = definitionsByName.find(name);
     if (it != definitionsByName.end())
         return it->second;

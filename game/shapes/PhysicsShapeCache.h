@@ -8,6 +8,7 @@
 
 #include "engine/core/Geometry.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ class PhysicsShapeCache {
     void safeDeleteBodyDef(BodyDef* def);
 
     std::map<std::string, BodyDef*> definitionsByName;
+    // Called with every name getBodyDef is asked for (tests compare it with the needed bodies).
+    std::function<void(const std::string&)> lookupObserver;
     std::map<std::string, std::vector<BodyDef*>> definitionsByFile;
 
   private:

@@ -8,15 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/files/FileUtils.h"
-#include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
-#include "game/courses/CourseData.h"
 #include "game/level/Controls.h"
 #include "game/level/InputScript.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/AssetCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,72 +99,6 @@ std::vector<std::string> screenAssets() {
     for (int level = 1; level <= 10; ++level)
         names.push_back("level" + std::to_string(level) + "Button.png");
     return names;
-}
-
-std::vector<std::string> levelAssets(int level) {
-    const LevelData& data = levelData(level);
-    std::vector<std::string> names = {"FORTE.TTF",
-                                      "accelerate.png",
-                                      "brake.png",
-                                      "truckSwitchBoard.png",
-                                      "switchBoardPointer.png",
-                                      "pauseButton.png",
-                                      "pauseButtonClicked.png",
-                                      "gameOverBackground.png",
-                                      "button.png",
-                                      "buttonClicked.png",
-                                      "gameOver.wav",
-                                      "levelComplete.wav",
-                                      data.backdrop};
-    for (const std::string* name : {&data.hills, &data.fallSound, &data.counterIcon, &data.lostIcon})
-        if (!name->empty())
-            names.push_back(*name);
-    // The course's ground, shapes and roadside pictures.
-    const course::CourseData& ground = course::courseData(level);
-    for (const std::string& file : ground.shapeFiles)
-        names.push_back(file);
-    for (const auto& piece : ground.pieces)
-        names.push_back(piece.image);
-    for (const auto& decoration : ground.decorations)
-        names.push_back(decoration.image);
-    for (const auto& sign : ground.signs)
-        names.push_back(sign.image);
-    return names;
-}
-
-bool endsWith(const std::string& s, const char* suffix) {
-    const std::string tail(suffix);
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Why the asset cannot be used, or "" when it can.
-std::string assetProblem(const std::string& name) {
-    FileUtils& files = FileUtils::getInstance();
-    const std::string path = files.fullPathForFilename(name);
-    if (path.empty() || !files.isFileExist(name))
-        return "missing";
-    const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
-    if (bytes.empty())
-        return "empty";
-    if (endsWith(name, ".png")) {
-        // Loaded into the cache the screens use anyway.
-        if (!TextureCache::getInstance().addImage(name))
-            return "not a readable image";
-    } else if (endsWith(name, ".ttf") || endsWith(name, ".TTF")) {
-        const bool sfnt = bytes.size() > 12 &&
-                          ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
-                           (bytes[0] == 'O' && bytes[1] == 'T' && bytes[2] == 'T' && bytes[3] == 'O') ||
-                           (bytes[0] == 't' && bytes[1] == 'r' && bytes[2] == 'u' && bytes[3] == 'e'));
-        if (!sfnt)
-            return "not a TrueType font";
-    } else if (endsWith(name, ".plist")) {
-        if (files.getValueMapFromFile(name).empty())
-            return "not a readable property list";
-    } else if (endsWith(name, ".wav")) {
-        if (bytes.size() < 44 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF")
-            return "not a WAV file";
-    }
-    return "";
 }
 
 struct Run {
@@ -272,9 +205,6 @@ struct Run {
 } // namespace
 
 int runGame(const LaunchOptions& options) {
-    UserDefault::setStorageDirectory(options.dataDir.empty() ? UserDefault::defaultStorageDirectory()
-                                                             : options.dataDir);
-
     Run run{options, std::nullopt, {}, false, {}, std::nullopt};
     if (!options.driveFile.empty()) {
         std::string error;
@@ -293,19 +223,29 @@ int runGame(const LaunchOptions& options) {
         run.recording = true;
     }
 
-    // A broken install must say which file is wrong instead of showing a black window.
-    std::vector<std::string> needed = options.level > 0 ? levelAssets(options.level) : screenAssets();
-    for (const std::string& name : needed) {
-        const std::string problem = assetProblem(name);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "haulix: asset '%s' is %s (asset search path: %s)\n", name.c_str(),
-                         problem.c_str(),
-                         FileUtils::getInstance().getSearchPaths().empty()
-                             ? "none"
-                             : FileUtils::getInstance().getSearchPaths().front().c_str());
-            return 1;
-        }
+    // A broken install must say which file is wrong instead of showing a black window, and a
+    // level built without one of its files must never run: it could count as won.
+    AssetList needed;
+    if (options.level > 0) {
+        needed = levelAssets(options.level);
+    } else {
+        for (const std::string& name : screenAssets()) needed.file(name);
     }
+    // The loaders' own lines would repeat the one line that names the file.
+    log::setMuted(!options.verbose);
+    const std::string problem = findAssetProblem(needed);
+    log::setMuted(false);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "haulix: %s (asset search path: %s)\n", problem.c_str(),
+                     FileUtils::getInstance().getSearchPaths().empty()
+                         ? "none"
+                         : FileUtils::getInstance().getSearchPaths().front().c_str());
+        return 1;
+    }
+
+    // Opened only once the files are known good: a run that cannot start touches no progress.
+    UserDefault::setStorageDirectory(options.dataDir.empty() ? UserDefault::defaultStorageDirectory()
+                                                             : options.dataDir);
 
     Director& director = Director::getInstance();
     if (options.headless && !director.hasView() &&

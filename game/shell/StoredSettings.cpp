@@ -27,6 +27,9 @@ bool StoredSettings::checkIsItFirstTime(engine::UserDefault& store) {
     if (store.getBoolForKey(kIsItFirstTime, kIsItFirstTimeDefault))
         return false;
     for (const FirstRunValue& v : firstRunValues()) {
+        // A level won before the first home screen (a level started from the command line, or a
+        // store rebuilt from a damaged file) keeps its unlock: seeding never takes progress back.
+        if (v.key != kIsItFirstTime && store.hasKey(v.key)) continue;
         if (v.isInteger) {
             store.setIntegerForKey(v.key, v.value);
         } else {

@@ -50,6 +50,7 @@ class StoredSettings {
     static std::vector<FirstRunValue> firstRunValues();
 
     // Home::checkIsItFirstTime: when "isItFirstTime" (default false) is not yet true, writes
-    // firstRunValues() in order and flushes. Returns whether it seeded.
+    // firstRunValues() in order, skipping every key the store already holds (except
+    // "isItFirstTime" itself), and flushes. Returns whether it seeded.
     static bool checkIsItFirstTime(engine::UserDefault& store);
 };

@@ -6,6 +6,7 @@ target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AndroidHost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AppDelegate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameEntry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AssetCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Layout.cpp
 )
 target_link_libraries(haulix_game PUBLIC engine_storage engine_log SDL2::SDL2)

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Whole.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,9 +32,12 @@ constexpr std::uint32_t kWheelContactTest = 10;
 // The wheel's own point the grooves and springs hold.
 const Vec2 kWheelAnchor{0.5f, 0.5f};
 
-Sprite* makeSprite(const std::string& image, Vec2 position, float heightFraction, float winHeight) {
+Sprite* makeSprite(const std::string& image, Vec2 position, float heightFraction, float winHeight, bool& complete) {
     Sprite* sprite = Sprite::create(image);
-    if (!sprite) sprite = Sprite::create();
+    if (!sprite) {
+        complete = false;
+        sprite = Sprite::create();
+    }
     sprite->setPosition(position);
     const float h = sprite->getContentSize().height;
     if (h > 0.f) sprite->setScale(heightFraction * winHeight / h);
@@ -42,10 +46,11 @@ Sprite* makeSprite(const std::string& image, Vec2 position, float heightFraction
 
 // Builds the named body and attaches it; masks < 0 keep the shape file's value.
 PhysicsBody* attachBody(Sprite* sprite, const std::string& name, std::int64_t collision,
-                        std::int64_t category) {
+                        std::int64_t category, bool& complete) {
     PhysicsBody* body = PhysicsShapeCache::getInstance()->createBodyWithName(name);
     if (!body) {
         log::error("truck: no body named " + name);
+        complete = false;
         body = PhysicsBody::create();
     }
     if (collision >= 0) body->setCollisionBitmask(static_cast<std::uint32_t>(collision));
@@ -101,6 +106,33 @@ void TruckAssembly::init(PhysicsWorld* world, Node* parent, Vec2 position) {
     if (soundEnabled) idleSoundId = AudioEngine::play2d(kIdleSound, true, 1.f);
 }
 
+void TruckAssembly::listFiles(const TruckSpec& spec, AssetList& out) {
+    for (const char* sound : {kIdleSound, kAccelerationSound, kReverseSound}) out.file(sound);
+    const TowedSpec& t = spec.towed;
+    if (t.hitch != TowedSpec::Hitch::None) {
+        out.body(t.shapeFile, t.body);
+        out.file(t.image);
+        for (const WheelSpec& w : t.wheels) {
+            out.file(w.image);
+            out.body(w.body);
+        }
+        if (t.hitch == TowedSpec::Hitch::Bar) {
+            out.file(t.barImage);
+            out.body(t.barBody);
+        }
+        for (const std::string& file : t.shapeFilesBeforeTruck) out.file(file);
+    }
+    for (const std::string& file : spec.shapeFiles) out.file(file);
+    out.file(spec.spriteFrameFile);
+    out.file(spec.chassisImage);
+    out.body(spec.chassisBody);
+    for (const WheelSpec& w : spec.wheels) {
+        out.file(w.image);
+        out.body(w.body);
+    }
+    out.add({kSmokeFile, kGilFile});
+}
+
 void TruckAssembly::preloadSounds() {
     AudioEngine::preload(kIdleSound);
     AudioEngine::preload(kAccelerationSound);
@@ -113,26 +145,29 @@ void TruckAssembly::buildTowed(PhysicsWorld* world, Node* parent, Vec2 position)
     PhysicsShapeCache::getInstance()->addShapesWithFile(t.shapeFile);
 
     const Vec2 at{position.x + t.xFromTruck * winSize.width, position.y};
-    towedSprite = makeSprite(t.image, at, t.heightFraction, H);
+    towedSprite = makeSprite(t.image, at, t.heightFraction, H, complete_);
     parent->addChild(towedSprite);
     for (const WheelSpec& w : t.wheels) {
-        Sprite* wheel = makeSprite(w.image, at + w.offset, w.heightFraction, H);
+        Sprite* wheel = makeSprite(w.image, at + w.offset, w.heightFraction, H, complete_);
         parent->addChild(wheel);
         towedWheelSprites.push_back(wheel);
     }
     if (t.hitch == TowedSpec::Hitch::Bar) {
         hitchBarSprite = Sprite::create(t.barImage);
-        if (!hitchBarSprite) hitchBarSprite = Sprite::create();
+        if (!hitchBarSprite) {
+            complete_ = false;
+            hitchBarSprite = Sprite::create();
+        }
         hitchBarSprite->setPosition(at.x + cargo::layoutSize(towedSprite).width, at.y);
         hitchBarSprite->setScale(towedSprite->getScaleX());
         hitchBarSprite->setScaleX(hitchBarSprite->getScaleX() * 0.5f);
         parent->addChild(hitchBarSprite);
     }
 
-    PhysicsBody* towedBody = attachBody(towedSprite, t.body, 1, t.categoryMask);
+    PhysicsBody* towedBody = attachBody(towedSprite, t.body, 1, t.categoryMask, complete_);
     std::vector<PhysicsBody*> wheelBodiesOfTowed;
     for (std::size_t i = 0; i < t.wheels.size(); ++i) {
-        PhysicsBody* body = attachBody(towedWheelSprites[i], t.wheels[i].body, 1, kWheelCategory);
+        PhysicsBody* body = attachBody(towedWheelSprites[i], t.wheels[i].body, 1, kWheelCategory, complete_);
         body->setContactTestBitmask(kWheelContactTest);
         wheelBodiesOfTowed.push_back(body);
     }
@@ -149,7 +184,7 @@ void TruckAssembly::buildTowed(PhysicsWorld* world, Node* parent, Vec2 position)
     addAll(world, grooves);
     addAll(world, springs);
     if (hitchBarSprite) {
-        PhysicsBody* bar = attachBody(hitchBarSprite, t.barBody, -1, -1);
+        PhysicsBody* bar = attachBody(hitchBarSprite, t.barBody, -1, -1, complete_);
         auto* limit = PhysicsJointLimit::create(towedBody, bar, t.barAnchorOnTowed, t.barAnchorOnBar, 0.f, 0.f);
         limit->setCollisionEnable(false);
         world->addJoint(limit);
@@ -160,17 +195,17 @@ void TruckAssembly::buildTowed(PhysicsWorld* world, Node* parent, Vec2 position)
 
 void TruckAssembly::buildTruck(PhysicsWorld* world, Node* parent, Vec2 position) {
     const float H = winSize.height;
-    bodySprite = makeSprite(spec_.chassisImage, position, spec_.chassisHeightFraction, H);
+    bodySprite = makeSprite(spec_.chassisImage, position, spec_.chassisHeightFraction, H, complete_);
     parent->addChild(bodySprite, 1);
     for (const WheelSpec& w : spec_.wheels) {
-        Sprite* wheel = makeSprite(w.image, position + w.offset, w.heightFraction, H);
+        Sprite* wheel = makeSprite(w.image, position + w.offset, w.heightFraction, H, complete_);
         parent->addChild(wheel, 1);
         wheelSprites.push_back(wheel);
     }
 
-    chassisBody = attachBody(bodySprite, spec_.chassisBody, spec_.chassisCollisionMask, 1);
+    chassisBody = attachBody(bodySprite, spec_.chassisBody, spec_.chassisCollisionMask, 1, complete_);
     for (std::size_t i = 0; i < spec_.wheels.size(); ++i)
-        wheelBodies.push_back(attachBody(wheelSprites[i], spec_.wheels[i].body, 1, kWheelCategory));
+        wheelBodies.push_back(attachBody(wheelSprites[i], spec_.wheels[i].body, 1, kWheelCategory, complete_));
     const float chassisMass = chassisBody->getMass();
     for (std::size_t i = 0; i < spec_.wheels.size(); ++i) {
         wheelBodies[i]->setContactTestBitmask(kWheelContactTest);
@@ -318,12 +353,12 @@ void TruckAssembly::updateSmoke() {
 }
 
 int TruckAssembly::ReturnSpeed() const {
-    return rearWheelBody ? static_cast<int>(rearWheelBody->getVelocity().x) : 0;
+    return rearWheelBody ? truncateToInt(rearWheelBody->getVelocity().x) : 0;
 }
 
 int TruckAssembly::ReturnAcceleration() const {
     if (!accelerating && !reversing) return 0;
-    return rearWheelBody ? static_cast<int>(rearWheelBody->getAngularVelocity()) : 0;
+    return rearWheelBody ? truncateToInt(rearWheelBody->getAngularVelocity()) : 0;
 }
 
 Vec2 TruckAssembly::truckPosition() const { return chassisBody ? chassisBody->getPosition() : Vec2(); }

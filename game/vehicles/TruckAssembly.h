@@ -7,6 +7,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/shapes/AssetList.h"
 #include "game/vehicles/TruckSpec.h"
 
 #include <vector>
@@ -28,7 +29,13 @@ public:
     TruckAssembly(const TruckAssembly&) = delete;
     TruckAssembly& operator=(const TruckAssembly&) = delete;
 
+    // Every file and body init and the truck's play load for `spec`.
+    static void listFiles(const TruckSpec& spec, AssetList& out);
+
     void init(engine::PhysicsWorld* world, engine::Node* parent, engine::Vec2 position);
+    // False when a picture or a body was missing: such a truck has parts without mass or
+    // shape, and its readings mean nothing.
+    bool isComplete() const { return complete_; }
     void accelerate(bool on) { accelerating = on; }
     void reverse(bool on) { reversing = on; }
     // Once per frame, before the pedal flags for this frame are set.
@@ -83,4 +90,5 @@ private:
 
     TruckSpec spec_;
     engine::PhysicsWorld* world_ = nullptr;
+    bool complete_ = true;
 };

@@ -1,9 +1,11 @@
-// Any bytes as the settings file: read as a whole, or moved aside byte for byte with only defaults.
+// Any bytes as the settings file: read as a whole, or moved aside byte for byte with only the
+// entries that were whole lines of it carried over.
 #include "FuzzSupport.h"
 
 #include "engine/storage/UserDefault.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -26,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kept << in.rdbuf();
         if (kept.str() != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
     }
-    if (movedAside && fs::exists(dir / engine::UserDefault::kFileName)) std::abort();
+    if (movedAside && fs::exists(dir / engine::UserDefault::kFileName)) {
+        const std::string input = "\n" + std::string(reinterpret_cast<const char*>(data), size);
+        std::ifstream fresh(dir / engine::UserDefault::kFileName, std::ios::binary);
+        for (std::string line; std::getline(fresh, line);) {
+            if (line.rfind("bool ", 0) != 0 && line.rfind("int ", 0) != 0) continue;
+            if (input.find("\n" + line + "\n") == std::string::npos) std::abort();
+        }
+    }
     return 0;
 }

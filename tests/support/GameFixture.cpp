@@ -7,6 +7,9 @@
 #include "engine/files/FileUtils.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/UserDefault.h"
+#include "game/level/Controls.h"
+#include "game/level/InputScript.h"
+#include "game/level/LevelScene.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
 #include "game/shell/RecordingHost.h"
@@ -92,6 +95,14 @@ bool GameFixture::updateUntil(int maxFrames, const std::function<bool()>& condit
 }
 
 std::uint64_t GameFixture::frame() { return Director::getInstance().getTotalFrames(); }
+
+bool GameFixture::driveToResult(LevelScene* level, const InputScript& script, int maxFrames) {
+    return updateUntil(maxFrames, [&] {
+        const Pedals p = script.pedalsAt(frame());
+        level->getControls()->setPedals(p.accelerate, p.reverse);
+        return level->result() != LevelScene::Result::None;
+    });
+}
 
 void GameFixture::touchBegan(Vec2 at) { Director::getInstance().getEventDispatcher().touchBegan(0, at); }
 

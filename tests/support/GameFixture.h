@@ -21,6 +21,8 @@ class PhysicsWorld;
 class Scene;
 class UserDefault;
 }  // namespace engine
+class InputScript;
+class LevelScene;
 class RecordingHost;
 
 class GameFixture : public ::testing::Test {
@@ -43,6 +45,9 @@ protected:
     // `maxFrames` frames.
     static bool updateUntil(int maxFrames, const std::function<bool()>& condition);
     static std::uint64_t frame();
+    // Plays `level` with `script`'s pedals, frames counted as the program counts them, until it
+    // has a result; true when it had one within `maxFrames` frames.
+    static bool driveToResult(LevelScene* level, const InputScript& script, int maxFrames);
 
     // Touch 0 at a design point.
     static void touchBegan(engine::Vec2 at);

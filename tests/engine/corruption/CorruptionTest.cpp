@@ -358,6 +358,48 @@ TEST_F(ParticleCorruptionTest, ParticleFilesGiveWorkingSystems) {
     RecordProperty("cases", std::to_string(total));
 }
 
+namespace {
+std::vector<std::string> g_warnings;
+void keepWarning(engine::log::Level level, const std::string& line) {
+    if (level == engine::log::Level::Warning) g_warnings.push_back(line);
+}
+}  // namespace
+
+// A particle count past what an int holds clamps like any other large count; it never wraps.
+TEST_F(ParticleCorruptionTest, HugeParticleCountsClampInsteadOfWrapping) {
+    const std::string text = readFile(kSeeds / "particle-embedded.plist");
+    const std::string key = "<key>maxParticles</key><real>40</real>";
+    ASSERT_NE(text.find(key), std::string::npos);
+    struct Case {
+        const char* written;
+        int total;
+        const char* warned;  // "" for no warning
+    };
+    for (const Case c : {Case{"<integer>150000</integer>", 100000, "150000"},
+                         Case{"<integer>2147483647</integer>", 100000, "2147483647"},
+                         Case{"<integer>2147483648</integer>", 100000, "2147483648"},
+                         Case{"<real>1e10</real>", 100000, "10000000000"},
+                         Case{"<integer>-2147483649</integer>", 0, ""},
+                         Case{"<integer>4294967336</integer>", 100000, "4294967336"}}) {
+        std::string bytes = text;
+        bytes.replace(bytes.find(key), key.size(), std::string("<key>maxParticles</key>") + c.written);
+        writeFile(dir / "effect.plist", bytes);
+        g_warnings.clear();
+        engine::log::setSink(keepWarning);
+        engine::ParticleSystemQuad* system = engine::ParticleSystemQuad::create("effect.plist");
+        engine::log::setSink(nullptr);
+        ASSERT_NE(system, nullptr) << c.written;
+        EXPECT_EQ(system->getTotalParticles(), c.total) << c.written;
+        if (*c.warned) {
+            ASSERT_EQ(g_warnings.size(), 1u) << c.written;
+            EXPECT_NE(g_warnings[0].find(std::string(" ") + c.warned + " particles"), std::string::npos) << g_warnings[0];
+        } else {
+            EXPECT_TRUE(g_warnings.empty()) << c.written;
+        }
+        engine::AutoreleasePool::drain();
+    }
+}
+
 // --- sprite sheets ------------------------------------------------------------------------------
 
 TEST_F(ParticleCorruptionTest, SpriteSheetsLoadWholeFramesOrNothing) {
@@ -408,7 +450,8 @@ std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& 
     return out;
 }
 
-TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndDefaultsUsed) {
+// Every entry kept from a damaged store is one of its lines read as written: nothing is guessed.
+TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndOnlyCleanEntriesKept) {
     const std::string text = readFile(kSeeds / "settings.txt");
     const fs::path file = dir / engine::UserDefault::kFileName;
     writeFile(file, text);
@@ -417,9 +460,19 @@ TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndDefaultsUsed) {
         ASSERT_EQ(seed.getInteger64ForKey("big key", 0), -5000000000LL);
         ASSERT_TRUE(seed.getBoolForKey("isSoundEnable", false));
     }
+    // The seed's keys and how each is written, so a kept value can be traced to a whole line.
+    struct Key {
+        const char* name;
+        const char* written;
+        bool isBool;
+    };
+    const Key keys[] = {{"isLockLevel2", "isLockLevel2", true},
+                        {"isSoundEnable", "isSoundEnable", true},
+                        {"sessionTime", "sessionTime", false},
+                        {"big key", "big%20key", false}};
     corruption::Budget budget;
     budget.swaps = 0;  // no tags in this format
-    std::size_t total = 0, kept = 0;
+    std::size_t total = 0, kept = 0, recovered = 0;
     QuietStderr quiet;
     for (const Case& c : corruption::corruptionsOf(text, 4242, budget)) {
         fs::remove_all(dir);
@@ -427,8 +480,6 @@ TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndDefaultsUsed) {
         writeFile(file, c.bytes);
         engine::UserDefault store(dir.string());
         const auto aside = filesStartingWith(dir, std::string(engine::UserDefault::kFileName) + ".corrupt-");
-        const bool empty = !store.hasKey("isLockLevel2") && !store.hasKey("isSoundEnable") &&
-                           !store.hasKey("sessionTime") && !store.hasKey("big key");
         if (aside.empty()) {
             // Accepted: the file is untouched and its values read back after a rewrite.
             ASSERT_EQ(readFile(file), c.bytes) << c.label;
@@ -436,8 +487,30 @@ TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndDefaultsUsed) {
         } else {
             ASSERT_EQ(aside.size(), 1u) << c.label;
             ASSERT_EQ(readFile(aside[0]), c.bytes) << c.label << ": the damaged file is kept byte for byte";
-            ASSERT_FALSE(fs::exists(file)) << c.label;
-            ASSERT_TRUE(empty) << c.label << ": a refused file must leave only defaults";
+            bool any = false;
+            for (const Key& k : keys) {
+                if (!store.hasKey(k.name)) continue;
+                any = true;
+                const std::string value =
+                    k.isBool ? (store.getBoolForKey(k.name, false) ? "true" : "false")
+                             : std::to_string(store.getInteger64ForKey(k.name, 0));
+                const std::string line = std::string(k.isBool ? "bool " : "int ") + k.written + " " + value + "\n";
+                ASSERT_NE(("\n" + c.bytes).find("\n" + line), std::string::npos)
+                    << c.label << ": " << k.name << " = " << value << " is no whole line of the damaged file";
+            }
+            if (any) {
+                ASSERT_TRUE(fs::exists(file)) << c.label << ": kept entries go to a fresh file at once";
+            }
+            // Keys the damage renamed are kept too, but only as lines the damaged file holds.
+            if (fs::exists(file)) {
+                std::istringstream fresh(readFile(file));
+                for (std::string line; std::getline(fresh, line);) {
+                    if (line.rfind("bool ", 0) != 0 && line.rfind("int ", 0) != 0) continue;
+                    ASSERT_NE(("\n" + c.bytes).find("\n" + line + "\n"), std::string::npos)
+                        << c.label << ": '" << line << "' is no whole line of the damaged file";
+                }
+                ++recovered;
+            }
         }
         // Every cut that loses more than the final newline loses the end line or its count.
         if (c.label.rfind("cut@", 0) == 0 && c.bytes.size() + 1 < text.size()) {
@@ -452,8 +525,10 @@ TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndDefaultsUsed) {
             << c.label << ": the rewritten file must read back cleanly";
         ++total;
     }
+    EXPECT_GT(recovered, 0u) << "no damaged store gave back anything";
     RecordProperty("cases", std::to_string(total));
     RecordProperty("accepted", std::to_string(kept));
+    RecordProperty("recovered", std::to_string(recovered));
 }
 
 }  // namespace

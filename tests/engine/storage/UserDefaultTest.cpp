@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -97,42 +98,130 @@ TEST_F(UserDefaultTest, RoundTripAcrossInstancesAndDefaults) {
     EXPECT_TRUE(filesNamed(std::string(UserDefault::kFileName) + ".tmp").empty());
 }
 
-TEST_F(UserDefaultTest, DamagedFilesAreKeptAsideAndDefaultsUsed) {
+// A damaged file is kept aside byte for byte; every line that still reads cleanly survives into
+// a fresh file, a line that does not is dropped, and one log line gives both counts.
+TEST_F(UserDefaultTest, DamagedFilesAreKeptAsideAndEveryCleanEntryRecovered) {
     const std::string good = "haulix-settings 1\nbool a true\nend 1\n";
-    const std::string damaged[] = {
-        "",
-        "garbage\x01\x02",
-        "haulix-settings 1\nbool a true\n",        // cut before the end line
-        "haulix-settings 1\nbool a true\nend 2\n", // count disagrees
-        "haulix-settings 1\nbool a maybe\nend 1\n",
-        "haulix-settings 1\nint a 12x\nend 1\n",
-        "haulix-settings 1\nint a 99999999999999999999\nend 1\n",
-        "haulix-settings 1\nbool a true\nend 1\nbool b true\n",
-        "haulix-settings 2\nbool a true\nend 1\n",
-    };
     {
         fs::create_directories(dir_);
         std::ofstream(dir_ / UserDefault::kFileName) << good;
         UserDefault store(dir_.string());
         EXPECT_TRUE(store.getBoolForKey("a", false)) << "the good file must parse";
     }
-    for (const std::string& text : damaged) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> kept;  // keys that read back
+        const char* counts;
+    };
+    const Case cases[] = {
+        {"", {}, "0 entries kept, 0 dropped"},
+        {"garbage\x01\x02", {}, "0 entries kept, 0 dropped"},
+        {"haulix-settings 1\nbool a true\n", {"a"}, "1 entry kept, 0 dropped"},         // no end line
+        {"haulix-settings 1\nbool a true\nend 2\n", {"a"}, "1 entry kept, 0 dropped"},  // count disagrees
+        {"haulix-settings 1\nbool a maybe\nend 1\n", {}, "0 entries kept, 1 dropped"},
+        {"haulix-settings 1\nint a 12x\nend 1\n", {}, "0 entries kept, 1 dropped"},
+        {"haulix-settings 1\nint a 99999999999999999999\nend 1\n", {}, "0 entries kept, 1 dropped"},
+        {"haulix-settings 1\nbool a true\nend 1\nbool b true\n", {"a"}, "1 entry kept, 1 dropped"},
+        {"haulix-settings 2\nbool a true\nend 1\n", {}, "0 entries kept, 2 dropped"},
+        // One bad line among good ones costs that line only.
+        {"haulix-settings 1\nbool isLockLevel2 false\nbool isSoundEnable fals\nint sessionTime 4\nend 3\n",
+         {"isLockLevel2", "sessionTime"}, "2 entries kept, 1 dropped"},
+        // Nothing the writer would not write: a padded number, a needless escape.
+        {"haulix-settings 1\nint a 007\nbool %62 true\nend 2\n", {}, "0 entries kept, 2 dropped"},
+        // Cut inside the last line: "12" may have been "1234", so it is not guessed.
+        {"haulix-settings 1\nbool a true\nint n 12", {"a"}, "1 entry kept, 1 dropped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        std::ofstream(dir_ / UserDefault::kFileName, std::ios::binary) << text;
+        std::ofstream(dir_ / UserDefault::kFileName, std::ios::binary) << c.text;
         gLines.clear();
         UserDefault store(dir_.string());
-        EXPECT_FALSE(store.getBoolForKey("a", false)) << text;
-        EXPECT_EQ(gLines.size(), 1u) << text;
+        for (const char* key : {"a", "b", "n", "isLockLevel2", "isSoundEnable", "sessionTime"}) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), key) != c.kept.end();
+            EXPECT_EQ(store.hasKey(key), kept) << key;
+        }
+        if (store.hasKey("isLockLevel2")) {
+            EXPECT_FALSE(store.getBoolForKey("isLockLevel2", true));
+        }
+        if (store.hasKey("sessionTime")) {
+            EXPECT_EQ(store.getIntegerForKey("sessionTime", 0), 4);
+        }
+        ASSERT_EQ(gLines.size(), 1u);
+        EXPECT_NE(gLines[0].find(c.counts), std::string::npos) << gLines[0];
         auto aside = filesNamed(std::string(UserDefault::kFileName) + ".corrupt-");
-        ASSERT_EQ(aside.size(), 1u) << text;
-        EXPECT_EQ(readText(aside[0]), text);
-        EXPECT_FALSE(fs::exists(dir_ / UserDefault::kFileName));
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readText(aside[0]), c.text);
 
-        // The store works on from defaults and writes a fresh file.
+        // What was kept is on disk already, in a file that reads back without complaint.
+        gLines.clear();
+        UserDefault reopened(dir_.string());
+        EXPECT_EQ(fs::exists(dir_ / UserDefault::kFileName), !c.kept.empty());
+        for (const std::string& key : c.kept) EXPECT_TRUE(reopened.hasKey(key)) << key;
+        EXPECT_TRUE(gLines.empty());
+
+        // The store works on and writes a fresh file.
         store.setBoolForKey("b", true);
         EXPECT_TRUE(UserDefault(dir_.string()).getBoolForKey("b", false));
     }
+}
+
+// A file the game cannot read may be whole and only out of reach (left owned by another user):
+// it is neither moved nor overwritten, and the run keeps its changes in memory, saying so once.
+TEST_F(UserDefaultTest, UnreadableFileIsLeftAloneAndTheRunPlaysInMemory) {
+    const std::string text = "haulix-settings 1\nbool isLockLevel2 false\nend 1\n";
+    fs::create_directories(dir_);
+    const fs::path file = dir_ / UserDefault::kFileName;
+    std::ofstream(file) << text;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    const bool root = ::geteuid() == 0;
+    if (!root) fs::permissions(file, fs::perms::none);
+    // The player owns the directory, so moving or replacing the file would succeed.
+    if (root) {
+        ASSERT_EQ(::chown(dir_.c_str(), 65534, 65534), 0);
+    }
+
+    // In a child, so that root can become a user who may not read the file.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(20);
+        gLines.clear();
+        UserDefault store(dir_.string());
+        if (!store.getBoolForKey("isLockLevel2", true)) ::_exit(21);  // it was read after all
+        store.setBoolForKey("isLockLevel3", false);
+        store.setIntegerForKey("sessionTime", 2);
+        store.flush();
+        if (store.getBoolForKey("isLockLevel3", true) || store.getIntegerForKey("sessionTime", 0) != 2) ::_exit(22);
+        if (store.isPersistent()) ::_exit(23);
+        if (gLines.size() != 1 || gLines[0].find("cannot be read") == std::string::npos ||
+            gLines[0].find("memory") == std::string::npos)
+            ::_exit(24);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "20 no user to become, 21 read, 22 lost a change, 23 claims to "
+                                         "persist, 24 did not say so once";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readText(file), text) << "the file was overwritten";
+    EXPECT_TRUE(filesNamed(std::string(UserDefault::kFileName) + ".corrupt-").empty()) << "the file was moved";
+}
+
+// Something else in the file's place is said to be what it is and left there.
+TEST_F(UserDefaultTest, DirectoryInPlaceOfTheFileIsNamedAndLeft) {
+    fs::create_directories(dir_ / UserDefault::kFileName);
+    UserDefault store(dir_.string());
+    ASSERT_EQ(gLines.size(), 1u);
+    EXPECT_NE(gLines[0].find("is a directory"), std::string::npos) << gLines[0];
+    EXPECT_EQ(gLines[0].find("empty"), std::string::npos) << gLines[0];
+    store.setBoolForKey("a", true);
+    EXPECT_TRUE(store.getBoolForKey("a", false));
+    EXPECT_TRUE(fs::is_directory(dir_ / UserDefault::kFileName));
+    EXPECT_TRUE(filesNamed(std::string(UserDefault::kFileName) + ".corrupt-").empty());
+    EXPECT_EQ(gLines.size(), 1u) << "said once";
 }
 
 TEST_F(UserDefaultTest, TwoDamagedFilesInOneSecondBothKept) {

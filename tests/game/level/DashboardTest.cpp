@@ -7,6 +7,8 @@
 #include "engine/render/Texture.h"
 #include "game/level/GameProgress.h"
 #include "game/level/SwitchBoard.h"
+#include <climits>
+#include <cmath>
 
 using namespace engine;
 
@@ -49,6 +51,13 @@ TEST_F(DashboardTest, NeedlesShowMagnitudes) {
         gauge.updateSwitchBoard(c.acceleration, c.speed);
         EXPECT_EQ(gauge.accelerationNeedle->getRotation(), c.left) << c.acceleration;
         EXPECT_EQ(gauge.speedNeedle->getRotation(), c.right) << c.speed;
+    }
+    // The extremes a broken truck reads: no overflow on the way (the sanitizer build checks), and
+    // needles still point somewhere.
+    for (const int reading : {INT_MIN, INT_MAX}) {
+        gauge.updateSwitchBoard(reading, reading);
+        EXPECT_TRUE(std::isfinite(gauge.accelerationNeedle->getRotation())) << reading;
+        EXPECT_GT(gauge.speedNeedle->getRotation(), 162.f) << reading;
     }
 }
 

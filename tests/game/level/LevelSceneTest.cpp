@@ -19,6 +19,7 @@
 #include "game/level/LevelScene.h"
 #include "game/scenery/RuningHills.h"
 
+#include <limits>
 #include <map>
 
 using namespace engine;
@@ -38,6 +39,7 @@ struct FakeCourse : LevelCourse {
     bool soundEnabled() const override { return sound; }
     UserDefault* settings() const override { return &UserDefault::getInstance(); }
     bool hasTruck() const override { return truck; }
+    bool isComplete() const override { return complete; }
     Node* truckChassis() const override { return nullptr; }
     void truckUpdate() override { ++calls["truckUpdate"]; }
     void accelerate(bool on) override { accelerating = on; }
@@ -48,6 +50,7 @@ struct FakeCourse : LevelCourse {
 
     Layer* ground;
     bool truck = false;
+    bool complete = true;
     int distance = 1000;
     bool sound = true;
     bool accelerating = false;
@@ -330,6 +333,25 @@ TEST_F(LevelSceneTest, LevelTenWinWritesNoLockKey) {
     settings().setObserver(nullptr);
     ASSERT_NE(result(), nullptr);
     EXPECT_TRUE(written.empty());
+}
+
+// A truck built without its body reads a distance of INT_MIN: far past the terminal. A course
+// that was not built whole decides nothing, however far it reads, and writes no progress.
+TEST_F(LevelSceneTest, IncompleteCourseIsNeverWonOrLostAndUnlocksNothing) {
+    start(1);
+    course().complete = false;
+    course().distance = std::numeric_limits<int>::min();
+    std::vector<std::string> written;
+    settings().setObserver([&](UserDefault::Event, const std::string& key, const std::string&) {
+        written.push_back(key);
+    });
+    loseLoad();
+    stepFrames(60 * 5);
+    settings().setObserver(nullptr);
+    EXPECT_EQ(result(), nullptr);
+    EXPECT_EQ(level->result(), LevelScene::Result::None);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(course().calls["truckUpdate"], 0) << "an incomplete truck is not driven";
 }
 
 TEST_F(LevelSceneTest, LostLoadIsTaggedAndStopsRaisingContacts) {

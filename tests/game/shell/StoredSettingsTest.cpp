@@ -82,7 +82,33 @@ TEST_F(StoredSettingsTest, InterruptedSeedingSeedsAgain) {
     store.setBoolForKey("isLockLevel2", true);
     watch(store);
     EXPECT_TRUE(StoredSettings::checkIsItFirstTime(store));
-    EXPECT_EQ(writes_.size(), 18u);
+    // The keys already there are left; the rest follow in order, "isItFirstTime" last.
+    ASSERT_EQ(writes_.size(), 16u);
+    EXPECT_EQ(writes_.front(), "isLockLevel3=true");
+    EXPECT_EQ(writes_[writes_.size() - 2], "isItFirstTime=true");
+}
+
+// Progress made before the first seeding (a level won from the command line, or entries kept from
+// a damaged file) is never taken back; "isItFirstTime" is written even when held as false.
+TEST_F(StoredSettingsTest, SeedingKeepsEveryKeyTheStoreHolds) {
+    UserDefault store(dir_.string());
+    store.setIntegerForKey("sessionTime", 3);
+    store.setBoolForKey("isLockLevel2", false);
+    store.setBoolForKey("isLockLevel7", false);
+    store.setBoolForKey("isSoundEnable", false);
+    store.setBoolForKey("isItFirstTime", false);
+    watch(store);
+    EXPECT_TRUE(StoredSettings::checkIsItFirstTime(store));
+    const std::vector<std::string> expected = {
+        "isLockLevel1=false", "isLockLevel3=true",  "isLockLevel4=true", "isLockLevel5=true",
+        "isLockLevel6=true",  "isLockLevel8=true",  "isLockLevel9=true", "isLockLevel10=true",
+        "isHelpShown=false",  "isload=false",       "isRated=false",     "userDontWantToRate=false",
+        "isItFirstTime=true", "flush"};
+    EXPECT_EQ(writes_, expected);
+    EXPECT_FALSE(store.getBoolForKey("isLockLevel2", true));
+    EXPECT_FALSE(store.getBoolForKey("isLockLevel7", true));
+    EXPECT_FALSE(store.getBoolForKey("isSoundEnable", true));
+    EXPECT_EQ(store.getIntegerForKey("sessionTime", 0), 3);
 }
 
 TEST(StoredSettingsKeys, LockKeysAndReaderDefaults) {

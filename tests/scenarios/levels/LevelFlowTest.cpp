@@ -3,14 +3,21 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/Controls.h"
+#include "game/level/InputScript.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/level/Pause.h"
+#include "game/menus/Home.h"
+#include "game/shapes/PhysicsShapeCache.h"
+
+#include <filesystem>
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 class LevelFlowTest : public GameFixture, public ::testing::WithParamInterface<int> {
 protected:
@@ -84,4 +91,46 @@ TEST_F(LevelFlow, HoldingTheAcceleratorMovesTheTruckTowardsTheTerminal) {
     EXPECT_NEAR(level->getCourse()->remainingDistance(), before, 2) << "the truck left before the load was on";
     stepFrames(120);
     EXPECT_LT(level->getCourse()->remainingDistance(), before - 20);
+}
+
+// A first run that starts in a level (the command line's --level) and wins it has unlocked the
+// next level before any home screen seeded the store; the first home screen must keep that.
+TEST_F(LevelFlow, WinBeforeTheFirstHomeScreenKeepsItsUnlock) {
+    std::string error;
+    const auto script = InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level1.txt", error);
+    ASSERT_TRUE(script) << error;
+    LevelScene* level = startLevel(1);
+    ASSERT_TRUE(driveToResult(level, *script, 60 * 60 * 3));
+    ASSERT_EQ(level->result(), LevelScene::Result::Won);
+    ASSERT_FALSE(settings().getBoolForKey("isLockLevel2", true));
+    ASSERT_FALSE(settings().hasKey("isItFirstTime"));
+
+    Director::getInstance().runWithScene(Home::createScene());
+    stepFrames(2);
+    EXPECT_TRUE(settings().getBoolForKey("isItFirstTime", false)) << "the home screen seeded";
+    EXPECT_FALSE(settings().getBoolForKey("isLockLevel2", true)) << "the win was taken back";
+    EXPECT_TRUE(settings().getBoolForKey("isLockLevel3", false));
+    EXPECT_EQ(settings().getIntegerForKey("sessionTime", 0), 1) << "the level's start still counts";
+}
+
+// A load whose shape file is gone gets no body, so it could never fall off: the run that carries it
+// must not count, however it is driven (the winning script here).
+TEST_F(LevelFlow, LoadWithoutItsBodyDecidesNothing) {
+    const fs::path assets = dataDir / "assets";
+    fs::create_directories(assets);
+    for (const auto& entry : fs::directory_iterator(assetDir()))
+        if (entry.path().filename() != "containerPhysics.plist")
+            fs::create_symlink(entry.path(), assets / entry.path().filename());
+    FileUtils::getInstance().setSearchPaths({assets.string()});
+    // Bodies outlive the files they came from; every level adds its own files again when built.
+    PhysicsShapeCache::getInstance()->removeAllShapes();
+
+    std::string error;
+    const auto script = InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level1.txt", error);
+    ASSERT_TRUE(script) << error;
+    LevelScene* level = startLevel(1);
+    EXPECT_FALSE(driveToResult(level, *script, 60 * 60));
+    EXPECT_FALSE(level->isBuilt());
+    EXPECT_FALSE(settings().hasKey("isLockLevel2"));
+    EXPECT_EQ(level->result(), LevelScene::Result::None);
 }

@@ -52,11 +52,7 @@ TEST_P(ReplayTest, ScriptReachesItsResult) {
     LevelScene* level = LevelScene::fromScene(engine::Director::getInstance().getRunningScene());
     ASSERT_NE(level, nullptr);
     // The same frame numbering as the program: frames run since the level started.
-    const bool finished = updateUntil(60 * 60 * 10, [&] {
-        const Pedals p = script->pedalsAt(frame());
-        level->getControls()->setPedals(p.accelerate, p.reverse);
-        return level->result() != LevelScene::Result::None;
-    });
+    const bool finished = driveToResult(level, *script, 60 * 60 * 10);
     ASSERT_TRUE(finished) << "no result within ten minutes";
     EXPECT_EQ(level->result(), replay.expectWin ? LevelScene::Result::Won : LevelScene::Result::Lost)
         << "fallen " << level->fallenLoads << ", distance " << level->getCourse()->remainingDistance();

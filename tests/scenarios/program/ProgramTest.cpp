@@ -1,6 +1,7 @@
 // Runs the real program headless and reads what it prints and writes.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -168,6 +171,159 @@ TEST_F(ProgramTest, MissingOrDamagedAssetNamesTheFile) {
     const Outcome damaged = run("--assets '" + assets.string() + "' --frames 5");
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_NE(damaged.out.find("logo.png"), std::string::npos) << damaged.out;
+}
+
+// A copy of the asset folder made of links, so that one file can be damaged cheaply.
+fs::path linkedAssets(const fs::path& where) {
+    fs::create_directories(where);
+    for (const auto& entry : fs::directory_iterator(HAULIX_TEST_ASSET_DIR)) {
+        const fs::path target = where / entry.path().filename();
+        if (entry.is_directory())
+            fs::create_directory_symlink(entry.path(), target);
+        else
+            fs::create_symlink(entry.path(), target);
+    }
+    return where;
+}
+
+enum class Damage { Missing, CutInHalf, Garbage, NoBodies, PictureGone };
+
+// Every kind of file a level loads, missing or damaged, is refused before the level is built:
+// exit 1, one line naming the file, and the store untouched.
+TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
+    struct Case {
+        int level;
+        const char* file;
+        Damage damage;
+        const char* named;  // what the line must name
+    };
+    const Case cases[] = {
+        {1, "truckBodyShape.plist", Damage::Missing, "truckBodyShape.plist"},
+        {1, "truckBody.png", Damage::CutInHalf, "truckBody.png"},
+        {1, "truckWheel.png", Damage::CutInHalf, "truckWheel.png"},
+        {1, "millitryTruckSmokeCache.plist", Damage::Garbage, "millitryTruckSmokeCache.plist"},
+        {1, "gilParticle.plist", Damage::PictureGone, "gilParticle.plist"},
+        {1, "containerPhysics.plist", Damage::Missing, "containerPhysics.plist"},
+        {1, "truckStart.mp3", Damage::Garbage, "truckStart.mp3"},
+        {2, "stonePhysics.plist", Damage::NoBodies, "stonePhysics.plist"},
+        {3, "wagonTruckBackTire.png", Damage::Missing, "wagonTruckBackTire.png"},
+        {3, "pumkine.png", Damage::Garbage, "pumkine.png"},
+        {3, "minSwitchPhysics.plist", Damage::Garbage, "minSwitchPhysics.plist"},
+        {3, "explosiveBulbFire.plist", Damage::PictureGone, "explosiveBulbFire.plist"},
+        {4, "level4-2.png", Damage::CutInHalf, "level4-2.png"},
+        {4, "level4Physics.plist", Damage::Missing, "level4Physics.plist"},
+        {4, "snow.plist", Damage::Garbage, "snow.plist"},
+        {3, "tnt1.png", Damage::Missing, "tnt1.png"},
+        {6, "bridgeParticlePhysics.plist", Damage::NoBodies, "bridgeParticlePhysics.plist"},
+        {6, "bridgeTNTExplosion.wav", Damage::CutInHalf, "bridgeTNTExplosion.wav"},
+        {8, "TailerTruckPhysics.plist", Damage::Missing, "TailerTruckPhysics.plist"},
+        {10, "highlyExplosiveTNTExplosion.wav", Damage::Garbage, "highlyExplosiveTNTExplosion.wav"},
+    };
+    const fs::path assets = linkedAssets(dir / "assets");
+    const std::string drive = write("drive.txt", "0 accelerate\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("level ") + std::to_string(c.level) + ", " + c.file);
+        const fs::path file = assets / c.file;
+        const fs::path original = fs::read_symlink(file);
+        fs::remove(file);
+        std::ifstream in(original, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The damaged copy, or "" for none; an edit that changes nothing is a broken fixture.
+        std::string damaged;
+        const auto edited = [&](const char* pattern, const char* replacement) {
+            damaged = std::regex_replace(bytes, std::regex(pattern), replacement);
+            return damaged != bytes;
+        };
+        switch (c.damage) {
+        case Damage::Missing: break;
+        case Damage::CutInHalf: damaged = bytes.substr(0, bytes.size() / 2); break;
+        case Damage::Garbage: damaged = "not what it claims to be\n"; break;
+        case Damage::NoBodies:
+            ASSERT_TRUE(edited("<key>bodies</key>\\s*<dict>[\\s\\S]*</dict>\\s*</dict>\\s*</plist>",
+                               "<key>bodies</key><dict/></dict></plist>"));
+            break;
+        case Damage::PictureGone:
+            ASSERT_TRUE(edited("(<key>textureFileName</key>\\s*<string>)[^<]*", "$1nowhere.png"));
+            break;
+        }
+        if (c.damage != Damage::Missing) std::ofstream(file, std::ios::binary) << damaged;
+        const Outcome o = run("--assets '" + assets.string() + "' --level " + std::to_string(c.level) + " --drive '" +
+                              drive + "' --until-result --frames 600 --report");
+        EXPECT_EQ(o.exitCode, 1) << o.out;
+        EXPECT_NE(o.out.find(c.named), std::string::npos) << o.out;
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
+        EXPECT_TRUE(reportOf(o.out).empty()) << "a refused level reports nothing: " << o.out;
+        EXPECT_FALSE(fs::exists(dir / "data" / "settings.txt")) << "a refused level writes no store";
+        fs::remove(file);
+        fs::create_symlink(original, file);
+        fs::remove(dir / "data" / "settings.txt");
+    }
+}
+
+// Input scripts are bounded in line length and size, and only a file is one: each refused with
+// exit 2 and a message that does not copy the offending text.
+TEST_F(ProgramTest, InputScriptsAreBoundedAndMustBeFiles) {
+    fs::create_directories(dir / "scripts");
+    const std::string longLine = write("long.txt", "0 accelerate\n" + std::string(5000, '7') + " none\n");
+    const std::string huge = (dir / "huge.txt").string();
+    { std::ofstream(huge) << "0 accelerate\n"; }
+    fs::resize_file(huge, std::uintmax_t{1} << 30);  // sparse: 1 GB without the disk space
+    struct Case {
+        std::string script;
+        const char* expected;
+    };
+    for (const Case& c : {Case{(dir / "scripts").string(), "directory"}, Case{longLine, "line 2 is longer than 1024"},
+                          Case{huge, "at most 16 MiB"}}) {
+        const Outcome o = run("--level 1 --frames 10 --drive '" + c.script + "'");
+        EXPECT_EQ(o.exitCode, 2) << c.script << o.out;
+        EXPECT_NE(o.out.find(c.expected), std::string::npos) << o.out;
+        EXPECT_LT(o.out.size(), 600u) << "the message copies the input";
+    }
+}
+
+// The session counter is saturated at the store's largest integer instead of wrapping.
+TEST_F(ProgramTest, SessionCounterHoldsAtItsLargestValue) {
+    const std::string max = "9223372036854775807";
+    std::ofstream(dir / "data" / "settings.txt") << "haulix-settings 1\nint sessionTime " << max << "\nend 1\n";
+    const Outcome o = run("--level 1 --frames 5", false);
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    std::ifstream in(dir / "data" / "settings.txt");
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find("int sessionTime " + max + "\n"), std::string::npos) << stored;
+}
+
+// Something other than a file where the store belongs is named for what it is and left alone.
+TEST_F(ProgramTest, DirectoryInPlaceOfTheStoreIsNamedAndLeft) {
+    fs::create_directories(dir / "data" / "settings.txt");
+    const Outcome o = run("--level 1 --frames 5");
+    ASSERT_EQ(o.exitCode, 0) << o.out;
+    EXPECT_NE(o.out.find("is a directory"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("is empty"), std::string::npos) << o.out;
+    EXPECT_TRUE(fs::is_directory(dir / "data" / "settings.txt"));
+}
+
+// A tall, narrow frame once made the software renderer scale the backdrop into a 1.6 GB surface
+// for one screenshot; the frame itself is 64 KB.
+TEST_F(ProgramTest, ScreenshotOfAnExtremeFrameStaysSmall) {
+    for (const char* args : {"--window 1x16384 --frames 5", "--window 16384x1 --level 3 --frames 5"}) {
+        const std::string png = (dir / "shot.png").string();
+        const std::string command = std::string("exec '") + HAULIX_PROGRAM + "' --headless --assets '" +
+                                    HAULIX_TEST_ASSET_DIR + "' --data-dir '" + (dir / "data").string() + "' " +
+                                    args + " --screenshot '" + png + "' > /dev/null 2>&1";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << args;
+        EXPECT_TRUE(fs::exists(png)) << args;
+        EXPECT_LT(usage.ru_maxrss, 400L * 1024) << args << ": peak memory in kB";
+    }
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+#include "game/shell/AssetCheck.h"
+
+#include "engine/files/FileUtils.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+
+using namespace engine;
+
+namespace {
+
+bool endsWith(const std::string& s, const char* suffix) {
+    const std::string tail(suffix);
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool startsWith(const std::vector<std::uint8_t>& bytes, std::size_t at, const char* text) {
+    const std::size_t n = std::strlen(text);
+    return bytes.size() >= at + n && std::memcmp(bytes.data() + at, text, n) == 0;
+}
+
+std::uint32_t littleEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::string textOf(const ValueMap& map, const char* key) {
+    const auto it = map.find(key);
+    return it != map.end() && it->second.getType() == Value::Type::String ? it->second.asString() : std::string();
+}
+
+// The pictures a particle system or sprite sheet loads, by the names its loader resolves.
+std::vector<std::string> picturesOf(const ValueMap& root, const std::string& name) {
+    if (root.count("frames")) {
+        std::string picture;
+        if (const auto meta = root.find("metadata");
+            meta != root.end() && meta->second.getType() == Value::Type::Dictionary) {
+            picture = textOf(meta->second.asValueMap(), "textureFileName");
+            if (picture.empty()) picture = textOf(meta->second.asValueMap(), "realTextureFileName");
+        }
+        return {picture.empty() ? name.substr(0, name.rfind('.')) + ".png" : picture};
+    }
+    if (root.count("maxParticles")) {
+        const std::string picture = textOf(root, "textureFileName");
+        if (!picture.empty()) return {picture};
+    }
+    return {};
+}
+
+std::string fileProblem(const std::string& name, std::set<std::string>& bodies);
+
+// A property list as the loader that reads it sees it: a shape file, a particle system whose
+// picture is there, or a sprite sheet whose picture is there. `bodies` gains a shape file's bodies.
+std::string plistProblem(const std::string& name, std::set<std::string>& bodies) {
+    const ValueMap root = FileUtils::getInstance().getValueMapFromFile(name);
+    if (root.empty()) return "not a readable property list";
+    if (const auto it = root.find("bodies"); it != root.end()) {
+        if (it->second.getType() != Value::Type::Dictionary) return "a shape file without bodies";
+        for (const auto& [body, definition] : it->second.asValueMap()) bodies.insert(body);
+        return "";
+    }
+    const bool sheet = root.count("frames") != 0;
+    if (!sheet && !root.count("maxParticles")) return "not a shape file, particle system or sprite sheet";
+    // A particle system may carry its picture inside instead.
+    if (!sheet && !textOf(root, "textureImageData").empty()) return "";
+    const std::vector<std::string> pictures = picturesOf(root, name);
+    if (pictures.empty()) return "a particle system that names no picture";
+    for (const std::string& picture : pictures) {
+        const std::string problem = fileProblem(picture, bodies);
+        if (!problem.empty())
+            return std::string(sheet ? "a sprite sheet" : "a particle system") + " whose picture " + picture + " is " +
+                   problem;
+    }
+    return "";
+}
+
+// Why the asset cannot be used, or "" when it can.
+std::string fileProblem(const std::string& name, std::set<std::string>& bodies) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string path = files.fullPathForFilename(name);
+    if (path.empty() || !files.isFileExist(name))
+        return "missing";
+    const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
+    if (bytes.empty())
+        return "empty";
+    if (endsWith(name, ".png")) {
+        // A picture cut short may still decode in part; a whole one ends with its end chunk.
+        static const std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+        if (bytes.size() < sizeof kEnd || std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) != 0)
+            return "cut short (no PNG end chunk)";
+        // Loaded into the cache the screens use anyway.
+        return TextureCache::getInstance().addImage(name) ? "" : "not a readable image";
+    } else if (endsWith(name, ".ttf") || endsWith(name, ".TTF")) {
+        const bool sfnt = bytes.size() > 12 &&
+                          ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
+                           startsWith(bytes, 0, "OTTO") || startsWith(bytes, 0, "true"));
+        if (!sfnt)
+            return "not a TrueType font";
+    } else if (endsWith(name, ".plist")) {
+        return plistProblem(name, bodies);
+    } else if (endsWith(name, ".wav")) {
+        if (bytes.size() < 44 || !startsWith(bytes, 0, "RIFF") || !startsWith(bytes, 8, "WAVE"))
+            return "not a WAV file";
+        if (std::uint64_t{littleEndian32(bytes, 4)} + 8 > bytes.size())
+            return "cut short (shorter than its RIFF header says)";
+    } else if (endsWith(name, ".mp3")) {
+        const bool frame = bytes.size() >= 4 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
+        if (!frame && !startsWith(bytes, 0, "ID3"))
+            return "not an MP3 file";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::vector<std::string> picturesNamedBy(const std::string& plist) {
+    return picturesOf(FileUtils::getInstance().getValueMapFromFile(plist), plist);
+}
+
+std::string findAssetProblem(const AssetList& needed) {
+    std::set<std::string> bodies;
+    for (const std::string& name : needed.files) {
+        const std::string problem = fileProblem(name, bodies);
+        if (!problem.empty()) return "asset '" + name + "' is " + problem;
+    }
+    for (const AssetList::Body& body : needed.bodies) {
+        if (bodies.count(body.name)) continue;
+        if (body.shapeFile.empty()) return "no shape file defines the body '" + body.name + "'";
+        return "asset '" + body.shapeFile + "' defines no body '" + body.name + "'";
+    }
+    return "";
+}
