@@ -180,9 +180,7 @@ std::string helpText() {
            "                        frame rate and the median and 99th-percentile frame time\n"
            "  --verbose             show the development log\n"
            "  --help                show this help\n"
-           "  --version             show the version\n"
-           "\n"
-           "Keys: Right/D accelerate, Left/A brake and reverse, Esc/P pause, F11 fullscreen.\n";
+           "  --version             show the version\n";
 }
 
 std::string versionText() {

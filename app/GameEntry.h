@@ -5,8 +5,13 @@
 
 #include "app/CommandLine.h"
 
+#include <string>
+
 namespace haulix {
 
 int runGame(const LaunchOptions& options);
+
+// The game's keys, for the end of --help.
+std::string keysHelp();
 
 }  // namespace haulix

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     const haulix::ParsedCommandLine parsed = haulix::parseCommandLine(argc, argv);
     switch (parsed.action) {
     case haulix::ParsedCommandLine::Action::ShowHelp:
-        std::fputs(haulix::helpText().c_str(), stdout);
+        std::fputs((haulix::helpText() + "\n" + haulix::keysHelp()).c_str(), stdout);
         return 0;
     case haulix::ParsedCommandLine::Action::ShowVersion:
         std::fputs(haulix::versionText().c_str(), stdout);

@@ -15,7 +15,7 @@ GLContextAttrs g_attrs;
 constexpr int kMaxFramesPerDraw = 4;
 }  // namespace
 
-Application::Application() { g_application = this; }
+Application::Application() : fullscreenKeys_{SDLK_F11} { g_application = this; }
 
 Application::~Application() {
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
@@ -105,7 +105,7 @@ void Application::handleEvent(const SDL_Event& e) {
         }
         return;
     case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        if (!e.key.repeat && std::find(fullscreenKeys_.begin(), fullscreenKeys_.end(), e.key.keysym.sym) != fullscreenKeys_.end()) {
             director.setFullscreen(!director.isFullscreen());
             return;
         }

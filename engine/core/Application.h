@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -52,6 +53,8 @@ public:
     void setFrameLimit(std::uint64_t frames) { frameLimit_ = frames; }
     // Called after every logic frame (scripted input, end conditions).
     void setFrameCallback(std::function<void()> callback) { frameCallback_ = std::move(callback); }
+    // The keys that switch between a window and full screen (F11 unless the game says otherwise).
+    void setFullscreenKeys(std::vector<int> keys) { fullscreenKeys_ = std::move(keys); }
     // Called once when the loop ends, before the scenes are released (reports, last screenshot).
     void setExitCallback(std::function<void()> callback) { exitCallback_ = std::move(callback); }
 
@@ -75,6 +78,7 @@ private:
     std::uint64_t frameLimit_ = 0;
     std::function<void()> frameCallback_;
     std::function<void()> exitCallback_;
+    std::vector<int> fullscreenKeys_;
     bool controllersEnabled_ = false;
     std::map<int, _SDL_GameController*> controllers_;  // by joystick instance id, oldest first
 };

@@ -4,8 +4,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
 #include "engine/render/Sprite.h"
-
-#include <SDL_keycode.h>
+#include "game/level/InputMap.h"
 
 #include <algorithm>
 #include <utility>
@@ -131,23 +130,18 @@ void Controls::disable() {
 }
 
 void Controls::onKey(int keyCode, bool down) {
-    // One bit of a pedal's holds per key or button; a held key repeats its key-down, which
-    // changes nothing.
-    struct Binding {
-        int key;
-        bool accelerator;
-        unsigned bit;
-    };
-    static constexpr Binding bindings[] = {
-        {SDLK_RIGHT, true, 1}, {SDLK_d, true, 2}, {pad::A, true, 4}, {pad::RightTrigger, true, 8},
-        {SDLK_LEFT, false, 1}, {SDLK_a, false, 2}, {pad::B, false, 4}, {pad::LeftTrigger, false, 8},
-    };
-    for (const Binding& b : bindings) {
-        if (b.key != keyCode) continue;
-        if (disabled && down) return;
-        Holds& holds = b.accelerator ? acceleratorHolds : brakeHolds;
-        holds.keys = down ? holds.keys | b.bit : holds.keys & ~b.bit;
-        follow(b.accelerator);
-        return;
+    // One bit of a pedal's holds per key or button bound to it; a held key repeats its
+    // key-down, which changes nothing.
+    for (bool accelerator : {true, false}) {
+        const auto codes = input::codesFor(accelerator ? input::Action::Accelerate : input::Action::Brake);
+        for (std::size_t i = 0; i < codes.size() && i < 32; ++i) {
+            if (codes[i] != keyCode) continue;
+            if (disabled && down) return;
+            Holds& holds = accelerator ? acceleratorHolds : brakeHolds;
+            const unsigned bit = 1u << i;
+            holds.keys = down ? holds.keys | bit : holds.keys & ~bit;
+            follow(accelerator);
+            return;
+        }
     }
 }

@@ -12,13 +12,13 @@
 #include "engine/ui/MenuItem.h"
 #include "game/level/Button.h"
 #include "game/level/GameOver.h"
-#include "game/level/KeyHints.h"
+#include "game/level/InputMap.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
 #include "game/shell/GameFont.h"
 #include "game/shell/Layout.h"
 
-#include <SDL_keycode.h>
+#include <algorithm>
 
 #include <utility>
 
@@ -50,8 +50,8 @@ Menu* Pause::addPauseButton(Node* parent) {
     parent->addChild(menu, 1);
 
     auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [item](int key, Event*) {
-        if (key == SDLK_ESCAPE || key == SDLK_p || key == pad::Start) pauseGame(item);
+    keys->onKeyPressed = [item, pauseKeys = input::codesFor(input::Action::Pause)](int key, Event*) {
+        if (std::find(pauseKeys.begin(), pauseKeys.end(), key) != pauseKeys.end()) pauseGame(item);
     };
     director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, menu);
     return menu;
@@ -131,7 +131,7 @@ bool Pause::init() {
     menu->alignItemsHorizontallyWithPadding(0.08f * W);
 
     // The keys, under the buttons on the board.
-    keysLabel = keyhints::label(11);
+    keysLabel = input::label(11);
     keysLabel->setColor(Color3B::YELLOW);
     keysLabel->setAnchorPoint(Vec2(0.5f, 1.f));
     keysLabel->setPosition(0.5f * W, (1.4f - kKeysBelowMenu) * H);
@@ -144,7 +144,7 @@ bool Pause::init() {
 
     // Keys work the menu: Resume is the obvious choice, and the pause keys close it again.
     focus = MenuFocus::createModalOnLast(menu);
-    focus->setBackKeys({SDLK_ESCAPE, SDLK_p, pad::Start, pad::B});
+    focus->setBackKeys(input::codesFor({input::Action::Pause, input::Action::Back}));
     focus->setBackAction([this] { resume(nullptr); });
     addChild(focus, 2);
 

@@ -4,7 +4,7 @@ target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GameOver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameProgress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputScript.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/KeyHints.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InputMap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelScene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Level1.cpp

@@ -10,7 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
-#include "game/level/KeyHints.h"
+#include "game/level/InputMap.h"
 #include "game/menus/Home.h"
 #include "game/shell/Layout.h"
 
@@ -69,7 +69,7 @@ bool Help::init() {
     text("*-If you see explosive bulbs , try to run fast because it will explode and ruin the way. ",
          Vec2(0.5f * W, -1.1f * H));
     text("*-By completing each level the next level automatically become unlocked. ", Vec2(0.5f * W, -1.4f * H));
-    text(keyhints::sentence(), Vec2(0.5f * W, -1.6f * H));
+    text(input::sentence(), Vec2(0.5f * W, -1.6f * H));
 
     backMenu = Menu::create();
     MenuItemImage* back = MenuItemImage::create("back.png", "backCl.png", [this](Ref* item) { goHome(item); });
@@ -83,14 +83,14 @@ bool Help::init() {
 
     MenuFocus* focus = MenuFocus::create();
     focus->setItems({back});
-    focus->setBackKeys({SDLK_ESCAPE, SDLK_BACKSPACE, pad::B});
+    focus->setBackKeys(input::codesFor(input::Action::Back));
     focus->setBackAction([this] { goHome(nullptr); });
     addChild(focus, 2);
 
     // The keys wait in the sky at the top until the rising heading reaches them; the credits
     // say them again near their end.
     keysPanel = Node::create();
-    Label* keys = keyhints::label(0.028f * W);
+    Label* keys = input::label(0.028f * W);
     keys->setColor(Color3B(200, 84, 45));
     keys->setAnchorPoint(Vec2(1.f, 1.f));
     keysPanel->addChild(keys);

@@ -10,6 +10,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/Controls.h"
+#include "game/level/InputMap.h"
 #include "game/level/InputScript.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelScene.h"
@@ -204,6 +205,8 @@ struct Run {
 
 } // namespace
 
+std::string keysHelp() { return input::commandLineHelp(); }
+
 int runGame(const LaunchOptions& options) {
     Run run{options, std::nullopt, {}, false, {}, std::nullopt};
     if (!options.driveFile.empty()) {
@@ -260,6 +263,7 @@ int runGame(const LaunchOptions& options) {
     app.setLaunchedCallback([&run] { run.applyScript(0); });
     // Headless runs go as fast as they can and draw only for the screenshot.
     app.setRealTime(!options.headless && !options.benchmark);
+    app.setFullscreenKeys(input::codesFor(input::Action::FullScreen));
     app.setRenderEveryFrame(!options.headless || options.benchmark);
     app.setFrameLimit(options.frames);
     FrameTimes frameTimes;

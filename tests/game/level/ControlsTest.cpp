@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "game/level/Controls.h"
+#include "game/level/InputMap.h"
 
 #include <SDL_keycode.h>
 
@@ -156,6 +157,24 @@ TEST_F(ControlsTest, APedalStaysDownWhileAnySourceStillHoldsIt) {
             EXPECT_FLOAT_EQ(controls->getAcceleratorPedal()->getScaleY(), rest) << pair;
             EXPECT_FALSE(controls->isReversing()) << pair;
         }
+    }
+}
+
+// The pedals, the pause menu's board and the help read one table: whatever it binds to a pedal
+// presses that pedal alone, and the board names every control the player drives with.
+TEST_F(ControlsTest, EveryPedalBindingPressesItsPedalAndTheBoardNamesIt) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    const std::string board = input::lines();
+    for (const input::Binding& b : input::bindings()) {
+        if (b.action == input::Action::Back) continue;  // a menu's, not a drive's
+        EXPECT_NE(board.find(b.name), std::string::npos) << b.name;
+        if (b.action != input::Action::Accelerate && b.action != input::Action::Brake) continue;
+        const bool accelerator = b.action == input::Action::Accelerate;
+        dispatcher.keyDown(b.code);
+        EXPECT_EQ(controls->isAccelerating(), accelerator) << b.name;
+        EXPECT_EQ(controls->isReversing(), !accelerator) << b.name;
+        dispatcher.keyUp(b.code);
+        EXPECT_FALSE(controls->isAccelerating() || controls->isReversing()) << b.name;
     }
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
-#include "game/level/KeyHints.h"
+#include "game/level/InputMap.h"
 #include "game/menus/Help.h"
 #include "game/menus/Home.h"
 
@@ -38,7 +38,7 @@ TEST_F(HelpTest, TextsAreExactAndStartBelowTheScreen) {
         {"*-Drive carefully to do not loss loads , lossing too much load leads to game over. ", -0.9f},
         {"*-If you see explosive bulbs , try to run fast because it will explode and ruin the way. ", -1.1f},
         {"*-By completing each level the next level automatically become unlocked. ", -1.4f},
-        {keyhints::sentence(), -1.6f},
+        {input::sentence(), -1.6f},
     };
     const auto found = labels();
     ASSERT_EQ(found.size(), expected.size());

@@ -1,0 +1,46 @@
+#pragma once
+// Every key and controller button the game gives a meaning to, in one table: the pedals, the
+// pause menu, the help screen, the full-screen toggle, the pause menu's and the help screen's
+// wording and the command line's help all read it.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Label;
+}
+
+namespace input {
+
+enum class Action {
+    Accelerate,
+    Brake,       // brakes, then drives backwards
+    Pause,       // opens the pause menu in a level, and closes it again
+    Back,        // leaves a menu screen
+    FullScreen,
+};
+
+struct Binding {
+    Action action;
+    int code;          // an SDL keycode or an engine::pad button
+    const char* name;  // as the player reads it
+    bool controller;
+};
+
+const std::vector<Binding>& bindings();
+
+// The codes bound to `action`, keys first.
+std::vector<int> codesFor(Action action);
+// The codes of several actions, in their order.
+std::vector<int> codesFor(std::initializer_list<Action> actions);
+
+// One line per control, for a narrow board.
+std::string lines();
+// The same as one sentence of the instructions.
+std::string sentence();
+// `lines()` in the game's headline font, centred.
+engine::Label* label(float fontSize);
+// The keys as one line of the command line's help.
+std::string commandLineHelp();
+
+}  // namespace input
