@@ -55,6 +55,10 @@ void Application::handleEvent(const SDL_Event& e) {
         default: break;
         }
         return;
+    case SDL_RENDER_DEVICE_RESET:
+        // The device took every texture with it.
+        director.recreateRenderer();
+        return;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
             director.setFullscreen(!director.isFullscreen());

@@ -54,7 +54,60 @@ bool windowManagerRuns(SDL_Window* window) {
 #endif
 }
 
+int driverIndex(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::string(info.name) == name) return i;
+    }
+    return -1;
+}
+
+// OpenGL fills a frame several times faster than SDL's software renderer wherever a GL driver
+// exists (even Mesa's software one); SDL_RENDER_DRIVER, when set, is SDL's to follow.
+SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
+    const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Renderer* r = nullptr;
+    if (hint && *hint) {
+        r = SDL_CreateRenderer(window, -1, sync);
+        if (!r) log::warning(std::string("The renderer asked for (") + hint + ") did not start: " + SDL_GetError());
+    }
+    for (const char* name : {"opengl", "opengles2"}) {
+        if (r) break;
+        const int index = driverIndex(name);
+        if (index >= 0) r = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | sync);
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
+    if (!r) r = SDL_CreateRenderer(window, driverIndex("software"), SDL_RENDERER_SOFTWARE);
+    if (!r) return nullptr;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        log::debug(std::string("renderer: ") + (info.name ? info.name : "?") +
+                   ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync on" : ", vsync off") +
+                   ", largest texture " + std::to_string(info.max_texture_width) + " x " +
+                   std::to_string(info.max_texture_height));
+    }
+    return r;
+}
+
 }  // namespace
+
+std::string Director::rendererName() const { return renderer_ ? renderer_->driverName() : ""; }
+
+bool Director::recreateRenderer() {
+    if (!renderer_) return false;
+    if (!window_) return createHeadlessView(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
+    renderer_.reset();
+    SDL_Renderer* r = createWindowRenderer(window_, vsync_);
+    if (!r) {
+        log::error(std::string("Cannot create a renderer again: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(r, nullptr);
+    renderer_->setLinearFiltering(true);
+    frameSizeChanged();
+    return true;
+}
 
 Director& Director::getInstance() {
     // Never destroyed: nodes released during static destruction still reach the scheduler.
@@ -94,8 +147,7 @@ bool Director::createWindowView(const std::string& title, const std::string& ico
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* r = createWindowRenderer(window_, vsync_);
     if (!r) {
         log::error(std::string("Cannot create a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window_);

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -24,16 +25,79 @@ SDL_Surface* toRGBA(SDL_Surface* decoded) {
     SDL_FreeSurface(decoded);
     return converted;
 }
+
+bool everyPixelOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255)
+                return false;
+    }
+    return true;
+}
 } // namespace
 
-Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& name) {
+bool Texture::adoptSurface(SDL_Surface* surface) {
     surface = toRGBA(surface);
     if (!surface)
-        return nullptr;
+        return false;
+    surface_ = surface;
+    width_ = surface->w;
+    height_ = surface->h;
+    opaque_ = everyPixelOpaque(surface);
+    // Small pictures gain nothing from cells: a quad costs more than the pixels it saves.
+    if (!opaque_ && width_ * height_ >= 4 * kCellSize * kCellSize)
+        classifyCells();
+    return true;
+}
+
+void Texture::classifyCells() {
+    const int cs = kCellSize;
+    cellColumns_ = (width_ + cs - 1) / cs;
+    cellRows_ = (height_ + cs - 1) / cs;
+    const std::size_t columns = static_cast<std::size_t>(cellColumns_);
+    std::vector<std::uint8_t> clear(columns * static_cast<std::size_t>(cellRows_), 1);
+    std::vector<std::uint8_t> full(clear.size(), 1);
+    std::vector<std::uint8_t> rowClear(columns), rowFull(columns);
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+        std::fill(rowClear.begin(), rowClear.end(), 1);
+        std::fill(rowFull.begin(), rowFull.end(), 1);
+        for (int x = 0; x < width_; ++x) {
+            const std::uint8_t a = row[x * 4 + 3];
+            if (a == 0 || a == 255) {
+                // Only the cells this texel borders need to hear about it.
+                std::uint8_t* flags = a == 0 ? rowFull.data() : rowClear.data();
+                flags[x / cs] = 0;
+                if (x % cs == 0 && x > 0) flags[x / cs - 1] = 0;
+                if (x % cs == cs - 1 && x / cs + 1 < cellColumns_) flags[x / cs + 1] = 0;
+            } else {
+                const int c = x / cs;
+                rowClear[c] = rowFull[c] = 0;
+                if (x % cs == 0 && x > 0) rowClear[c - 1] = rowFull[c - 1] = 0;
+                if (x % cs == cs - 1 && c + 1 < cellColumns_) rowClear[c + 1] = rowFull[c + 1] = 0;
+            }
+        }
+        const int cy = y / cs;
+        for (int r : {cy, y % cs == 0 ? cy - 1 : -1, y % cs == cs - 1 ? cy + 1 : -1}) {
+            if (r < 0 || r >= cellRows_) continue;
+            for (std::size_t c = 0; c < columns; ++c) {
+                clear[static_cast<std::size_t>(r) * columns + c] &= rowClear[c];
+                full[static_cast<std::size_t>(r) * columns + c] &= rowFull[c];
+            }
+        }
+    }
+    cells_.resize(clear.size());
+    for (std::size_t i = 0; i < clear.size(); ++i)
+        cells_[i] = clear[i] ? Cover::Clear : full[i] ? Cover::Opaque : Cover::Mixed;
+}
+
+Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& name) {
     auto* t = new Texture();
-    t->surface_ = surface;
-    t->width_ = surface->w;
-    t->height_ = surface->h;
+    if (!t->adoptSurface(surface)) {
+        delete t;
+        return nullptr;
+    }
     t->name_ = name;
     t->autorelease();
     return t;
@@ -45,7 +109,10 @@ Texture* Texture::createFromFile(const std::string& path) {
         log::error("Cannot decode image " + path + ": " + IMG_GetError());
         return nullptr;
     }
-    return createFromSurface(s, path);
+    Texture* t = createFromSurface(s, path);
+    if (t)
+        t->source_ = path;
+    return t;
 }
 
 Texture* Texture::createFromEncodedImage(const void* bytes, std::size_t length, const std::string& name) {
@@ -79,8 +146,28 @@ Texture::~Texture() {
         SDL_FreeSurface(surface_);
 }
 
+bool Texture::ensurePixels() const {
+    if (surface_)
+        return true;
+    if (source_.empty())
+        return false;
+    SDL_Surface* s = toRGBA(IMG_Load(source_.c_str()));
+    if (!s || s->w != width_ || s->h != height_) {
+        // The file changed or went since it was first read: draw nothing rather than the wrong thing.
+        log::error("Cannot decode image " + source_ + " again: " + (s ? "its size changed" : IMG_GetError()));
+        if (s)
+            SDL_FreeSurface(s);
+        return false;
+    }
+    surface_ = s;
+    return true;
+}
+
 int Texture::alphaAt(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    keepPixels_ = true;
+    if (!ensurePixels())
         return 0;
     const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
     return row[x * 4 + 3];
@@ -93,29 +180,46 @@ Size Texture::getContentSize() const {
 
 SDL_Texture* Texture::sdlTexture() const {
     SdlRenderer* r = SdlRenderer::current();
-    if (!r || !surface_)
+    if (!r)
         return nullptr;
     if (texture_ && textureGeneration_ == r->generation())
         return texture_;
-    texture_ = SDL_CreateTextureFromSurface(r->sdl(), surface_);
-    textureOwner_ = r->sdl();
+    texture_ = nullptr;
     textureGeneration_ = r->generation();
-    if (!texture_)
+    sdlScaleMode = -1;
+    sdlBlendMode = -1;
+    if (!ensurePixels())
+        return nullptr;
+    texture_ = SDL_CreateTextureFromSurface(r->sdl(), surface_);
+    if (!texture_) {
         log::error("Cannot upload texture " + name_ + ": " + SDL_GetError());
+        return nullptr;
+    }
+    if (!keepPixels_ && !source_.empty()) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
     return texture_;
 }
 
 // --- TextureCache ------------------------------------------------------------------------------
 
 namespace {
+struct Entry {
+    RefPtr<Texture> texture;
+    std::uint64_t lastUse = 0;
+};
 struct CacheState {
-    std::map<std::string, RefPtr<Texture>> textures;
+    std::map<std::string, Entry> textures;
     std::set<std::string> missing;
+    std::uint64_t uses = 0;
+    std::size_t budget = TextureCache::kDefaultUnusedBudget;
 };
 CacheState& cacheState() {
     static CacheState* state = new CacheState();
     return *state;
 }
+bool unused(const Entry& e) { return e.texture->getReferenceCount() == 1; }
 } // namespace
 
 TextureCache& TextureCache::getInstance() {
@@ -126,8 +230,10 @@ TextureCache& TextureCache::getInstance() {
 Texture* TextureCache::addImage(const std::string& assetName) {
     CacheState& s = cacheState();
     auto it = s.textures.find(assetName);
-    if (it != s.textures.end())
-        return it->second.get();
+    if (it != s.textures.end()) {
+        it->second.lastUse = ++s.uses;
+        return it->second.texture.get();
+    }
     const std::string path = FileUtils::getInstance().fullPathForFilename(assetName);
     Texture* t = path.empty() ? nullptr : Texture::createFromFile(path);
     if (!t) {
@@ -136,18 +242,43 @@ Texture* TextureCache::addImage(const std::string& assetName) {
             log::error("Missing image: " + assetName);
         return nullptr;
     }
-    s.textures[assetName] = t;
+    s.textures[assetName] = Entry{t, ++s.uses};
     return t;
 }
 
 void TextureCache::removeUnusedTextures() {
-    auto& textures = cacheState().textures;
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second->getReferenceCount() == 1)
-            it = textures.erase(it);
-        else
-            ++it;
+    CacheState& s = cacheState();
+    std::size_t bytes = unusedBytes();
+    while (bytes > s.budget) {
+        auto oldest = s.textures.end();
+        for (auto it = s.textures.begin(); it != s.textures.end(); ++it)
+            if (unused(it->second) && (oldest == s.textures.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == s.textures.end())
+            break;
+        bytes -= oldest->second.texture->byteSize();
+        s.textures.erase(oldest);
     }
+}
+
+std::size_t TextureCache::unusedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, entry] : cacheState().textures)
+        if (unused(entry))
+            bytes += entry.texture->byteSize();
+    return bytes;
+}
+
+void TextureCache::setUnusedBudget(std::size_t bytes) {
+    cacheState().budget = bytes;
+}
+
+std::size_t TextureCache::unusedBudget() const {
+    return cacheState().budget;
+}
+
+bool TextureCache::contains(const std::string& assetName) const {
+    return cacheState().textures.count(assetName) > 0;
 }
 
 std::size_t TextureCache::textureCount() const {
