@@ -58,32 +58,24 @@ void Texture::classifyCells() {
     const std::size_t columns = static_cast<std::size_t>(cellColumns_);
     std::vector<std::uint8_t> clear(columns * static_cast<std::size_t>(cellRows_), 1);
     std::vector<std::uint8_t> full(clear.size(), 1);
-    std::vector<std::uint8_t> rowClear(columns), rowFull(columns);
     for (int y = 0; y < height_; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
-        std::fill(rowClear.begin(), rowClear.end(), 1);
-        std::fill(rowFull.begin(), rowFull.end(), 1);
-        for (int x = 0; x < width_; ++x) {
-            const std::uint8_t a = row[x * 4 + 3];
-            if (a == 0 || a == 255) {
-                // Only the cells this texel borders need to hear about it.
-                std::uint8_t* flags = a == 0 ? rowFull.data() : rowClear.data();
-                flags[x / cs] = 0;
-                if (x % cs == 0 && x > 0) flags[x / cs - 1] = 0;
-                if (x % cs == cs - 1 && x / cs + 1 < cellColumns_) flags[x / cs + 1] = 0;
-            } else {
-                const int c = x / cs;
-                rowClear[c] = rowFull[c] = 0;
-                if (x % cs == 0 && x > 0) rowClear[c - 1] = rowFull[c - 1] = 0;
-                if (x % cs == cs - 1 && c + 1 < cellColumns_) rowClear[c + 1] = rowFull[c + 1] = 0;
-            }
-        }
+        // A cell hears about the texels around it too, which smooth sampling reaches.
         const int cy = y / cs;
-        for (int r : {cy, y % cs == 0 ? cy - 1 : -1, y % cs == cs - 1 ? cy + 1 : -1}) {
-            if (r < 0 || r >= cellRows_) continue;
-            for (std::size_t c = 0; c < columns; ++c) {
-                clear[static_cast<std::size_t>(r) * columns + c] &= rowClear[c];
-                full[static_cast<std::size_t>(r) * columns + c] &= rowFull[c];
+        const int rowLow = y % cs == 0 && y > 0 ? cy - 1 : cy;
+        const int rowHigh = y % cs == cs - 1 ? std::min(cellRows_ - 1, cy + 1) : cy;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const int x0 = std::max(0, static_cast<int>(c) * cs - 1);
+            const int x1 = std::min(width_, static_cast<int>(c + 1) * cs + 1);
+            std::uint8_t lo = 255, hi = 0;
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t a = row[x * 4 + 3];
+                lo = std::min(lo, a);
+                hi = std::max(hi, a);
+            }
+            for (int r = rowLow; r <= rowHigh; ++r) {
+                clear[static_cast<std::size_t>(r) * columns + c] &= static_cast<std::uint8_t>(hi == 0);
+                full[static_cast<std::size_t>(r) * columns + c] &= static_cast<std::uint8_t>(lo == 255);
             }
         }
     }
