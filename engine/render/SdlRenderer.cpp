@@ -29,6 +29,13 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
     }
     return SDL_BLENDMODE_BLEND;
 }
+bool evenlyTinted(const TexturedVertex c[4]) {
+    for (int i = 1; i < 4; ++i)
+        if (!(c[i].color.r == c[0].color.r && c[i].color.g == c[0].color.g && c[i].color.b == c[0].color.b &&
+              c[i].color.a == c[0].color.a))
+            return false;
+    return true;
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
@@ -100,6 +107,10 @@ void SdlRenderer::endFrame() {
     if (!target_) SDL_RenderPresent(renderer_);
 }
 
+SdlRenderer::PixelRect SdlRenderer::drawingArea() const {
+    return !clips_.empty() ? clips_.back() : viewportClips_ ? viewport_ : PixelRect{0, 0, outputW_, outputH_};
+}
+
 bool SdlRenderer::outsideDrawingArea(const TexturedVertex* vertices, int count) const {
     if (!shortcuts_ || count <= 0) return false;
     float minX = pixelX(vertices[0].position), maxX = minX;
@@ -109,14 +120,14 @@ bool SdlRenderer::outsideDrawingArea(const TexturedVertex* vertices, int count) 
         minX = std::min(minX, x), maxX = std::max(maxX, x);
         minY = std::min(minY, y), maxY = std::max(maxY, y);
     }
-    const PixelRect area = !clips_.empty() ? clips_.back() : viewportClips_ ? viewport_ : PixelRect{0, 0, outputW_, outputH_};
+    const PixelRect area = drawingArea();
     // NaN compares false everywhere, so a broken quad is left to the checks that follow.
     return maxX <= static_cast<float>(area.x) || minX >= static_cast<float>(area.x + area.w) ||
            maxY <= static_cast<float>(area.y) || minY >= static_cast<float>(area.y + area.h);
 }
 
 double SdlRenderer::visibleShare(float minX, float minY, float maxX, float maxY) const {
-    const PixelRect area = !clips_.empty() ? clips_.back() : viewportClips_ ? viewport_ : PixelRect{0, 0, outputW_, outputH_};
+    const PixelRect area = drawingArea();
     const double w = std::max(0.f, std::min(maxX, static_cast<float>(area.x + area.w)) - std::max(minX, static_cast<float>(area.x)));
     const double h = std::max(0.f, std::min(maxY, static_cast<float>(area.y + area.h)) - std::max(minY, static_cast<float>(area.y)));
     const double whole = static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY);
@@ -188,10 +199,7 @@ bool SdlRenderer::drawCells(const Texture* texture, const TexturedVertex c[4], B
     if (std::fabs(uv1.y - uv0.y) > 1e-6f || std::fabs(uv3.x - uv0.x) > 1e-6f || std::fabs(du) < 1e-6f ||
         std::fabs(dv) < 1e-6f || std::fabs((c[2].texCoord - uv1).x) > 1e-6f || std::fabs((c[2].texCoord - uv3).y) > 1e-6f)
         return false;
-    for (int i = 1; i < 4; ++i)
-        if (!(c[i].color.r == c[0].color.r && c[i].color.g == c[0].color.g && c[i].color.b == c[0].color.b &&
-              c[i].color.a == c[0].color.a))
-            return false;
+    if (!evenlyTinted(c)) return false;
     const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
     const float ua = std::min(uv0.x, uv1.x) * tw, ub = std::max(uv0.x, uv1.x) * tw;
     const float va = std::min(uv0.y, uv3.y) * th, vb = std::max(uv0.y, uv3.y) * th;
@@ -249,11 +257,7 @@ bool SdlRenderer::drawCells(const Texture* texture, const TexturedVertex c[4], B
 // rectangle goes through its scaled copy instead, which clips correctly.
 bool SdlRenderer::copyRectangle(const Texture* texture, const TexturedVertex c[4], BlendMode blend, bool nearest,
                                 const Box* whole) {
-    for (int i = 1; i < 4; ++i) {
-        if (!(c[i].color.r == c[0].color.r && c[i].color.g == c[0].color.g && c[i].color.b == c[0].color.b &&
-              c[i].color.a == c[0].color.a))
-            return false;
-    }
+    if (!evenlyTinted(c)) return false;
     const Vec2 side = c[2].position - c[1].position;
     if (std::fabs(side.x) >= 1e-3f && std::fabs(side.y) >= 1e-3f) return false;
     SDL_Texture* tex = texture->sdlTexture();

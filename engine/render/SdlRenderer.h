@@ -118,6 +118,8 @@ private:
         int x, y, w, h;
     };
     std::vector<PixelRect> clips_;
+    // The current clip, else the viewport, else the whole output.
+    PixelRect drawingArea() const;
     PixelRect viewport_{0, 0, 0, 0};
     bool viewportClips_ = false;
 };
