@@ -5,8 +5,9 @@
 //    accelerator so the camera moves. Counters: the last frame's draws, skipped draws and screens
 //    of pixels filled.
 //  cycleLevels: 50 level starts one after another, as "Next" goes (the new level's scene built
-//    while the old one runs, then its first frame stepped and drawn); start times and resident
-//    memory.
+//    while the old one runs, then its first frame stepped and drawn), with a second of the old
+//    level between starts; ahead:1 decodes the next level's pictures during that second, as a
+//    won level does while its result shows. Start times and resident memory.
 #include "BenchSupport.h"
 
 #include "engine/core/Director.h"
@@ -85,6 +86,7 @@ void cycleLevels(benchmark::State& state) {
     constexpr int kStarts = 50;
     bench::bootHeadless(kLayoutContentScale);
     auto& d = Director::getInstance();
+    const bool ahead = state.range(1) == 1;
     if (!openView(state.range(0) == 1)) {
         state.SkipWithError("no view");
         return;
@@ -105,8 +107,8 @@ void cycleLevels(benchmark::State& state) {
             d.stepFrame();
             d.renderFrame();
             millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-            // A few frames of play between starts, as a short run would have.
-            for (int frame = 0; frame < 10; ++frame) {
+            if (ahead) preloadLevelPictures((i + 1) % 10 + 1);
+            for (int frame = 0; frame < 60; ++frame) {
                 d.stepFrame();
                 d.renderFrame();
             }
@@ -136,4 +138,8 @@ BENCHMARK(drawLevelFrame)
     ->ArgsProduct({{1, 8, 10}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
-BENCHMARK(cycleLevels)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(cycleLevels)
+    ->ArgNames({"window", "ahead"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

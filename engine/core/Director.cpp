@@ -16,6 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -115,7 +118,14 @@ Director& Director::getInstance() {
     return *instance;
 }
 
-Director::Director() = default;
+Director::Director() {
+#ifdef __GLIBC__
+    // Decoded pictures are megabytes each and freed once uploaded. glibc would raise its mmap
+    // threshold after the first such free and keep later ones in its heaps (one per decoding
+    // thread), holding on to tens of MiB that nothing uses; fixed, they go back at once.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 // --- views -------------------------------------------------------------------------------------
 

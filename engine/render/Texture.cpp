@@ -9,8 +9,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace engine {
@@ -95,15 +98,31 @@ Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& nam
     return t;
 }
 
-Texture* Texture::createFromFile(const std::string& path) {
+Texture* Texture::decodeFile(const std::string& path, std::string& error) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
-        log::error("Cannot decode image " + path + ": " + IMG_GetError());
+        error = "Cannot decode image " + path + ": " + IMG_GetError();
         return nullptr;
     }
-    Texture* t = createFromSurface(s, path);
-    if (t)
-        t->source_ = path;
+    auto* t = new Texture();
+    if (!t->adoptSurface(s)) {
+        error = "Cannot convert image " + path + ": " + SDL_GetError();
+        delete t;
+        return nullptr;
+    }
+    t->name_ = path;
+    t->source_ = path;
+    return t;
+}
+
+Texture* Texture::createFromFile(const std::string& path) {
+    std::string error;
+    Texture* t = decodeFile(path, error);
+    if (!t) {
+        log::error(error);
+        return nullptr;
+    }
+    t->autorelease();
     return t;
 }
 
@@ -201,8 +220,13 @@ struct Entry {
     RefPtr<Texture> texture;
     std::uint64_t lastUse = 0;
 };
+struct Decoding {
+    std::future<Texture*> texture;
+    std::string error;  // written by the worker before the future is ready
+};
 struct CacheState {
     std::map<std::string, Entry> textures;
+    std::map<std::string, std::unique_ptr<Decoding>> decoding;
     std::set<std::string> missing;
     std::uint64_t uses = 0;
     std::size_t budget = TextureCache::kDefaultUnusedBudget;
@@ -219,6 +243,32 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
+// The picture a worker decoded (waiting for it if need be), autoreleased; nullptr if it failed.
+Texture* finishDecoding(CacheState& s, std::map<std::string, std::unique_ptr<Decoding>>::iterator it) {
+    Texture* t = it->second->texture.get();
+    if (t)
+        t->autorelease();
+    else
+        log::error(it->second->error);
+    s.decoding.erase(it);
+    return t;
+}
+
+// Pictures decoded ahead that nobody asked for yet join the cache (and its budget).
+void collectDecoded(CacheState& s) {
+    for (auto it = s.decoding.begin(); it != s.decoding.end();) {
+        if (it->second->texture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        const std::string name = it->first;
+        auto next = std::next(it);
+        if (Texture* t = finishDecoding(s, it))
+            s.textures[name] = Entry{t, ++s.uses};
+        it = next;
+    }
+}
+
 Texture* TextureCache::addImage(const std::string& assetName) {
     CacheState& s = cacheState();
     auto it = s.textures.find(assetName);
@@ -226,8 +276,13 @@ Texture* TextureCache::addImage(const std::string& assetName) {
         it->second.lastUse = ++s.uses;
         return it->second.texture.get();
     }
-    const std::string path = FileUtils::getInstance().fullPathForFilename(assetName);
-    Texture* t = path.empty() ? nullptr : Texture::createFromFile(path);
+    Texture* t = nullptr;
+    if (auto pending = s.decoding.find(assetName); pending != s.decoding.end()) {
+        t = finishDecoding(s, pending);
+    } else {
+        const std::string path = FileUtils::getInstance().fullPathForFilename(assetName);
+        t = path.empty() ? nullptr : Texture::createFromFile(path);
+    }
     if (!t) {
         // One line per missing name, not one per frame.
         if (s.missing.insert(assetName).second)
@@ -238,8 +293,24 @@ Texture* TextureCache::addImage(const std::string& assetName) {
     return t;
 }
 
+void TextureCache::preload(const std::vector<std::string>& assetNames) {
+    CacheState& s = cacheState();
+    for (const std::string& name : assetNames) {
+        if (s.textures.count(name) || s.decoding.count(name) || s.missing.count(name))
+            continue;
+        const std::string path = FileUtils::getInstance().fullPathForFilename(name);
+        if (path.empty())
+            continue;
+        auto job = std::make_unique<Decoding>();
+        Decoding* d = job.get();
+        d->texture = std::async(std::launch::async, [d, path] { return Texture::decodeFile(path, d->error); });
+        s.decoding[name] = std::move(job);
+    }
+}
+
 void TextureCache::removeUnusedTextures() {
     CacheState& s = cacheState();
+    collectDecoded(s);
     std::size_t bytes = unusedBytes();
     while (bytes > s.budget) {
         auto oldest = s.textures.end();
@@ -278,6 +349,9 @@ std::size_t TextureCache::textureCount() const {
 }
 
 void TextureCache::removeAllTextures() {
+    for (auto& [name, job] : cacheState().decoding)
+        delete job->texture.get();
+    cacheState().decoding.clear();
     cacheState().textures.clear();
     cacheState().missing.clear();
 }

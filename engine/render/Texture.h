@@ -71,6 +71,10 @@ protected:
     Texture() = default;
 
 private:
+    friend class TextureCache;
+    // Decodes and sorts the pixels (opacity, cells) without touching anything shared, so it can
+    // run on another thread; nullptr and `error` set on failure. Not autoreleased.
+    static Texture* decodeFile(const std::string& path, std::string& error);
     bool adoptSurface(SDL_Surface* surface);
     bool ensurePixels() const;
     void classifyCells();
@@ -99,6 +103,9 @@ public:
     static TextureCache& getInstance();
     // nullptr (and one log line naming the file) when the image cannot be found or decoded.
     Texture* addImage(const std::string& assetName);
+    // Starts decoding these pictures on worker threads, so that a screen built next (the next
+    // level, while a result shows) finds them ready; addImage waits for one still being decoded.
+    void preload(const std::vector<std::string>& assetNames);
     void removeAllTextures();
     // Drops the textures nothing but the cache holds beyond the budget (the director does so once
     // a covered scene has gone, so that the pictures of levels left behind do not pile up).

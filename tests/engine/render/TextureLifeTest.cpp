@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -204,6 +205,44 @@ TEST_F(TextureLifeTest, UnusedPicturesStayWithinTheBudgetLeastRecentlyUsedFirst)
     cache.setUnusedBudget(0);
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.textureCount(), 1u);
+}
+
+TEST_F(TextureLifeTest, PicturesDecodedAheadAreTheOnesAskedForLater) {
+    auto& cache = TextureCache::getInstance();
+    writePicture(dir / "next.png", 320, 200, 80);
+    writePicture(dir / "spare.png", 320, 200, 80);
+    std::filesystem::path broken = dir / "broken.png";
+    {
+        std::ofstream out(broken, std::ios::binary);
+        out << "\x89PNG\r\n\x1a\n not really";
+    }
+    cache.preload({"next.png", "spare.png", "broken.png", "absent.png"});
+    Texture* next = cache.addImage("next.png");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getPixelsWide(), 320);
+    EXPECT_EQ(next->cellColumns(), 5) << "sorted on the worker too";
+    EXPECT_EQ(cache.addImage("next.png"), next);
+    EXPECT_EQ(cache.addImage("broken.png"), nullptr) << "a bad file still fails where it is asked for";
+    EXPECT_EQ(cache.addImage("absent.png"), nullptr);
+
+    Sprite* s = Sprite::createWithTexture(next);
+    s->setPosition(240, 160);
+    scene->addChild(s);
+    const Frame f = render();
+    EXPECT_EQ(f.at(240 - 150, 160 + 50), 0xff0000u);
+
+    // Never asked for: once decoded it joins the cache with the other unused pictures, and so
+    // falls under the budget.
+    for (int i = 0; i < 400 && !cache.contains("spare.png"); ++i) {
+        cache.removeUnusedTextures();
+        SDL_Delay(5);
+    }
+    EXPECT_TRUE(cache.contains("spare.png"));
+    cache.setUnusedBudget(0);
+    Director::getInstance().stepFrame();
+    cache.removeUnusedTextures();
+    EXPECT_FALSE(cache.contains("spare.png")) << "over a budget of nothing";
+    EXPECT_TRUE(cache.contains("next.png")) << "on screen";
 }
 
 } // namespace
