@@ -378,10 +378,18 @@ void Director::stepFrame() {
     }
 }
 
-void Director::renderFrame() {
-    if (!renderer_ || !animating_) return;
+void Director::drawScene() {
+    if (renderer_->wantsOcclusionPass()) {
+        renderer_->beginOcclusionPass();
+        if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+    }
     renderer_->beginFrame();
     if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+}
+
+void Director::renderFrame() {
+    if (!renderer_ || !animating_) return;
+    drawScene();
     renderer_->endFrame();
 }
 
@@ -391,8 +399,7 @@ bool Director::saveScreenshot(const std::string& pngPath) {
         return false;
     }
     // Draw afresh: a window's back buffer is undefined after a present.
-    renderer_->beginFrame();
-    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+    drawScene();
     return renderer_->saveScreenshot(pngPath);
 }
 

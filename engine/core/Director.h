@@ -131,6 +131,9 @@ public:
 
 private:
     Director();
+    // The running scene through the renderer: a pass noting what opaque pictures hide, then the
+    // frame.
+    void drawScene();
     void setNextSceneIfPending();
     void updateProjection();
     // The frame pixel of design point (0, 0), y up from the frame's bottom edge.

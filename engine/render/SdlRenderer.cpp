@@ -90,8 +90,23 @@ void SdlRenderer::setViewport(int x, int y, int width, int height) {
     viewportClips_ = x > 0 || y > 0 || x + width < outputW_ || y + height < outputH_;
 }
 
+void SdlRenderer::beginOcclusionPass() {
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    clips_.clear();
+    recording_ = true;
+    coverPending_ = true;
+    sequence_ = 0;
+    coverColumns_ = (outputW_ + kCoverTile - 1) / kCoverTile;
+    coverRows_ = (outputH_ + kCoverTile - 1) / kCoverTile;
+    cover_.assign(static_cast<std::size_t>(coverColumns_) * static_cast<std::size_t>(coverRows_), -1);
+}
+
 void SdlRenderer::beginFrame() {
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    recording_ = false;
+    useCover_ = coverPending_ && shortcuts_;
+    coverPending_ = false;
+    sequence_ = 0;
     stats_ = {};
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -102,6 +117,7 @@ void SdlRenderer::beginFrame() {
 }
 
 void SdlRenderer::endFrame() {
+    useCover_ = false;
     lastStats_ = stats_;
     SDL_RenderFlush(renderer_);
     if (!target_) SDL_RenderPresent(renderer_);
@@ -159,6 +175,7 @@ void SdlRenderer::setTextureState(const Texture* texture, SDL_Texture* tex, bool
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const TexturedVertex corners[4], BlendMode blend) {
+    ++sequence_;
     if (outsideDrawingArea(corners, 4)) {
         ++stats_.culled;
         return;
@@ -183,12 +200,135 @@ void SdlRenderer::drawQuad(const Texture* texture, const TexturedVertex corners[
     if (nearest && linear_ && texture) ++stats_.nearest;
     if (texture && shortcuts_ && !turned && texture->cellColumns() > 0 && drawCells(texture, corners, blend, nearest))
         return;
+    if (texture && shortcuts_ && !turned && evenlyTinted(corners) &&
+        (corners[1].position - corners[0].position).y == 0.f && (corners[3].position - corners[0].position).x == 0.f) {
+        drawPiece(texture, corners, blend, nearest, nullptr);
+        return;
+    }
+    if (recording_) return;
     if (texture && axisAligned && turned) {
         drawGeometry(texture, tris, 3, blend, nearest);
         drawGeometry(texture, tris + 3, 3, blend, nearest);
         return;
     }
     if (texture && axisAligned && softwareCopy_ && copyRectangle(texture, corners, blend, nearest)) return;
+    drawGeometry(texture, tris, 6, blend, nearest);
+}
+
+void SdlRenderer::noteCover(const TexturedVertex q[4]) {
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        minX = std::min(minX, pixelX(q[i].position)), maxX = std::max(maxX, pixelX(q[i].position));
+        minY = std::min(minY, pixelY(q[i].position)), maxY = std::max(maxY, pixelY(q[i].position));
+    }
+    const PixelRect area = drawingArea();
+    minX = std::max(minX, static_cast<float>(area.x)), maxX = std::min(maxX, static_cast<float>(area.x + area.w));
+    minY = std::max(minY, static_cast<float>(area.y)), maxY = std::min(maxY, static_cast<float>(area.y + area.h));
+    if (!(maxX > minX && maxY > minY)) return;
+    const float t = static_cast<float>(kCoverTile);
+    // Only tiles wholly inside count.
+    const int x0 = std::max(0, static_cast<int>(std::ceil(minX / t))), x1 = std::min(coverColumns_, static_cast<int>(std::floor(maxX / t)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(minY / t))), y1 = std::min(coverRows_, static_cast<int>(std::floor(maxY / t)));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            int& c = cover_[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverColumns_) + static_cast<std::size_t>(x)];
+            c = std::max(c, sequence_);
+        }
+}
+
+void SdlRenderer::drawPiece(const Texture* texture, const TexturedVertex q[4], BlendMode blend, bool nearest, const Box* whole) {
+    if (recording_) {
+        if (blend == BlendMode::None) noteCover(q);
+        return;
+    }
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        minX = std::min(minX, pixelX(q[i].position)), maxX = std::max(maxX, pixelX(q[i].position));
+        minY = std::min(minY, pixelY(q[i].position)), maxY = std::max(maxY, pixelY(q[i].position));
+    }
+    const float t = static_cast<float>(kCoverTile);
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX / t))), x1 = std::min(coverColumns_, static_cast<int>(std::ceil(maxX / t)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY / t))), y1 = std::min(coverRows_, static_cast<int>(std::ceil(maxY / t)));
+    if (!useCover_ || !(maxX > minX && maxY > minY) || x1 <= x0 || y1 <= y0 ||
+        cover_.size() != static_cast<std::size_t>(coverColumns_) * static_cast<std::size_t>(coverRows_)) {
+        issuePiece(texture, q, blend, nearest, whole);
+        return;
+    }
+    const auto hidden = [&](int x, int y) {
+        return cover_[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverColumns_) + static_cast<std::size_t>(x)] > sequence_;
+    };
+    bool any = false;
+    for (int y = y0; y < y1 && !any; ++y)
+        for (int x = x0; x < x1 && !any; ++x) any = hidden(x, y);
+    if (!any) {
+        issuePiece(texture, q, blend, nearest, whole);
+        return;
+    }
+    // The piece's corners, by side: pixel x (y) runs from the corner at minX (minY).
+    int left = 0, top = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (pixelX(q[i].position) < pixelX(q[left].position)) left = i;
+        if (pixelY(q[i].position) < pixelY(q[top].position)) top = i;
+    }
+    int right = 0, bottom = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (pixelX(q[i].position) > pixelX(q[right].position)) right = i;
+        if (pixelY(q[i].position) > pixelY(q[bottom].position)) bottom = i;
+    }
+    const float uLeft = q[left].texCoord.x, uRight = q[right].texCoord.x;
+    const float vTop = q[top].texCoord.y, vBottom = q[bottom].texCoord.y;
+    const Box box = whole ? *whole : Box{minX, minY, maxX, maxY};
+    // Runs of visible tiles, one band of rows while the runs stay alike.
+    std::vector<std::pair<int, int>> runs, previous;
+    float bandTop = 0.f;
+    const auto flush = [&](float bandBottom) {
+        for (const auto& [a, b] : previous) {
+            const float px0 = std::max(minX, static_cast<float>(a) * t), px1 = std::min(maxX, static_cast<float>(b) * t);
+            const float py0 = bandTop, py1 = bandBottom;
+            if (!(px1 > px0 && py1 > py0)) continue;
+            TexturedVertex p[4];
+            for (int i = 0; i < 4; ++i) {
+                const bool atLeft = pixelX(q[i].position) <= minX, atTop = pixelY(q[i].position) <= minY;
+                const float px = atLeft ? px0 : px1, py = atTop ? py0 : py1;
+                const float u = uLeft + (uRight - uLeft) * ((px - minX) / (maxX - minX));
+                const float v = vTop + (vBottom - vTop) * ((py - minY) / (maxY - minY));
+                p[i] = {{(px - offsetX_) / scale_, (static_cast<float>(outputH_) - py - offsetY_) / scale_}, {u, v}, q[i].color};
+            }
+            issuePiece(texture, p, blend, nearest, &box);
+        }
+    };
+    for (int y = y0; y <= y1; ++y) {
+        runs.clear();
+        if (y < y1) {
+            for (int x = x0; x < x1;) {
+                if (hidden(x, y)) {
+                    ++x;
+                    ++stats_.hidden;
+                    continue;
+                }
+                int end = x + 1;
+                while (end < x1 && !hidden(end, y)) ++end;
+                runs.emplace_back(x, end);
+                x = end;
+            }
+        }
+        if (y == y0) {
+            previous = runs;
+            bandTop = minY;
+            continue;
+        }
+        if (y < y1 && runs == previous) continue;
+        const float edge = y < y1 ? static_cast<float>(y) * t : maxY;
+        flush(edge);
+        previous = runs;
+        bandTop = edge;
+    }
+}
+
+void SdlRenderer::issuePiece(const Texture* texture, const TexturedVertex q[4], BlendMode blend, bool nearest, const Box* whole) {
+    if (outsideDrawingArea(q, 4)) return;
+    if (softwareCopy_ && copyRectangle(texture, q, blend, nearest, whole)) return;
+    const TexturedVertex tris[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
     drawGeometry(texture, tris, 6, blend, nearest);
 }
 
@@ -244,9 +384,7 @@ bool SdlRenderer::drawCells(const Texture* texture, const TexturedVertex c[4], B
             }
             const BlendMode mode = cover == Texture::Cover::Opaque && untinted ? BlendMode::None : blend;
             if (mode == BlendMode::None) ++stats_.opaque;
-            if (softwareCopy_ && copyRectangle(texture, q, mode, nearest, &whole)) continue;
-            const TexturedVertex tris[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
-            drawGeometry(texture, tris, 6, mode, nearest);
+            drawPiece(texture, q, mode, nearest, &whole);
         }
     }
     return true;
@@ -319,7 +457,8 @@ bool SdlRenderer::copyRectangle(const Texture* texture, const TexturedVertex c[4
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend) {
-    if (count < 3) return;
+    ++sequence_;
+    if (count < 3 || recording_) return;
     if (outsideDrawingArea(vertices, count)) {
         ++stats_.culled;
         return;

@@ -58,10 +58,16 @@ public:
         int culled = 0;
         int opaque = 0;
         int nearest = 0;
+        int hidden = 0;  // pieces left out under later opaque ones
         double pixels = 0;  // area covered by what was sent, in pixels (before clipping)
     };
     const FrameStats& lastFrameStats() const { return lastStats_; }
 
+    // A pass over the frame that draws nothing but notes where opaque pictures will cover what
+    // the frame draws before them; the next frame (the same draws, in the same order) then
+    // leaves out what they hide.
+    void beginOcclusionPass();
+    bool wantsOcclusionPass() const { return shortcuts_; }
     void beginFrame();
     void endFrame();
 
@@ -94,6 +100,11 @@ private:
     bool outsideDrawingArea(const TexturedVertex* vertices, int count) const;
     // The part of a pixel box inside the area drawn to, 0..1.
     double visibleShare(float minX, float minY, float maxX, float maxY) const;
+    // An upright piece of a picture: left out where later opaque draws cover it, else drawn.
+    void drawPiece(const Texture* texture, const TexturedVertex q[4], BlendMode blend, bool nearest, const Box* whole);
+    void issuePiece(const Texture* texture, const TexturedVertex q[4], BlendMode blend, bool nearest, const Box* whole);
+    // In the occlusion pass: an opaque pixel rectangle drawn by the current draw.
+    void noteCover(const TexturedVertex q[4]);
     // The blend an opaque picture, untinted, can do without.
     BlendMode effectiveBlend(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend);
     void setTextureState(const Texture* texture, SDL_Texture* tex, bool nearest, BlendMode blend);
@@ -108,6 +119,15 @@ private:
     float offsetY_ = 0.f;
     bool linear_ = true;
     bool shortcuts_ = true;
+    bool recording_ = false;
+    bool coverPending_ = false;
+    bool useCover_ = false;
+    int sequence_ = 0;
+    static constexpr int kCoverTile = 32;
+    int coverColumns_ = 0;
+    int coverRows_ = 0;
+    // Per 32-pixel tile of the output: the last draw that covers all of it with opaque pixels.
+    std::vector<int> cover_;
     bool softwareCopy_ = false;
     int outputW_ = 0;
     int outputH_ = 0;
