@@ -1,5 +1,5 @@
 // Every level's first frames drawn with the renderer's shortcuts (culling, unblended opaque
-// pictures and cells, nearest sampling at 1:1) look like the same frames drawn plainly, in the
+// pictures and cells, nothing drawn under later opaque pictures, nearest sampling at 1:1) look like the same frames drawn plainly, in the
 // software view and in a real window's renderer; a view made again draws them again, not black.
 #include "support/GameFixture.h"
 
@@ -65,6 +65,7 @@ TEST_P(LevelRenderTest, ShortcutsKeepTheLookAndANewViewDrawsItAgain) {
     EXPECT_LT(meanDifference(plain, quick), 1.0) << "software view";
     EXPECT_LT(blackShare(quick), 0.002);
     EXPECT_GT(quick.stats.opaque, 0) << "the backdrop at least goes unblended";
+    EXPECT_GT(quick.stats.hidden, 0) << "the ground hides part of the backdrop";
     EXPECT_LT(quick.stats.pixels, plain.stats.pixels) << "less is filled";
 
 #if !defined(__SANITIZE_ADDRESS__)
