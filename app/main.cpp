@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
 
     engine::Director& director = engine::Director::getInstance();
     director.setPreferredFrameSize(options.windowWidth, options.windowHeight, options.fullscreen);
+    // Measures the game, not the display's refresh.
+    if (options.benchmark) director.setVsync(false);
     if (options.headless && !director.createHeadlessView(options.windowWidth, options.windowHeight)) return 1;
 
     try {

@@ -104,6 +104,10 @@ void Application::handleEvent(const SDL_Event& e) {
         default: break;
         }
         return;
+    case SDL_RENDER_DEVICE_RESET:
+        // The device took every texture with it.
+        director.recreateRenderer();
+        return;
     case SDL_KEYDOWN:
         if (!e.key.repeat && std::find(fullscreenKeys_.begin(), fullscreenKeys_.end(), e.key.keysym.sym) != fullscreenKeys_.end()) {
             director.setFullscreen(!director.isFullscreen());

@@ -16,6 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -54,7 +57,60 @@ bool windowManagerRuns(SDL_Window* window) {
 #endif
 }
 
+int driverIndex(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::string(info.name) == name) return i;
+    }
+    return -1;
+}
+
+// OpenGL fills a frame several times faster than SDL's software renderer wherever a GL driver
+// exists (even Mesa's software one); SDL_RENDER_DRIVER, when set, is SDL's to follow.
+SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
+    const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Renderer* r = nullptr;
+    if (hint && *hint) {
+        r = SDL_CreateRenderer(window, -1, sync);
+        if (!r) log::warning(std::string("The renderer asked for (") + hint + ") did not start: " + SDL_GetError());
+    }
+    for (const char* name : {"opengl", "opengles2"}) {
+        if (r) break;
+        const int index = driverIndex(name);
+        if (index >= 0) r = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | sync);
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
+    if (!r) r = SDL_CreateRenderer(window, driverIndex("software"), SDL_RENDERER_SOFTWARE);
+    if (!r) return nullptr;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        log::debug(std::string("renderer: ") + (info.name ? info.name : "?") +
+                   ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync on" : ", vsync off") +
+                   ", largest texture " + std::to_string(info.max_texture_width) + " x " +
+                   std::to_string(info.max_texture_height));
+    }
+    return r;
+}
+
 }  // namespace
+
+std::string Director::rendererName() const { return renderer_ ? renderer_->driverName() : ""; }
+
+bool Director::recreateRenderer() {
+    if (!renderer_) return false;
+    if (!window_) return createHeadlessView(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
+    renderer_.reset();
+    SDL_Renderer* r = createWindowRenderer(window_, vsync_);
+    if (!r) {
+        log::error(std::string("Cannot create a renderer again: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(r, nullptr);
+    renderer_->setLinearFiltering(true);
+    frameSizeChanged();
+    return true;
+}
 
 Director& Director::getInstance() {
     // Never destroyed: nodes released during static destruction still reach the scheduler.
@@ -62,7 +118,14 @@ Director& Director::getInstance() {
     return *instance;
 }
 
-Director::Director() = default;
+Director::Director() {
+#ifdef __GLIBC__
+    // Decoded pictures are megabytes each and freed once uploaded. glibc would raise its mmap
+    // threshold after the first such free and keep later ones in its heaps (one per decoding
+    // thread), holding on to tens of MiB that nothing uses; fixed, they go back at once.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 // --- views -------------------------------------------------------------------------------------
 
@@ -94,8 +157,7 @@ bool Director::createWindowView(const std::string& title, const std::string& ico
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* r = createWindowRenderer(window_, vsync_);
     if (!r) {
         log::error(std::string("Cannot create a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window_);
@@ -316,10 +378,18 @@ void Director::stepFrame() {
     }
 }
 
-void Director::renderFrame() {
-    if (!renderer_ || !animating_) return;
+void Director::drawScene() {
+    if (renderer_->wantsOcclusionPass()) {
+        renderer_->beginOcclusionPass();
+        if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+    }
     renderer_->beginFrame();
     if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+}
+
+void Director::renderFrame() {
+    if (!renderer_ || !animating_) return;
+    drawScene();
     renderer_->endFrame();
 }
 
@@ -329,8 +399,7 @@ bool Director::saveScreenshot(const std::string& pngPath) {
         return false;
     }
     // Draw afresh: a window's back buffer is undefined after a present.
-    renderer_->beginFrame();
-    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+    drawScene();
     return renderer_->saveScreenshot(pngPath);
 }
 

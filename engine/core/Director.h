@@ -47,6 +47,15 @@ public:
     void setPreferredFrameSize(int width, int height, bool fullscreen);
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const { return fullscreen_; }
+    // Whether a window's renderer waits for the display's refresh (default on; set before
+    // createWindowView). SDL_RENDER_VSYNC in the environment overrides it.
+    void setVsync(bool vsync) { vsync_ = vsync; }
+    // The window's renderer: SDL_RENDER_DRIVER when set, else OpenGL where it starts, else
+    // software. Its name, or "" with no view.
+    std::string rendererName() const;
+    // A renderer that lost its textures (a reset graphics device): made again, and every picture
+    // uploads again on its next draw.
+    bool recreateRenderer();
     // Closes the view (window or surface) and everything drawn with it.
     void destroyView();
     SDL_Window* getWindow() const { return window_; }
@@ -122,6 +131,9 @@ public:
 
 private:
     Director();
+    // The running scene through the renderer: a pass noting what opaque pictures hide, then the
+    // frame.
+    void drawScene();
     void setNextSceneIfPending();
     void updateProjection();
     // The frame pixel of design point (0, 0), y up from the frame's bottom edge.
@@ -155,6 +167,7 @@ private:
     int minimumWidth_ = 0;
     int minimumHeight_ = 0;
     bool fullscreen_ = false;
+    bool vsync_ = true;
     // Fullscreen done by hand (no window manager): the window's place and size to go back to.
     bool coveringDisplay_ = false;
     struct {

@@ -29,11 +29,22 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
     }
     return SDL_BLENDMODE_BLEND;
 }
+bool evenlyTinted(const TexturedVertex c[4]) {
+    for (int i = 1; i < 4; ++i)
+        if (!(c[i].color.r == c[0].color.r && c[i].color.g == c[0].color.g && c[i].color.b == c[0].color.b &&
+              c[i].color.a == c[0].color.a))
+            return false;
+    return true;
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
     : renderer_(renderer), target_(target), generation_(++g_generation) {
     g_current = this;
+    // Software rendering fills upright rectangles far faster through its scaled copy than as
+    // triangles.
+    softwareCopy_ = target_ != nullptr || driverName() == "software";
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -47,6 +58,12 @@ SdlRenderer::~SdlRenderer() {
 
 SdlRenderer* SdlRenderer::current() { return g_current; }
 std::uint64_t SdlRenderer::currentGeneration() { return g_current ? g_current->generation_ : 0; }
+
+std::string SdlRenderer::driverName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
+    return info.name;
+}
 
 int SdlRenderer::outputWidth() const {
     int w = 0, h = 0;
@@ -64,14 +81,33 @@ void SdlRenderer::setProjection(float scale, float offsetX, float offsetY) {
     scale_ = scale;
     offsetX_ = offsetX;
     offsetY_ = offsetY;
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
 }
 
 void SdlRenderer::setViewport(int x, int y, int width, int height) {
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     viewport_ = {x, y, std::max(0, width), std::max(0, height)};
-    viewportClips_ = x > 0 || y > 0 || x + width < outputWidth() || y + height < outputHeight();
+    viewportClips_ = x > 0 || y > 0 || x + width < outputW_ || y + height < outputH_;
+}
+
+void SdlRenderer::beginOcclusionPass() {
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    clips_.clear();
+    recording_ = true;
+    coverPending_ = true;
+    sequence_ = 0;
+    coverColumns_ = (outputW_ + kCoverTile - 1) / kCoverTile;
+    coverRows_ = (outputH_ + kCoverTile - 1) / kCoverTile;
+    cover_.assign(static_cast<std::size_t>(coverColumns_) * static_cast<std::size_t>(coverRows_), -1);
 }
 
 void SdlRenderer::beginFrame() {
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    recording_ = false;
+    useCover_ = coverPending_ && shortcuts_;
+    coverPending_ = false;
+    sequence_ = 0;
+    stats_ = {};
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -81,11 +117,70 @@ void SdlRenderer::beginFrame() {
 }
 
 void SdlRenderer::endFrame() {
+    useCover_ = false;
+    lastStats_ = stats_;
     SDL_RenderFlush(renderer_);
     if (!target_) SDL_RenderPresent(renderer_);
 }
 
+SdlRenderer::PixelRect SdlRenderer::drawingArea() const {
+    return !clips_.empty() ? clips_.back() : viewportClips_ ? viewport_ : PixelRect{0, 0, outputW_, outputH_};
+}
+
+bool SdlRenderer::outsideDrawingArea(const TexturedVertex* vertices, int count) const {
+    if (!shortcuts_ || count <= 0) return false;
+    float minX = pixelX(vertices[0].position), maxX = minX;
+    float minY = pixelY(vertices[0].position), maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        const float x = pixelX(vertices[i].position), y = pixelY(vertices[i].position);
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    const PixelRect area = drawingArea();
+    // NaN compares false everywhere, so a broken quad is left to the checks that follow.
+    return maxX <= static_cast<float>(area.x) || minX >= static_cast<float>(area.x + area.w) ||
+           maxY <= static_cast<float>(area.y) || minY >= static_cast<float>(area.y + area.h);
+}
+
+double SdlRenderer::visibleShare(float minX, float minY, float maxX, float maxY) const {
+    const PixelRect area = drawingArea();
+    const double w = std::max(0.f, std::min(maxX, static_cast<float>(area.x + area.w)) - std::max(minX, static_cast<float>(area.x)));
+    const double h = std::max(0.f, std::min(maxY, static_cast<float>(area.y + area.h)) - std::max(minY, static_cast<float>(area.y)));
+    const double whole = static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY);
+    return whole > 0 ? w * h / whole : 0;
+}
+
+BlendMode SdlRenderer::effectiveBlend(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend) {
+    if (!shortcuts_ || !texture || !texture->isOpaque() || (blend != BlendMode::Alpha && blend != BlendMode::Premultiplied))
+        return blend;
+    for (int i = 0; i < count; ++i)
+        if (vertices[i].color.a < 1.f) return blend;
+    ++stats_.opaque;
+    return BlendMode::None;
+}
+
+void SdlRenderer::setTextureState(const Texture* texture, SDL_Texture* tex, bool nearest, BlendMode blend) {
+    // Setting a texture's mode can cost a state change in the driver even when it is unchanged.
+    const int scale = nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (texture->sdlScaleMode != scale) {
+        SDL_SetTextureScaleMode(tex, static_cast<SDL_ScaleMode>(scale));
+        texture->sdlScaleMode = scale;
+    }
+    const int mode = static_cast<int>(blend);
+    if (texture->sdlBlendMode != mode) {
+        // Not every backend has custom modes (the software one): plain blending is the fallback.
+        if (SDL_SetTextureBlendMode(tex, sdlBlend(blend)) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        texture->sdlBlendMode = mode;
+    }
+}
+
 void SdlRenderer::drawQuad(const Texture* texture, const TexturedVertex corners[4], BlendMode blend) {
+    ++sequence_;
+    if (outsideDrawingArea(corners, 4)) {
+        ++stats_.culled;
+        return;
+    }
+    blend = effectiveBlend(texture, corners, 4, blend);
     const TexturedVertex tris[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
     // SDL turns an axis-aligned pair of triangles into a plain copy and then ignores a quarter-turned
     // texture mapping (a sprite rotated by 90 degrees): draw such quads one triangle at a time.
@@ -93,13 +188,206 @@ void SdlRenderer::drawQuad(const Texture* texture, const TexturedVertex corners[
     const Vec2 uvEdge = corners[1].texCoord - corners[0].texCoord;
     const bool axisAligned = std::fabs(edge.x) < 1e-3f || std::fabs(edge.y) < 1e-3f;
     const bool turned = (std::fabs(edge.x) > std::fabs(edge.y)) != (std::fabs(uvEdge.x) > std::fabs(uvEdge.y));
-    if (texture && axisAligned && turned) {
-        drawTriangles(texture, tris, 3, blend);
-        drawTriangles(texture, tris + 3, 3, blend);
+    bool nearest = !linear_ || (texture && !texture->isLinearFilter());
+    if (texture && !nearest && shortcuts_ && axisAligned && !turned) {
+        // Drawn at its own pixel size (within a thousandth), a picture looks the same sampled nearest.
+        const Vec2 side = corners[3].position - corners[0].position;
+        const float texW = std::fabs(uvEdge.x) * static_cast<float>(texture->getPixelsWide());
+        const float texH = std::fabs((corners[3].texCoord - corners[0].texCoord).y) * static_cast<float>(texture->getPixelsHigh());
+        const float pixW = std::fabs(edge.x + edge.y) * scale_, pixH = std::fabs(side.x + side.y) * scale_;
+        nearest = texW > 0.f && texH > 0.f && std::fabs(pixW - texW) <= 1e-3f * texW && std::fabs(pixH - texH) <= 1e-3f * texH;
+    }
+    if (nearest && linear_ && texture) ++stats_.nearest;
+    if (texture && shortcuts_ && !turned && texture->cellColumns() > 0 && drawCells(texture, corners, blend, nearest))
+        return;
+    if (texture && shortcuts_ && !turned && evenlyTinted(corners) &&
+        (corners[1].position - corners[0].position).y == 0.f && (corners[3].position - corners[0].position).x == 0.f) {
+        drawPiece(texture, corners, blend, nearest, nullptr);
         return;
     }
-    if (texture && axisAligned && target_ && copyRectangle(texture, corners, blend)) return;
-    drawTriangles(texture, tris, 6, blend);
+    if (recording_) return;
+    if (texture && axisAligned && turned) {
+        drawGeometry(texture, tris, 3, blend, nearest);
+        drawGeometry(texture, tris + 3, 3, blend, nearest);
+        return;
+    }
+    if (texture && axisAligned && softwareCopy_ && copyRectangle(texture, corners, blend, nearest)) return;
+    drawGeometry(texture, tris, 6, blend, nearest);
+}
+
+void SdlRenderer::noteCover(const TexturedVertex q[4]) {
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        minX = std::min(minX, pixelX(q[i].position)), maxX = std::max(maxX, pixelX(q[i].position));
+        minY = std::min(minY, pixelY(q[i].position)), maxY = std::max(maxY, pixelY(q[i].position));
+    }
+    const PixelRect area = drawingArea();
+    minX = std::max(minX, static_cast<float>(area.x)), maxX = std::min(maxX, static_cast<float>(area.x + area.w));
+    minY = std::max(minY, static_cast<float>(area.y)), maxY = std::min(maxY, static_cast<float>(area.y + area.h));
+    if (!(maxX > minX && maxY > minY)) return;
+    const float t = static_cast<float>(kCoverTile);
+    // Only tiles wholly inside count.
+    const int x0 = std::max(0, static_cast<int>(std::ceil(minX / t))), x1 = std::min(coverColumns_, static_cast<int>(std::floor(maxX / t)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(minY / t))), y1 = std::min(coverRows_, static_cast<int>(std::floor(maxY / t)));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            int& c = cover_[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverColumns_) + static_cast<std::size_t>(x)];
+            c = std::max(c, sequence_);
+        }
+}
+
+void SdlRenderer::drawPiece(const Texture* texture, const TexturedVertex q[4], BlendMode blend, bool nearest, const Box* whole) {
+    if (recording_) {
+        if (blend == BlendMode::None) noteCover(q);
+        return;
+    }
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        minX = std::min(minX, pixelX(q[i].position)), maxX = std::max(maxX, pixelX(q[i].position));
+        minY = std::min(minY, pixelY(q[i].position)), maxY = std::max(maxY, pixelY(q[i].position));
+    }
+    const float t = static_cast<float>(kCoverTile);
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX / t))), x1 = std::min(coverColumns_, static_cast<int>(std::ceil(maxX / t)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY / t))), y1 = std::min(coverRows_, static_cast<int>(std::ceil(maxY / t)));
+    if (!useCover_ || !(maxX > minX && maxY > minY) || x1 <= x0 || y1 <= y0 ||
+        cover_.size() != static_cast<std::size_t>(coverColumns_) * static_cast<std::size_t>(coverRows_)) {
+        issuePiece(texture, q, blend, nearest, whole);
+        return;
+    }
+    const auto hidden = [&](int x, int y) {
+        return cover_[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverColumns_) + static_cast<std::size_t>(x)] > sequence_;
+    };
+    bool any = false;
+    for (int y = y0; y < y1 && !any; ++y)
+        for (int x = x0; x < x1 && !any; ++x) any = hidden(x, y);
+    if (!any) {
+        issuePiece(texture, q, blend, nearest, whole);
+        return;
+    }
+    // The piece's corners, by side: pixel x (y) runs from the corner at minX (minY).
+    int left = 0, top = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (pixelX(q[i].position) < pixelX(q[left].position)) left = i;
+        if (pixelY(q[i].position) < pixelY(q[top].position)) top = i;
+    }
+    int right = 0, bottom = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (pixelX(q[i].position) > pixelX(q[right].position)) right = i;
+        if (pixelY(q[i].position) > pixelY(q[bottom].position)) bottom = i;
+    }
+    const float uLeft = q[left].texCoord.x, uRight = q[right].texCoord.x;
+    const float vTop = q[top].texCoord.y, vBottom = q[bottom].texCoord.y;
+    const Box box = whole ? *whole : Box{minX, minY, maxX, maxY};
+    // Runs of visible tiles, one band of rows while the runs stay alike.
+    std::vector<std::pair<int, int>> runs, previous;
+    float bandTop = 0.f;
+    const auto flush = [&](float bandBottom) {
+        for (const auto& [a, b] : previous) {
+            const float px0 = std::max(minX, static_cast<float>(a) * t), px1 = std::min(maxX, static_cast<float>(b) * t);
+            const float py0 = bandTop, py1 = bandBottom;
+            if (!(px1 > px0 && py1 > py0)) continue;
+            TexturedVertex p[4];
+            for (int i = 0; i < 4; ++i) {
+                const bool atLeft = pixelX(q[i].position) <= minX, atTop = pixelY(q[i].position) <= minY;
+                const float px = atLeft ? px0 : px1, py = atTop ? py0 : py1;
+                const float u = uLeft + (uRight - uLeft) * ((px - minX) / (maxX - minX));
+                const float v = vTop + (vBottom - vTop) * ((py - minY) / (maxY - minY));
+                p[i] = {{(px - offsetX_) / scale_, (static_cast<float>(outputH_) - py - offsetY_) / scale_}, {u, v}, q[i].color};
+            }
+            issuePiece(texture, p, blend, nearest, &box);
+        }
+    };
+    for (int y = y0; y <= y1; ++y) {
+        runs.clear();
+        if (y < y1) {
+            for (int x = x0; x < x1;) {
+                if (hidden(x, y)) {
+                    ++x;
+                    ++stats_.hidden;
+                    continue;
+                }
+                int end = x + 1;
+                while (end < x1 && !hidden(end, y)) ++end;
+                runs.emplace_back(x, end);
+                x = end;
+            }
+        }
+        if (y == y0) {
+            previous = runs;
+            bandTop = minY;
+            continue;
+        }
+        if (y < y1 && runs == previous) continue;
+        const float edge = y < y1 ? static_cast<float>(y) * t : maxY;
+        flush(edge);
+        previous = runs;
+        bandTop = edge;
+    }
+}
+
+void SdlRenderer::issuePiece(const Texture* texture, const TexturedVertex q[4], BlendMode blend, bool nearest, const Box* whole) {
+    if (outsideDrawingArea(q, 4)) return;
+    if (softwareCopy_ && copyRectangle(texture, q, blend, nearest, whole)) return;
+    const TexturedVertex tris[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+    drawGeometry(texture, tris, 6, blend, nearest);
+}
+
+bool SdlRenderer::drawCells(const Texture* texture, const TexturedVertex c[4], BlendMode blend, bool nearest) {
+    if (blend != BlendMode::Alpha && blend != BlendMode::Premultiplied) return false;
+    const Vec2 uv0 = c[0].texCoord, uv1 = c[1].texCoord, uv3 = c[3].texCoord;
+    const float du = uv1.x - uv0.x, dv = uv3.y - uv0.y;
+    if (std::fabs(uv1.y - uv0.y) > 1e-6f || std::fabs(uv3.x - uv0.x) > 1e-6f || std::fabs(du) < 1e-6f ||
+        std::fabs(dv) < 1e-6f || std::fabs((c[2].texCoord - uv1).x) > 1e-6f || std::fabs((c[2].texCoord - uv3).y) > 1e-6f)
+        return false;
+    if (!evenlyTinted(c)) return false;
+    const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
+    const float ua = std::min(uv0.x, uv1.x) * tw, ub = std::max(uv0.x, uv1.x) * tw;
+    const float va = std::min(uv0.y, uv3.y) * th, vb = std::max(uv0.y, uv3.y) * th;
+    const float cs = static_cast<float>(Texture::kCellSize);
+    const int col0 = std::clamp(static_cast<int>(std::floor(ua / cs)), 0, texture->cellColumns());
+    const int col1 = std::clamp(static_cast<int>(std::ceil(ub / cs)), 0, texture->cellColumns());
+    const int row0 = std::clamp(static_cast<int>(std::floor(va / cs)), 0, texture->cellRows());
+    const int row1 = std::clamp(static_cast<int>(std::ceil(vb / cs)), 0, texture->cellRows());
+    const Vec2 p0 = c[0].position, alongU = c[1].position - p0, alongV = c[3].position - p0;
+    // Only an exactly upright quad: there the pieces' corners that meet another piece's side lie
+    // exactly on it, so no pixel falls between them.
+    if (alongU.y != 0.f || alongV.x != 0.f) return false;
+    // One formula for every corner, so runs that meet share their edges exactly.
+    const auto at = [&](float u, float v) {
+        return p0 + alongU * ((u / tw - uv0.x) / du) + alongV * ((v / th - uv0.y) / dv);
+    };
+    const bool untinted = c[0].color.a >= 1.f;
+    Box whole{1e30f, 1e30f, -1e30f, -1e30f};
+    for (int i = 0; i < 4; ++i) {
+        whole.minX = std::min(whole.minX, pixelX(c[i].position)), whole.maxX = std::max(whole.maxX, pixelX(c[i].position));
+        whole.minY = std::min(whole.minY, pixelY(c[i].position)), whole.maxY = std::max(whole.maxY, pixelY(c[i].position));
+    }
+    for (int row = row0; row < row1; ++row) {
+        const float v0 = std::max(va, static_cast<float>(row) * cs), v1 = std::min(vb, static_cast<float>(row + 1) * cs);
+        if (v1 <= v0) continue;
+        for (int col = col0; col < col1;) {
+            const Texture::Cover cover = texture->cellCover(col, row);
+            int end = col + 1;
+            while (end < col1 && texture->cellCover(end, row) == cover) ++end;
+            const float u0 = std::max(ua, static_cast<float>(col) * cs), u1 = std::min(ub, static_cast<float>(end) * cs);
+            col = end;
+            if (cover == Texture::Cover::Clear || u1 <= u0) continue;
+            TexturedVertex q[4];
+            for (int i = 0; i < 4; ++i) {
+                const float u = c[i].texCoord.x * tw <= ua + 1e-3f ? u0 : u1;
+                const float v = c[i].texCoord.y * th <= va + 1e-3f ? v0 : v1;
+                q[i] = {at(u, v), {u / tw, v / th}, c[i].color};
+            }
+            if (outsideDrawingArea(q, 4)) {
+                ++stats_.culled;
+                continue;
+            }
+            const BlendMode mode = cover == Texture::Cover::Opaque && untinted ? BlendMode::None : blend;
+            if (mode == BlendMode::None) ++stats_.opaque;
+            drawPiece(texture, q, mode, nearest, &whole);
+        }
+    }
+    return true;
 }
 
 namespace {
@@ -129,24 +417,20 @@ bool keepVisibleTexels(SDL_Rect& src, SDL_FRect& dst, int flip, float width, flo
 // SDL 2.26's software renderer reads past the texture when it shrinks a textured quad that reaches
 // the target's edges (a backdrop stretched over a 3:2 frame crashes it); an upright, evenly tinted
 // rectangle goes through its scaled copy instead, which clips correctly.
-bool SdlRenderer::copyRectangle(const Texture* texture, const TexturedVertex c[4], BlendMode blend) {
-    for (int i = 1; i < 4; ++i) {
-        if (!(c[i].color.r == c[0].color.r && c[i].color.g == c[0].color.g && c[i].color.b == c[0].color.b &&
-              c[i].color.a == c[0].color.a))
-            return false;
-    }
+bool SdlRenderer::copyRectangle(const Texture* texture, const TexturedVertex c[4], BlendMode blend, bool nearest,
+                                const Box* whole) {
+    if (!evenlyTinted(c)) return false;
     const Vec2 side = c[2].position - c[1].position;
     if (std::fabs(side.x) >= 1e-3f && std::fabs(side.y) >= 1e-3f) return false;
     SDL_Texture* tex = texture->sdlTexture();
     if (!tex) return true;
 
-    const int h = outputHeight();
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     float minU = 1.f, maxU = 0.f, minV = 1.f, maxV = 0.f;
     int left = 0, top = 0;
     for (int i = 0; i < 4; ++i) {
-        const float x = c[i].position.x * scale_ + offsetX_;
-        const float y = static_cast<float>(h) - (c[i].position.y * scale_ + offsetY_);
+        const float x = pixelX(c[i].position);
+        const float y = pixelY(c[i].position);
         if (!std::isfinite(x) || !std::isfinite(y)) return true;
         if (x < minX) minX = x, left = i;
         if (y < minY) minY = y, top = i;
@@ -163,6 +447,16 @@ bool SdlRenderer::copyRectangle(const Texture* texture, const TexturedVertex c[4
     SDL_Rect src{static_cast<int>(std::lround(minU * tw)), static_cast<int>(std::lround(minV * th)),
                  static_cast<int>(std::lround((maxU - minU) * tw)), static_cast<int>(std::lround((maxV - minV) * th))};
     if (src.w <= 0 || src.h <= 0) return true;
+    if (whole) {
+        // SDL cuts a position and a size to whole pixels each on its own, so two pieces side by
+        // side could leave a gap: the pieces share the whole picture's cut rectangle instead.
+        const float x0 = std::trunc(whole->minX), w = std::trunc(whole->maxX - whole->minX);
+        const float y0 = std::trunc(whole->minY), hh = std::trunc(whole->maxY - whole->minY);
+        const auto mapX = [&](float x) { return x0 + std::round((x - whole->minX) / (whole->maxX - whole->minX) * w); };
+        const auto mapY = [&](float y) { return y0 + std::round((y - whole->minY) / (whole->maxY - whole->minY) * hh); };
+        minX = mapX(minX), maxX = mapX(maxX), minY = mapY(minY), maxY = mapY(maxY);
+        if (maxX <= minX || maxY <= minY) return true;
+    }
     SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
     int flip = SDL_FLIP_NONE;
     // The leftmost (topmost) corner carries the largest u (v) when the picture is mirrored.
@@ -172,32 +466,50 @@ bool SdlRenderer::copyRectangle(const Texture* texture, const TexturedVertex c[4
     // clips: a backdrop stretched over a tall narrow frame (1 x 16384) made a 1.6 GB one. A copy far
     // larger than the frame is cut to the whole texels that reach it. Ordinary copies are left
     // as they are: a cut one samples its texels at a slightly different phase.
-    const float outW = static_cast<float>(outputWidth()), outH = static_cast<float>(h);
+    const float outW = static_cast<float>(outputWidth()), outH = static_cast<float>(outputHeight());
     if (static_cast<double>(dst.w) * dst.h > 4.0 * outW * outH + double{1 << 20} &&
         !keepVisibleTexels(src, dst, flip, outW, outH))
         return true;
 
-    SDL_SetTextureScaleMode(tex, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    if (SDL_SetTextureBlendMode(tex, sdlBlend(blend)) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(tex, toByte(c[0].color.r), toByte(c[0].color.g), toByte(c[0].color.b));
-    SDL_SetTextureAlphaMod(tex, toByte(c[0].color.a));
+    setTextureState(texture, tex, nearest, blend);
+    const Uint8 r = toByte(c[0].color.r), g = toByte(c[0].color.g), b = toByte(c[0].color.b), a = toByte(c[0].color.a);
+    const bool tinted = r != 255 || g != 255 || b != 255 || a != 255;
+    if (tinted) {
+        SDL_SetTextureColorMod(tex, r, g, b);
+        SDL_SetTextureAlphaMod(tex, a);
+    }
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+    ++stats_.drawn;
+    stats_.pixels += static_cast<double>(dst.w) * dst.h * visibleShare(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    if (tinted) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
     return true;
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend) {
+    ++sequence_;
+    if (count < 3 || recording_) return;
+    if (outsideDrawingArea(vertices, count)) {
+        ++stats_.culled;
+        return;
+    }
+    drawGeometry(texture, vertices, count, effectiveBlend(texture, vertices, count, blend),
+                 !linear_ || (texture && !texture->isLinearFilter()));
+}
+
+void SdlRenderer::drawGeometry(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend,
+                               bool nearest) {
     if (count < 3) return;
     SDL_Texture* tex = texture ? texture->sdlTexture() : nullptr;
     if (texture && !tex) return;
-    const int h = outputHeight();
-    std::vector<SDL_Vertex> v(static_cast<std::size_t>(count));
+    vertices_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const TexturedVertex& s = vertices[i];
-        SDL_Vertex& d = v[static_cast<std::size_t>(i)];
-        d.position.x = s.position.x * scale_ + offsetX_;
-        d.position.y = static_cast<float>(h) - (s.position.y * scale_ + offsetY_);
+        SDL_Vertex& d = vertices_[static_cast<std::size_t>(i)];
+        d.position.x = pixelX(s.position);
+        d.position.y = pixelY(s.position);
         d.color = {toByte(s.color.r), toByte(s.color.g), toByte(s.color.b), toByte(s.color.a)};
         // The software backend turns positions into ints and reads outside the texture for
         // coordinates past its edges; a frame from a damaged sheet (offset 1e30, NaN) must not
@@ -209,19 +521,26 @@ void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
         d.tex_coord.x = std::clamp(s.texCoord.x, 0.f, 1.f);
         d.tex_coord.y = std::clamp(s.texCoord.y, 0.f, 1.f);
     }
-    const SDL_BlendMode mode = sdlBlend(blend);
     if (tex) {
-        SDL_SetTextureScaleMode(tex, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        // Not every backend has custom modes (the software one): plain blending is the fallback.
-        if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    } else if (SDL_SetRenderDrawBlendMode(renderer_, mode) != 0) {
+        setTextureState(texture, tex, nearest, blend);
+    } else if (SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend)) != 0) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    SDL_RenderGeometry(renderer_, tex, v.data(), count, nullptr, 0);
+    SDL_RenderGeometry(renderer_, tex, vertices_.data(), count, nullptr, 0);
+    ++stats_.drawn;
+    double area = 0;
+    float minX = vertices_[0].position.x, maxX = minX, minY = vertices_[0].position.y, maxY = minY;
+    for (int i = 0; i + 2 < count; i += 3) {
+        const SDL_FPoint a = vertices_[i].position, b = vertices_[i + 1].position, c = vertices_[i + 2].position;
+        area += 0.5 * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+        for (const SDL_FPoint& p : {a, b, c})
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    stats_.pixels += area * visibleShare(minX, minY, maxX, maxY);
 }
 
 void SdlRenderer::pushClipRect(const Rect& worldRect) {
-    const int h = outputHeight();
+    const int h = outputH_;
     const float x0 = worldRect.getMinX() * scale_ + offsetX_;
     const float x1 = worldRect.getMaxX() * scale_ + offsetX_;
     const float y0 = static_cast<float>(h) - (worldRect.getMaxY() * scale_ + offsetY_);

@@ -8,8 +8,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace engine {
@@ -24,28 +28,102 @@ SDL_Surface* toRGBA(SDL_Surface* decoded) {
     SDL_FreeSurface(decoded);
     return converted;
 }
+
+bool everyPixelOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255)
+                return false;
+    }
+    return true;
+}
 } // namespace
 
-Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& name) {
+bool Texture::adoptSurface(SDL_Surface* surface) {
     surface = toRGBA(surface);
     if (!surface)
-        return nullptr;
+        return false;
+    surface_ = surface;
+    width_ = surface->w;
+    height_ = surface->h;
+    opaque_ = everyPixelOpaque(surface);
+    // Small pictures gain nothing from cells: a quad costs more than the pixels it saves.
+    if (!opaque_ && width_ * height_ >= 4 * kCellSize * kCellSize)
+        classifyCells();
+    return true;
+}
+
+void Texture::classifyCells() {
+    const int cs = kCellSize;
+    cellColumns_ = (width_ + cs - 1) / cs;
+    cellRows_ = (height_ + cs - 1) / cs;
+    const std::size_t columns = static_cast<std::size_t>(cellColumns_);
+    std::vector<std::uint8_t> clear(columns * static_cast<std::size_t>(cellRows_), 1);
+    std::vector<std::uint8_t> full(clear.size(), 1);
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+        // A cell hears about the texels around it too, which smooth sampling reaches.
+        const int cy = y / cs;
+        const int rowLow = y % cs == 0 && y > 0 ? cy - 1 : cy;
+        const int rowHigh = y % cs == cs - 1 ? std::min(cellRows_ - 1, cy + 1) : cy;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const int x0 = std::max(0, static_cast<int>(c) * cs - 1);
+            const int x1 = std::min(width_, static_cast<int>(c + 1) * cs + 1);
+            std::uint8_t lo = 255, hi = 0;
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t a = row[x * 4 + 3];
+                lo = std::min(lo, a);
+                hi = std::max(hi, a);
+            }
+            for (int r = rowLow; r <= rowHigh; ++r) {
+                clear[static_cast<std::size_t>(r) * columns + c] &= static_cast<std::uint8_t>(hi == 0);
+                full[static_cast<std::size_t>(r) * columns + c] &= static_cast<std::uint8_t>(lo == 255);
+            }
+        }
+    }
+    cells_.resize(clear.size());
+    for (std::size_t i = 0; i < clear.size(); ++i)
+        cells_[i] = clear[i] ? Cover::Clear : full[i] ? Cover::Opaque : Cover::Mixed;
+}
+
+Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& name) {
     auto* t = new Texture();
-    t->surface_ = surface;
-    t->width_ = surface->w;
-    t->height_ = surface->h;
+    if (!t->adoptSurface(surface)) {
+        delete t;
+        return nullptr;
+    }
     t->name_ = name;
     t->autorelease();
     return t;
 }
 
-Texture* Texture::createFromFile(const std::string& path) {
+Texture* Texture::decodeFile(const std::string& path, std::string& error) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
-        log::error("Cannot decode image " + path + ": " + IMG_GetError());
+        error = "Cannot decode image " + path + ": " + IMG_GetError();
         return nullptr;
     }
-    return createFromSurface(s, path);
+    auto* t = new Texture();
+    if (!t->adoptSurface(s)) {
+        error = "Cannot convert image " + path + ": " + SDL_GetError();
+        delete t;
+        return nullptr;
+    }
+    t->name_ = path;
+    t->source_ = path;
+    return t;
+}
+
+Texture* Texture::createFromFile(const std::string& path) {
+    std::string error;
+    Texture* t = decodeFile(path, error);
+    if (!t) {
+        log::error(error);
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
 }
 
 Texture* Texture::createFromEncodedImage(const void* bytes, std::size_t length, const std::string& name) {
@@ -79,8 +157,28 @@ Texture::~Texture() {
         SDL_FreeSurface(surface_);
 }
 
+bool Texture::ensurePixels() const {
+    if (surface_)
+        return true;
+    if (source_.empty())
+        return false;
+    SDL_Surface* s = toRGBA(IMG_Load(source_.c_str()));
+    if (!s || s->w != width_ || s->h != height_) {
+        // The file changed or went since it was first read: draw nothing rather than the wrong thing.
+        log::error("Cannot decode image " + source_ + " again: " + (s ? "its size changed" : IMG_GetError()));
+        if (s)
+            SDL_FreeSurface(s);
+        return false;
+    }
+    surface_ = s;
+    return true;
+}
+
 int Texture::alphaAt(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    keepPixels_ = true;
+    if (!ensurePixels())
         return 0;
     const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
     return row[x * 4 + 3];
@@ -93,29 +191,51 @@ Size Texture::getContentSize() const {
 
 SDL_Texture* Texture::sdlTexture() const {
     SdlRenderer* r = SdlRenderer::current();
-    if (!r || !surface_)
+    if (!r)
         return nullptr;
     if (texture_ && textureGeneration_ == r->generation())
         return texture_;
-    texture_ = SDL_CreateTextureFromSurface(r->sdl(), surface_);
-    textureOwner_ = r->sdl();
+    texture_ = nullptr;
     textureGeneration_ = r->generation();
-    if (!texture_)
+    sdlScaleMode = -1;
+    sdlBlendMode = -1;
+    if (!ensurePixels())
+        return nullptr;
+    texture_ = SDL_CreateTextureFromSurface(r->sdl(), surface_);
+    if (!texture_) {
         log::error("Cannot upload texture " + name_ + ": " + SDL_GetError());
+        return nullptr;
+    }
+    if (!keepPixels_ && !source_.empty()) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
     return texture_;
 }
 
 // --- TextureCache ------------------------------------------------------------------------------
 
 namespace {
+struct Entry {
+    RefPtr<Texture> texture;
+    std::uint64_t lastUse = 0;
+};
+struct Decoding {
+    std::future<Texture*> texture;
+    std::string error;  // written by the worker before the future is ready
+};
 struct CacheState {
-    std::map<std::string, RefPtr<Texture>> textures;
+    std::map<std::string, Entry> textures;
+    std::map<std::string, std::unique_ptr<Decoding>> decoding;
     std::set<std::string> missing;
+    std::uint64_t uses = 0;
+    std::size_t budget = TextureCache::kDefaultUnusedBudget;
 };
 CacheState& cacheState() {
     static CacheState* state = new CacheState();
     return *state;
 }
+bool unused(const Entry& e) { return e.texture->getReferenceCount() == 1; }
 } // namespace
 
 TextureCache& TextureCache::getInstance() {
@@ -123,31 +243,105 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
+// The picture a worker decoded (waiting for it if need be), autoreleased; nullptr if it failed.
+Texture* finishDecoding(CacheState& s, std::map<std::string, std::unique_ptr<Decoding>>::iterator it) {
+    Texture* t = it->second->texture.get();
+    if (t)
+        t->autorelease();
+    else
+        log::error(it->second->error);
+    s.decoding.erase(it);
+    return t;
+}
+
+// Pictures decoded ahead that nobody asked for yet join the cache (and its budget).
+void collectDecoded(CacheState& s) {
+    for (auto it = s.decoding.begin(); it != s.decoding.end();) {
+        if (it->second->texture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        const std::string name = it->first;
+        auto next = std::next(it);
+        if (Texture* t = finishDecoding(s, it))
+            s.textures[name] = Entry{t, ++s.uses};
+        it = next;
+    }
+}
+
 Texture* TextureCache::addImage(const std::string& assetName) {
     CacheState& s = cacheState();
     auto it = s.textures.find(assetName);
-    if (it != s.textures.end())
-        return it->second.get();
-    const std::string path = FileUtils::getInstance().fullPathForFilename(assetName);
-    Texture* t = path.empty() ? nullptr : Texture::createFromFile(path);
+    if (it != s.textures.end()) {
+        it->second.lastUse = ++s.uses;
+        return it->second.texture.get();
+    }
+    Texture* t = nullptr;
+    if (auto pending = s.decoding.find(assetName); pending != s.decoding.end()) {
+        t = finishDecoding(s, pending);
+    } else {
+        const std::string path = FileUtils::getInstance().fullPathForFilename(assetName);
+        t = path.empty() ? nullptr : Texture::createFromFile(path);
+    }
     if (!t) {
         // One line per missing name, not one per frame.
         if (s.missing.insert(assetName).second)
             log::error("Missing image: " + assetName);
         return nullptr;
     }
-    s.textures[assetName] = t;
+    s.textures[assetName] = Entry{t, ++s.uses};
     return t;
 }
 
-void TextureCache::removeUnusedTextures() {
-    auto& textures = cacheState().textures;
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second->getReferenceCount() == 1)
-            it = textures.erase(it);
-        else
-            ++it;
+void TextureCache::preload(const std::vector<std::string>& assetNames) {
+    CacheState& s = cacheState();
+    for (const std::string& name : assetNames) {
+        if (s.textures.count(name) || s.decoding.count(name) || s.missing.count(name))
+            continue;
+        const std::string path = FileUtils::getInstance().fullPathForFilename(name);
+        if (path.empty())
+            continue;
+        auto job = std::make_unique<Decoding>();
+        Decoding* d = job.get();
+        d->texture = std::async(std::launch::async, [d, path] { return Texture::decodeFile(path, d->error); });
+        s.decoding[name] = std::move(job);
     }
+}
+
+void TextureCache::removeUnusedTextures() {
+    CacheState& s = cacheState();
+    collectDecoded(s);
+    std::size_t bytes = unusedBytes();
+    while (bytes > s.budget) {
+        auto oldest = s.textures.end();
+        for (auto it = s.textures.begin(); it != s.textures.end(); ++it)
+            if (unused(it->second) && (oldest == s.textures.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == s.textures.end())
+            break;
+        bytes -= oldest->second.texture->byteSize();
+        s.textures.erase(oldest);
+    }
+}
+
+std::size_t TextureCache::unusedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, entry] : cacheState().textures)
+        if (unused(entry))
+            bytes += entry.texture->byteSize();
+    return bytes;
+}
+
+void TextureCache::setUnusedBudget(std::size_t bytes) {
+    cacheState().budget = bytes;
+}
+
+std::size_t TextureCache::unusedBudget() const {
+    return cacheState().budget;
+}
+
+bool TextureCache::contains(const std::string& assetName) const {
+    return cacheState().textures.count(assetName) > 0;
 }
 
 std::size_t TextureCache::textureCount() const {
@@ -155,6 +349,9 @@ std::size_t TextureCache::textureCount() const {
 }
 
 void TextureCache::removeAllTextures() {
+    for (auto& [name, job] : cacheState().decoding)
+        delete job->texture.get();
+    cacheState().decoding.clear();
     cacheState().textures.clear();
     cacheState().missing.clear();
 }

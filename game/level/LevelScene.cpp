@@ -13,6 +13,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/level/Controls.h"
 #include "game/level/GameOver.h"
+#include "game/level/Levels.h"
 #include "game/level/GameProgress.h"
 #include "game/level/Pause.h"
 #include "game/level/SwitchBoard.h"
@@ -212,6 +213,8 @@ void LevelScene::showResult(int code, int loads) {
     }
     unschedule("Timer");
     result_ = code == 1 ? Result::Won : Result::Lost;
+    // "Next" then finds the next course's pictures decoded; a replay keeps this level's.
+    if (result_ == Result::Won && data_.level < 10) preloadLevelPictures(data_.level + 1);
 }
 
 void LevelScene::Timer(float) {

@@ -1,5 +1,6 @@
 #include "game/level/Levels.h"
 
+#include "engine/render/Texture.h"
 #include "game/courses/CourseData.h"
 #include "game/courses/Level1Ground.h"
 #include "game/courses/Level2Ground.h"
@@ -24,7 +25,24 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelScene.h"
 
+#include <algorithm>
+
+std::vector<std::string> levelPictures(int level) {
+    level = std::clamp(level, 1, 10);
+    const LevelData& data = levelData(level);
+    std::vector<std::string> names = {data.backdrop};
+    if (!data.hills.empty()) names.push_back(data.hills);
+    const course::CourseData& ground = course::courseData(level);
+    for (const auto& piece : ground.pieces) names.push_back(piece.image);
+    for (const auto& decoration : ground.decorations) names.push_back(decoration.image);
+    for (const auto& sign : ground.signs) names.push_back(sign.image);
+    return names;
+}
+
+void preloadLevelPictures(int level) { engine::TextureCache::getInstance().preload(levelPictures(level)); }
+
 engine::Scene* createLevelScene(int level) {
+    preloadLevelPictures(level);
     switch (level) {
     case 2: return Level2::createScene();
     case 3: return Level3::createScene();
@@ -59,5 +77,8 @@ AssetList levelAssets(int level) {
     case 10: Level10Ground::listFiles(data, out); break;
     default: Level1Ground::listFiles(data, out); break;
     }
+    // A won level decodes the next one's pictures while its result shows.
+    if (level < 10)
+        for (const std::string& picture : levelPictures(level + 1)) out.file(picture);
     return out;
 }

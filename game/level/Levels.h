@@ -7,8 +7,15 @@ namespace engine {
 class Scene;
 }
 
-// Level 1 … 10 (clamped).
+#include <string>
+#include <vector>
+
+// Level 1 … 10 (clamped). Its big pictures are decoded side by side while the scene is built.
 engine::Scene* createLevelScene(int level);
+// The level's own big pictures (backdrop, hills, course pieces, roadside props and signs).
+std::vector<std::string> levelPictures(int level);
+// Starts decoding them ahead, e.g. while a result shows before "Next".
+void preloadLevelPictures(int level);
 // The level a level scene's tag names (tag N + 7), or 0 for any other tag.
 int levelFromSceneTag(int tag);
 // Every file level `level` (clamped) loads while it is built and played, and the bodies its

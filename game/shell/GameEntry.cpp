@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/Controls.h"
 #include "game/level/InputMap.h"
@@ -279,8 +281,17 @@ int runGame(const LaunchOptions& options) {
             std::fprintf(stderr, "haulix: cannot save the screenshot '%s'\n", options.screenshotFile.c_str());
             screenshotFailed = true;
         }
-        if (options.benchmark)
+        if (options.benchmark) {
+            if (const SdlRenderer* r = director.getRenderer()) {
+                const SdlRenderer::FrameStats& f = r->lastFrameStats();
+                const double screen = static_cast<double>(r->outputWidth()) * r->outputHeight();
+                std::printf("benchmark renderer: %s, last frame %d draws (%d unblended, %d sampled nearest), "
+                            "%d skipped off screen, %.2f screens filled\n",
+                            director.rendererName().c_str(), f.drawn, f.opaque, f.nearest, f.culled,
+                            screen > 0 ? f.pixels / screen : 0.0);
+            }
             std::fputs(frameTimes.summary().c_str(), stdout);
+        }
         if (options.report) {
             std::fputs(run.report().c_str(), stdout);
             std::fflush(stdout);

@@ -184,7 +184,7 @@ TEST_F(SpriteRenderTest, AdditiveBlendAddsToWhatIsBehind) {
 }
 
 // Pictures of levels left behind must not pile up: once a covered scene has gone, the textures
-// only the cache still holds go too, and the running scene's stay.
+// only the cache still holds go too (past the budget, here none), and the running scene's stay.
 TEST_F(SpriteRenderTest, PicturesOfACoveredSceneLeaveTheCache) {
     const auto dir = std::filesystem::temp_directory_path() / ("haulix_purge-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -198,6 +198,7 @@ TEST_F(SpriteRenderTest, PicturesOfACoveredSceneLeaveTheCache) {
     FileUtils::getInstance().setSearchPaths({dir.string()});
     auto& cache = TextureCache::getInstance();
     cache.removeAllTextures();
+    cache.setUnusedBudget(0);
     auto& d = Director::getInstance();
 
     scene->addChild(Sprite::create("old.png"));
@@ -211,5 +212,6 @@ TEST_F(SpriteRenderTest, PicturesOfACoveredSceneLeaveTheCache) {
     Texture* again = cache.addImage("new.png");
     EXPECT_EQ(again, static_cast<Sprite*>(next->getChildren().front())->getTexture()) << "the one in use stays";
     EXPECT_NE(cache.addImage("old.png"), nullptr) << "a dropped picture loads again";
+    cache.setUnusedBudget(TextureCache::kDefaultUnusedBudget);
     std::filesystem::remove_all(dir);
 }
