@@ -10,6 +10,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/level/BestRuns.h"
 #include "game/level/Controls.h"
 #include "game/level/GameOver.h"
 #include "game/level/GameProgress.h"
@@ -195,6 +196,10 @@ void LevelScene::Timer(float) {
 
     // A pending loss always beats reaching the terminal.
     if (d < -9 && !lossPending) {
+        // Recorded first: the result screen shows what the win improved.
+        if (course->settings())
+            bestOutcome_ = BestRuns::recordWin(*course->settings(), data_.level, elapsedSeconds,
+                                               data_.loadCount - fallenLoads);
         showResult(1, data_.loadCount - fallenLoads);
         if (course->soundEnabled()) AudioEngine::play2d("levelComplete.wav");
         if (!data_.unlockKey.empty() && course->settings()) course->settings()->setBoolForKey(data_.unlockKey, false);

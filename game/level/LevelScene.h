@@ -6,11 +6,13 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "game/level/BestRuns.h"
 #include "game/level/LevelCourse.h"
 #include "game/level/LevelData.h"
 #include "game/level/StartGate.h"
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 class Label;
@@ -57,6 +59,8 @@ public:
     SwitchBoard* getSwitchBoard() const { return switchBoard.get(); }
     RuningHills* getHills() const { return hills; }
     const StartGate& getStartGate() const { return startGate_; }
+    // What the win changed in the level's records; empty before a win.
+    const std::optional<BestRuns::Outcome>& bestOutcome() const { return bestOutcome_; }
 
     Controls* controls = nullptr;
     std::unique_ptr<LevelCourse> course;
@@ -96,6 +100,7 @@ private:
     Result result_ = Result::None;
     bool usedAccelerate_ = false;
     bool usedReverse_ = false;
+    std::optional<BestRuns::Outcome> bestOutcome_;
 };
 
 // Adds the level layer of class L to a new physics scene.
