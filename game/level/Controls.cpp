@@ -37,7 +37,7 @@ bool Controls::init() {
     auto* accelerator = EventListenerTouchOneByOne::create();
     accelerator->setSwallowTouches(true);
     accelerator->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!acceleratorPedal->getBoundingBox().containsPoint(touch->getLocation())) return false;
+        if (locked_ || !acceleratorPedal->getBoundingBox().containsPoint(touch->getLocation())) return false;
         return pressPedal(acceleratorPedal, acceleratorRestScaleY, acceleratorPressed);
     };
     accelerator->onTouchEnded = [this](Touch*, Event*) {
@@ -49,7 +49,7 @@ bool Controls::init() {
     auto* brake = EventListenerTouchOneByOne::create();
     brake->setSwallowTouches(true);
     brake->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!brakePedal->getBoundingBox().containsPoint(touch->getLocation())) return false;
+        if (locked_ || !brakePedal->getBoundingBox().containsPoint(touch->getLocation())) return false;
         return pressPedal(brakePedal, brakeRestScaleY, brakePressed);
     };
     brake->onTouchEnded = [this](Touch*, Event*) { releasePedal(brakePedal, brakeRestScaleY, brakePressed); };
@@ -93,6 +93,7 @@ void Controls::setPedals(bool accelerate, bool reverse) {
 }
 
 void Controls::onKey(int keyCode, bool down) {
+    if (locked_) return;
     // A held key repeats its key-down; only the first one presses.
     switch (keyCode) {
     case SDLK_RIGHT:

@@ -23,6 +23,9 @@ public:
 
     // Scripted driving (input scripts): presses or releases the pedals as a finger would.
     void setPedals(bool accelerate, bool reverse);
+    // A locked pair ignores touches and keys: only setPedals moves it (a replay drives).
+    void setLocked(bool locked) { locked_ = locked; }
+    bool isLocked() const { return locked_; }
 
     engine::Sprite* getAcceleratorPedal() const { return acceleratorPedal; }
     engine::Sprite* getBrakePedal() const { return brakePedal; }
@@ -42,6 +45,7 @@ private:
     float brakeRestScaleY = 0.f;
     bool acceleratorPressed = false;
     bool brakePressed = false;
+    bool locked_ = false;
     engine::Sprite* acceleratorPedal = nullptr;
     engine::Sprite* brakePedal = nullptr;
 };

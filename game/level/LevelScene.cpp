@@ -149,12 +149,23 @@ void LevelScene::onVisibleRectChanged(const Rect& visible) {
     Layer::onVisibleRectChanged(visible);
 }
 
+void LevelScene::playBack(BestRun run) {
+    playback_ = std::move(run);
+    if (controls) controls->setLocked(true);
+}
+
 void LevelScene::update(float) {
+    const std::uint64_t frame = frame_++;
+    if (playback_ && controls) {
+        const Pedals p = playback_->track.pedalsAt(frame);
+        controls->setPedals(p.accelerate, p.reverse);
+    }
     if (!course || !course->hasTruck()) return;
     course->truckUpdate();
     course->update();
     usedAccelerate_ = controls && controls->isAccelerating();
     usedReverse_ = controls && controls->isReversing();
+    if (result_ == Result::None) track_.append(frame, Pedals{usedAccelerate_, usedReverse_});
     const bool mayMove = startGate_.step();
     if (!mayMove || lossPending || !controls) {
         course->accelerate(false);
@@ -179,6 +190,18 @@ void LevelScene::update(float) {
 }
 
 void LevelScene::showResult(int code, int loads) {
+    result_ = code == 1 ? Result::Won : Result::Lost;
+    if (playback_) {
+        const int delivered = data_.loadCount - fallenLoads;
+        if (result_ != Result::Won)
+            playbackMismatch_ = "no longer wins: lost at " + std::to_string(elapsedSeconds) + " s";
+        else if (elapsedSeconds != playback_->seconds || delivered != playback_->loads)
+            playbackMismatch_ = "now wins in " + std::to_string(elapsedSeconds) + " s with " +
+                                std::to_string(delivered) + " loads, stored " + std::to_string(playback_->seconds) +
+                                " s with " + std::to_string(playback_->loads);
+        if (!playbackMismatch_.empty())
+            log::warning("best run of level " + std::to_string(data_.level) + " " + playbackMismatch_);
+    }
     Scene* running = Director::getInstance().getRunningScene();
     if (!running) running = getScene();
     if (running) {
@@ -186,7 +209,6 @@ void LevelScene::showResult(int code, int loads) {
         if (PhysicsWorld* world = running->getPhysicsWorld()) world->setSpeed(0.f);
     }
     unschedule("Timer");
-    result_ = code == 1 ? Result::Won : Result::Lost;
 }
 
 void LevelScene::Timer(float) {
@@ -197,9 +219,14 @@ void LevelScene::Timer(float) {
     // A pending loss always beats reaching the terminal.
     if (d < -9 && !lossPending) {
         // Recorded first: the result screen shows what the win improved.
-        if (course->settings())
-            bestOutcome_ = BestRuns::recordWin(*course->settings(), data_.level, elapsedSeconds,
-                                               data_.loadCount - fallenLoads);
+        if (course->settings() && !playback_) {
+            UserDefault& store = *course->settings();
+            const int delivered = data_.loadCount - fallenLoads;
+            bestOutcome_ = BestRuns::recordWin(store, data_.level, elapsedSeconds, delivered);
+            // A damaged or missing best run is replaced by any win.
+            if (bestOutcome_->newBestTime || !BestRunFile::load(store, data_.level))
+                BestRunFile::save(store, BestRun{data_.level, elapsedSeconds, delivered, track_});
+        }
         showResult(1, data_.loadCount - fallenLoads);
         if (course->soundEnabled()) AudioEngine::play2d("levelComplete.wav");
         if (!data_.unlockKey.empty() && course->settings()) course->settings()->setBoolForKey(data_.unlockKey, false);

@@ -6,11 +6,13 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "game/level/BestRunFile.h"
 #include "game/level/BestRuns.h"
 #include "game/level/LevelCourse.h"
 #include "game/level/LevelData.h"
 #include "game/level/StartGate.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -62,6 +64,15 @@ public:
     // What the win changed in the level's records; empty before a win.
     const std::optional<BestRuns::Outcome>& bestOutcome() const { return bestOutcome_; }
 
+    // Drives the level by a stored best run from its first frame, the pedals locked against the
+    // player; the win records nothing. Call before the first frame.
+    void playBack(BestRun run);
+    bool isPlayingBack() const { return playback_.has_value(); }
+    // After a played-back run's result: "" when it ended as stored, else what went differently.
+    const std::string& playbackMismatch() const { return playbackMismatch_; }
+    // The pedals used on every frame so far, one entry per change.
+    const InputScript& track() const { return track_; }
+
     Controls* controls = nullptr;
     std::unique_ptr<LevelCourse> course;
     std::unique_ptr<SwitchBoard> switchBoard;
@@ -101,6 +112,10 @@ private:
     bool usedAccelerate_ = false;
     bool usedReverse_ = false;
     std::optional<BestRuns::Outcome> bestOutcome_;
+    std::uint64_t frame_ = 0;  // frame steps run since the level started
+    InputScript track_;
+    std::optional<BestRun> playback_;
+    std::string playbackMismatch_;
 };
 
 // Adds the level layer of class L to a new physics scene.

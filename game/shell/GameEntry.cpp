@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
 #include "game/courses/CourseData.h"
+#include "game/level/BestRunFile.h"
 #include "game/level/Controls.h"
 #include "game/level/InputScript.h"
 #include "game/level/LevelData.h"
@@ -312,10 +313,25 @@ int runGame(const LaunchOptions& options) {
         !director.createHeadlessView(options.windowWidth, options.windowHeight))
         return 1;
 
+    std::optional<BestRun> bestRun;
+    if (options.replayLevel > 0) {
+        bestRun = BestRunFile::load(UserDefault::getInstance(), options.replayLevel);
+        if (!bestRun) {
+            std::fprintf(stderr, "haulix: no stored best run of level %d in '%s'\n", options.replayLevel,
+                         UserDefault::getStorageDirectory().c_str());
+            return 2;
+        }
+    }
+
     AppDelegate app;
     if (options.level > 0) {
         const int level = options.level;
-        app.setFirstScene([level] { return createLevelScene(level); });
+        app.setFirstScene([level, &bestRun] {
+            Scene* scene = createLevelScene(level);
+            if (LevelScene* layer = LevelScene::fromScene(scene); layer && bestRun)
+                layer->playBack(std::move(*bestRun));
+            return scene;
+        });
     }
     app.setLaunchedCallback([&run] { run.applyScript(0); });
     // Headless runs go as fast as they can and draw only for the screenshot.
