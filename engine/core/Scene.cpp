@@ -30,6 +30,15 @@ void Scene::setPhysicsWorld(PhysicsWorld* world) {
 
 void Scene::stepPhysics(float dt) {
     if (physicsWorld_) physicsWorld_->step(dt);
+    for (const RefPtr<Scene>& companion : companions_) companion->stepPhysics(dt);
+}
+
+void Scene::addCompanion(Scene* companion) {
+    if (companion && companion != this) companions_.emplace_back(companion);
+}
+
+void Scene::removeCompanion(Scene* companion) {
+    std::erase_if(companions_, [companion](const RefPtr<Scene>& c) { return c.get() == companion; });
 }
 
 }  // namespace engine

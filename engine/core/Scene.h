@@ -3,6 +3,9 @@
 // the director once per logic frame after the scheduler.
 
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +24,11 @@ public:
     void setPhysicsWorld(PhysicsWorld* world);
     // One physics step of dt seconds (the world applies its own speed). No-op without a world.
     void stepPhysics(float dt);
+    // A scene whose world is stepped right after this one's on every step: a second simulation
+    // kept frame for frame beside this one, never shown by the director. Retained until this
+    // scene goes.
+    void addCompanion(Scene* companion);
+    void removeCompanion(Scene* companion);
 
 protected:
     template <class T, class... Args>
@@ -29,6 +37,7 @@ protected:
 
 private:
     PhysicsWorld* physicsWorld_ = nullptr;
+    std::vector<RefPtr<Scene>> companions_;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ std::mutex gSharedMutex;
 UserDefault* gShared = nullptr; // never deleted: game objects keep references to it
 std::string gSharedDirectory;
 bool gSharedDirectoryChosen = false;
+UserDefault* gStandIn = nullptr;
 
 std::string escapeKey(const std::string& key) {
     std::string out;
@@ -104,6 +105,8 @@ std::string timestamp() {
 
 UserDefault& UserDefault::getInstance() {
     std::lock_guard lock(gSharedMutex);
+    if (gStandIn)
+        return *gStandIn;
     if (!gShared) {
         if (!gSharedDirectoryChosen) {
             gSharedDirectory = defaultStorageDirectory();
@@ -139,6 +142,19 @@ std::string UserDefault::defaultStorageDirectory() {
 
 UserDefault::UserDefault(const std::string& directory) {
     open(directory);
+}
+
+std::unique_ptr<UserDefault> UserDefault::scratch() { return std::unique_ptr<UserDefault>(new UserDefault()); }
+
+UserDefault::ScopedInstance::ScopedInstance(UserDefault& standIn) {
+    std::lock_guard lock(gSharedMutex);
+    previous_ = gStandIn;
+    gStandIn = &standIn;
+}
+
+UserDefault::ScopedInstance::~ScopedInstance() {
+    std::lock_guard lock(gSharedMutex);
+    gStandIn = previous_;
 }
 
 void UserDefault::open(const std::string& directory) {

@@ -75,23 +75,39 @@ std::optional<BestRun> BestRunFile::parse(const std::string& text, int level, st
     return run;
 }
 
-std::optional<BestRun> BestRunFile::load(const engine::UserDefault& store, int level) {
-    const std::string file = path(store, level);
+namespace {
+
+// Nullopt with `error` empty when there is no file, set when the file is damaged.
+std::optional<BestRun> read(const std::string& file, int level, std::string& error) {
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return std::nullopt;
-    std::string error;
-    std::optional<BestRun> run;
     if (std::filesystem::file_size(file, ec) > kMaxBytes || ec) {
         error = "too large";
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) error = "cannot be read";
-        else run = parse(text.str(), level, error);
+        return std::nullopt;
     }
-    if (!run) engine::log::warning("best run: " + file + " ignored: " + error);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    return BestRunFile::parse(text.str(), level, error);
+}
+
+}  // namespace
+
+std::optional<BestRun> BestRunFile::load(const engine::UserDefault& store, int level) {
+    const std::string file = path(store, level);
+    std::string error;
+    auto run = read(file, level, error);
+    if (!run && !error.empty()) engine::log::warning("best run: " + file + " ignored: " + error);
     return run;
+}
+
+bool BestRunFile::isWhole(const engine::UserDefault& store, int level) {
+    std::string error;
+    return read(path(store, level), level, error).has_value();
 }
 
 bool BestRunFile::save(const engine::UserDefault& store, const BestRun& run) {

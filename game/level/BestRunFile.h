@@ -38,5 +38,7 @@ class BestRunFile {
 
     // Nullopt when there is none; a damaged file is ignored with one log line.
     static std::optional<BestRun> load(const engine::UserDefault& store, int level);
+    // Whether a whole best run of `level` is stored; says nothing about a damaged one.
+    static bool isWhole(const engine::UserDefault& store, int level);
     static bool save(const engine::UserDefault& store, const BestRun& run);
 };

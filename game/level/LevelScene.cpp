@@ -14,6 +14,7 @@
 #include "game/level/Controls.h"
 #include "game/level/GameOver.h"
 #include "game/level/GameProgress.h"
+#include "game/level/Ghost.h"
 #include "game/level/Pause.h"
 #include "game/level/SwitchBoard.h"
 #include "game/scenery/RuningHills.h"
@@ -45,6 +46,20 @@ int tagOf(Node* node) { return node ? node->getTag() : Node::INVALID_TAG; }
 LevelScene::LevelScene(const LevelData& data) : data_(data) {}
 
 LevelScene::~LevelScene() = default;
+
+void LevelScene::becomeGhost(const BestRun& run) {
+    isGhost_ = true;
+    playBack(run);
+}
+
+void LevelScene::addGhost(std::unique_ptr<Ghost> ghost) {
+    ghost_ = std::move(ghost);
+    if (ghost_ && course && course->layer() && ghost_->view()) course->layer()->addChild(ghost_->view(), 0);
+}
+
+void LevelScene::setGhostShown(bool shown) {
+    if (ghost_ && ghost_->view()) ghost_->view()->setVisible(shown);
+}
 
 LevelScene* LevelScene::fromScene(Scene* scene) {
     if (!scene) return nullptr;
@@ -191,6 +206,12 @@ void LevelScene::update(float) {
 
 void LevelScene::showResult(int code, int loads) {
     result_ = code == 1 ? Result::Won : Result::Lost;
+    if (isGhost_) {
+        // Stops where a shown level would, without a result screen.
+        if (world_) world_->setSpeed(0.f);
+        unschedule("Timer");
+        return;
+    }
     if (playback_) {
         const int delivered = data_.loadCount - fallenLoads;
         if (result_ != Result::Won)
@@ -224,7 +245,7 @@ void LevelScene::Timer(float) {
             const int delivered = data_.loadCount - fallenLoads;
             bestOutcome_ = BestRuns::recordWin(store, data_.level, elapsedSeconds, delivered);
             // A damaged or missing best run is replaced by any win.
-            if (bestOutcome_->newBestTime || !BestRunFile::load(store, data_.level))
+            if (bestOutcome_->newBestTime || !BestRunFile::isWhole(store, data_.level))
                 BestRunFile::save(store, BestRun{data_.level, elapsedSeconds, delivered, track_});
         }
         showResult(1, data_.loadCount - fallenLoads);

@@ -25,6 +25,7 @@ class PhysicsWorld;
 
 class Controls;
 class GameProgress;
+class Ghost;
 class RuningHills;
 class SwitchBoard;
 
@@ -70,6 +71,15 @@ public:
     bool isPlayingBack() const { return playback_.has_value(); }
     // After a played-back run's result: "" when it ended as stored, else what went differently.
     const std::string& playbackMismatch() const { return playbackMismatch_; }
+    // This level becomes the ghost of `run`: it drives itself by the track, shows no result and
+    // records nothing.
+    void becomeGhost(const BestRun& run);
+    bool isGhost() const { return isGhost_; }
+    // The ghost of the level's best run, driving beside the player; its view joins the course.
+    void addGhost(std::unique_ptr<Ghost> ghost);
+    Ghost* getGhost() const { return ghost_.get(); }
+    // Shows or hides the ghost's truck (it drives on either way).
+    void setGhostShown(bool shown);
     // The pedals used on every frame so far, one entry per change.
     const InputScript& track() const { return track_; }
 
@@ -116,6 +126,8 @@ private:
     InputScript track_;
     std::optional<BestRun> playback_;
     std::string playbackMismatch_;
+    bool isGhost_ = false;
+    std::unique_ptr<Ghost> ghost_;
 };
 
 // Adds the level layer of class L to a new physics scene.

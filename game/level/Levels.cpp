@@ -1,5 +1,9 @@
 #include "game/level/Levels.h"
 
+#include "engine/storage/UserDefault.h"
+#include "game/level/BestRunFile.h"
+#include "game/level/BestRuns.h"
+#include "game/level/Ghost.h"
 #include "game/level/Level1.h"
 #include "game/level/Level10.h"
 #include "game/level/Level2.h"
@@ -10,8 +14,9 @@
 #include "game/level/Level7.h"
 #include "game/level/Level8.h"
 #include "game/level/Level9.h"
+#include "game/level/LevelScene.h"
 
-engine::Scene* createLevelScene(int level) {
+engine::Scene* createBareLevelScene(int level) {
     switch (level) {
     case 2: return Level2::createScene();
     case 3: return Level3::createScene();
@@ -24,6 +29,17 @@ engine::Scene* createLevelScene(int level) {
     case 10: return Level10::createScene();
     default: return level > 10 ? Level10::createScene() : Level1::createScene();
     }
+}
+
+engine::Scene* createLevelScene(int level) {
+    engine::Scene* scene = createBareLevelScene(level);
+    LevelScene* layer = LevelScene::fromScene(scene);
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    if (layer && store.getBoolForKey(BestRuns::kGhostShown, BestRuns::kGhostShownDefault)) {
+        if (auto run = BestRunFile::load(store, layer->levelData().level))
+            layer->addGhost(Ghost::build(*run, scene));
+    }
+    return scene;
 }
 
 int levelFromSceneTag(int tag) { return tag >= 8 && tag <= 17 ? tag - 7 : 0; }

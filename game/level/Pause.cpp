@@ -9,7 +9,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/storage/UserDefault.h"
+#include "game/level/BestRunFile.h"
+#include "game/level/BestRuns.h"
 #include "game/level/Button.h"
+#include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
 #include "game/shell/Layout.h"
@@ -95,6 +99,7 @@ bool Pause::init() {
     Button::createButton("Replay", 0.7f, menu, [this](Ref* item) { replay(item); });
     Button::createButton("Resume", 0.7f, menu, [this](Ref* item) { resume(item); });
     menu->alignItemsHorizontallyWithPadding(0.08f * W);
+    addGhostSwitch();
 
     addChild(menu, 1);
     if (background) addChild(background, 0);
@@ -147,6 +152,32 @@ void Pause::replay(Ref*) {
     const int level = parent ? levelFromSceneTag(parent->getTag()) : 0;
     Director::getInstance().pushScene(createLevelScene(level > 0 ? level : 1));
     Director::getInstance().resume();
+}
+
+void Pause::addGhostSwitch() {
+    LevelScene* level = LevelScene::fromScene(levelScene);
+    UserDefault& store = UserDefault::getInstance();
+    if (!level || level->isPlayingBack() ||
+        !(level->getGhost() || BestRunFile::isWhole(store, level->levelData().level)))
+        return;
+    if (!ghostMenu) {
+        // A child of the button row, so it slides in with it.
+        ghostMenu = Menu::create();
+        ghostMenu->setPosition(0.f, -0.2f * winSize.height);
+        menu->addChild(ghostMenu);
+    }
+    ghostMenu->removeAllChildren();
+    const bool shown = store.getBoolForKey(BestRuns::kGhostShown, BestRuns::kGhostShownDefault);
+    Button::createButton(shown ? "Ghost: on" : "Ghost: off", 0.55f, ghostMenu, [this](Ref* item) { switchGhost(item); });
+}
+
+void Pause::switchGhost(Ref*) {
+    UserDefault& store = UserDefault::getInstance();
+    const bool shown = !store.getBoolForKey(BestRuns::kGhostShown, BestRuns::kGhostShownDefault);
+    store.setBoolForKey(BestRuns::kGhostShown, shown);
+    // A level started without its ghost gets it from the next start.
+    if (LevelScene* level = LevelScene::fromScene(levelScene)) level->setGhostShown(shown);
+    addGhostSwitch();
 }
 
 void Pause::resume(Ref*) {

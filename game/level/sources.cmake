@@ -5,6 +5,7 @@ target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Controls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameOver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameProgress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Ghost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputScript.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelScene.cpp

@@ -327,9 +327,10 @@ int runGame(const LaunchOptions& options) {
     if (options.level > 0) {
         const int level = options.level;
         app.setFirstScene([level, &bestRun] {
-            Scene* scene = createLevelScene(level);
-            if (LevelScene* layer = LevelScene::fromScene(scene); layer && bestRun)
-                layer->playBack(std::move(*bestRun));
+            // A run watched drives alone, without its own ghost.
+            if (!bestRun) return createLevelScene(level);
+            Scene* scene = createBareLevelScene(level);
+            if (LevelScene* layer = LevelScene::fromScene(scene)) layer->playBack(std::move(*bestRun));
             return scene;
         });
     }

@@ -46,10 +46,10 @@ class BestRunProgramTest : public ::testing::Test {
         fs::remove_all(dir, ignored);
     }
 
-    Outcome run(const std::string& args) const {
+    Outcome run(const std::string& args, const std::string& data = "data") const {
         const fs::path err = dir / "stderr.txt";
         const std::string command = std::string("'") + HAULIX_PROGRAM + "' --headless --assets '" +
-                                    HAULIX_TEST_ASSET_DIR + "' --data-dir '" + (dir / "data").string() +
+                                    HAULIX_TEST_ASSET_DIR + "' --data-dir '" + (dir / data).string() +
                                     "' --until-result --frames 20000 --report " + args + " 2>'" + err.string() + "'";
         Outcome o;
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -62,8 +62,19 @@ class BestRunProgramTest : public ::testing::Test {
         o.err = readFile(err);
         return o;
     }
-    Outcome drive(int level, const std::string& script) const {
-        return run("--level " + std::to_string(level) + " --drive '" + script + "'");
+    Outcome drive(int level, const std::string& script, const std::string& data = "data") const {
+        return run("--level " + std::to_string(level) + " --drive '" + script + "'", data);
+    }
+    // Level N's winning script with every pedal change `frames` later.
+    std::string lateScript(int level, int frames) const {
+        std::ifstream in(script(level));
+        std::string late;
+        for (std::uint64_t frame; in >> frame;) {
+            std::string pedals;
+            in >> pedals;
+            late += std::to_string(frame + frames) + " " + pedals + "\n";
+        }
+        return write("late" + std::to_string(frames) + ".txt", late);
     }
     static std::string script(int level) {
         return std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(level) + ".txt";
@@ -114,16 +125,20 @@ TEST_P(EveryLevel, TheStoredBestRunReplaysToTheSameReport) {
 INSTANTIATE_TEST_SUITE_P(BestRuns, EveryLevel, ::testing::Range(1, 11),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
+TEST_P(EveryLevel, ALevelPlaysTheSameWithTheGhostOfItsBestRunAndWithout) {
+    const int level = GetParam();
+    ASSERT_EQ(field(drive(level, script(level)).report, "result"), "won");
+    ASSERT_TRUE(fs::exists(bestRun(level)));
+    // A second and a half behind the ghost, which reaches every hazard first.
+    const std::string late = lateScript(level, 90);
+    const Outcome withGhost = drive(level, late);
+    const Outcome alone = drive(level, late, "fresh");
+    ASSERT_FALSE(alone.report.empty()) << alone.err;
+    EXPECT_EQ(withGhost.report, alone.report);
+}
+
 TEST_F(BestRunProgramTest, OnlyAFasterWinReplacesTheBestRun) {
-    // The winning script with every change ten seconds later.
-    std::ifstream in(script(1));
-    std::string late;
-    for (std::uint64_t frame; in >> frame;) {
-        std::string pedals;
-        in >> pedals;
-        late += std::to_string(frame + 600) + " " + pedals + "\n";
-    }
-    const std::string slow = write("slow.txt", late);
+    const std::string slow = lateScript(1, 600);
 
     const Outcome first = drive(1, slow);
     ASSERT_EQ(field(first.report, "result"), "won");
