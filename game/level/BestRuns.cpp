@@ -48,9 +48,13 @@ const char* BestRuns::medalName(Medal medal) {
 }
 
 std::string BestRuns::medalImage(Medal medal) {
-    return medal == Medal::None ? "" : std::string("medal") + (medal == Medal::Gold     ? "Gold"
-                                                               : medal == Medal::Silver ? "Silver"
-                                                                                        : "Bronze") + ".png";
+    switch (medal) {
+    case Medal::Gold: return "medalGold.png";
+    case Medal::Silver: return "medalSilver.png";
+    case Medal::Bronze: return "medalBronze.png";
+    case Medal::None: break;
+    }
+    return "";
 }
 
 std::string BestRuns::bestTimeKey(int level) { return "bestTime" + std::to_string(level); }
