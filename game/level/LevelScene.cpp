@@ -226,7 +226,11 @@ void LevelScene::showResult(int code, int loads) {
     Scene* running = Director::getInstance().getRunningScene();
     if (!running) running = getScene();
     if (running) {
-        running->addChild(GameOver::show(code, elapsedSeconds, loads));
+        GameOver* screen = GameOver::show(code, elapsedSeconds, loads);
+        if (course && course->settings())
+            screen->addRecords(data_.level, bestOutcome_, BestRunFile::isWhole(*course->settings(), data_.level),
+                               playback_.has_value(), playbackMismatch_);
+        running->addChild(screen);
         if (PhysicsWorld* world = running->getPhysicsWorld()) world->setSpeed(0.f);
     }
     unschedule("Timer");
