@@ -105,22 +105,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                 return fail("option --window needs a size WxH");
             if (!parseWindowSize(v, o.windowWidth, o.windowHeight))
                 return fail("bad window size '" + v + "' (expected WxH, e.g. 1280x720)");
-        } else if (arg == "--level") {
+        } else if (arg == "--level" || arg == "--replay") {
             std::string v;
             std::uint64_t n = 0;
             if (!takeValue(v))
-                return fail("option --level needs a number from 1 to 10");
+                return fail("option " + arg + " needs a number from 1 to 10");
             if (!parseUnsigned(v, n) || n < 1 || n > 10)
                 return fail("bad level '" + v + "' (expected 1 to 10)");
-            o.level = static_cast<int>(n);
-        } else if (arg == "--replay") {
-            std::string v;
-            std::uint64_t n = 0;
-            if (!takeValue(v))
-                return fail("option --replay needs a number from 1 to 10");
-            if (!parseUnsigned(v, n) || n < 1 || n > 10)
-                return fail("bad level '" + v + "' (expected 1 to 10)");
-            o.replayLevel = static_cast<int>(n);
+            (arg == "--level" ? o.level : o.replayLevel) = static_cast<int>(n);
         } else if (arg == "--frames") {
             std::string v;
             std::uint64_t n = 0;
