@@ -2,9 +2,12 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
+#include "game/scenery/RuningHills.h"
+#include "game/scenery/SnowLayer.h"
 #include "game/shell/StoredSettings.h"
 
 #include <vector>
@@ -50,6 +53,17 @@ std::unique_ptr<Ghost> Ghost::build(const BestRun& run, Scene* beside) {
     ghost->level_ = LevelScene::fromScene(ghost->scene_.get());
     if (!ghost->level_ || !ghost->level_->getCourse()) return nullptr;
     ghost->level_->becomeGhost(run);
+    // What only shows costs the ghost nothing: no snow, hills or exhaust of its own.
+    LevelScene& level = *ghost->level_;
+    if (level.hills) level.hills->removeFromParent();
+    level.hills = nullptr;
+    std::vector<Node*> shownOnly;
+    for (Node* child : level.getChildren())
+        if (dynamic_cast<SnowLayer*>(child)) shownOnly.push_back(child);
+    for (Node* part : level.getCourse()->truckParts())
+        for (Node* child : part->getChildren())
+            if (dynamic_cast<ParticleSystem*>(child)) shownOnly.push_back(child);
+    for (Node* node : shownOnly) node->removeFromParent();
     // Its bodies enter its own world, as a scene the director shows would.
     ghost->scene_->onEnter();
     beside->addCompanion(ghost->scene_.get());
@@ -58,8 +72,6 @@ std::unique_ptr<Ghost> Ghost::build(const BestRun& run, Scene* beside) {
     for (Node* part : ghost->level_->getCourse()->truckParts()) {
         part->setOpacity(kOpacity);
         part->setColor(Color3B(190, 225, 255));
-        // The exhaust and dust are the player's alone.
-        for (Node* child : part->getChildren()) child->setVisible(false);
     }
     ghost->view_ = GhostView::create(ghost->level_);
     return ghost;

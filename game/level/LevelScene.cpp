@@ -50,6 +50,9 @@ LevelScene::~LevelScene() = default;
 void LevelScene::becomeGhost(const BestRun& run) {
     isGhost_ = true;
     playBack(run);
+    // Its world steps beside the player's on another thread: it must change no picture the
+    // player's counter shares. Nobody sees its counter anyway.
+    progress.reset();
 }
 
 void LevelScene::addGhost(std::unique_ptr<Ghost> ghost) {

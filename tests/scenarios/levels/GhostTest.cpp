@@ -58,8 +58,14 @@ protected:
     }
 };
 
-TEST_F(GhostTest, TheGhostDrivesToTheStoredResultAndTouchesNothingOfThePlayers) {
-    const int number = 3;  // a charge under the bridge blasts whatever truck reaches it
+class GhostOnLevel : public GhostTest, public ::testing::WithParamInterface<int> {};
+
+// Levels whose hazards go off under whatever truck reaches them: charges, bulbs, fifty oranges.
+INSTANTIATE_TEST_SUITE_P(Hazards, GhostOnLevel, ::testing::Values(3, 4, 8, 10),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+TEST_P(GhostOnLevel, TheGhostDrivesToTheStoredResultAndTouchesNothingOfThePlayers) {
+    const int number = GetParam();
     const InputScript track = script(number);
     LevelScene* alone = start(createBareLevelScene(number));
     const Played stored = drive(alone, &track, [&] { return alone->result() != LevelScene::Result::None; });
