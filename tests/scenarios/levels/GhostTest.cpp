@@ -130,8 +130,10 @@ TEST_F(GhostTest, ADamagedBestRunLeavesTheLevelWithoutAGhost) {
 
 TEST_F(GhostTest, ThePauseMenuSwitchesTheGhostAndKeepsTheChoice) {
     ASSERT_TRUE(BestRunFile::save(settings(), BestRun{2, 36, 4, script(2)}));
+    settings().setIntegerForKey("sessionTime", 5);
     LevelScene* level = start(createLevelScene(2));
     ASSERT_NE(level->getGhost(), nullptr);
+    EXPECT_EQ(settings().getIntegerForKey("sessionTime"), 6) << "the ghost's build counts no start";
     stepFrames(200);
     Pause::pauseGame(nullptr);
     stepFrames(40);
