@@ -105,14 +105,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                 return fail("option --window needs a size WxH");
             if (!parseWindowSize(v, o.windowWidth, o.windowHeight))
                 return fail("bad window size '" + v + "' (expected WxH, e.g. 1280x720)");
-        } else if (arg == "--level") {
+        } else if (arg == "--level" || arg == "--replay") {
             std::string v;
             std::uint64_t n = 0;
             if (!takeValue(v))
-                return fail("option --level needs a number from 1 to 10");
+                return fail("option " + arg + " needs a number from 1 to 10");
             if (!parseUnsigned(v, n) || n < 1 || n > 10)
                 return fail("bad level '" + v + "' (expected 1 to 10)");
-            o.level = static_cast<int>(n);
+            (arg == "--level" ? o.level : o.replayLevel) = static_cast<int>(n);
         } else if (arg == "--frames") {
             std::string v;
             std::uint64_t n = 0;
@@ -145,6 +145,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             return fail("unexpected argument '" + arg + "'");
         }
     }
+    if (o.replayLevel > 0) {
+        if (!o.driveFile.empty())
+            return fail("--replay drives by the stored best run; it cannot take --drive too");
+        if (o.level > 0 && o.level != o.replayLevel)
+            return fail("--replay " + std::to_string(o.replayLevel) + " plays level " +
+                        std::to_string(o.replayLevel) + ", not --level " + std::to_string(o.level));
+        o.level = o.replayLevel;
+    }
     if (help)
         result.action = ParsedCommandLine::Action::ShowHelp;
     else if (version)
@@ -172,6 +180,7 @@ std::string helpText() {
            "  --drive FILE          play an input script: lines \"FRAME PEDALS\",\n"
            "                        PEDALS one of none, accelerate, reverse, both\n"
            "  --record FILE         write the pedals used as such a script\n"
+           "  --replay N            watch the stored best run of level N (the pedals locked)\n"
            "  --frames N            quit after N frames\n"
            "  --until-result        quit when a result screen has appeared (after it slid in)\n"
            "  --screenshot FILE.png save the last frame\n"

@@ -17,6 +17,7 @@ struct LaunchOptions {
     int level = 0;              // 1..10 starts in that level; 0 = start screen
     std::string driveFile;      // input script: lines "FRAME PEDALS"
     std::string recordFile;     // writes the pedals used as such a script
+    int replayLevel = 0;        // 1..10 plays that level's stored best run (sets `level`)
     std::uint64_t frames = 0;   // quit after this many logic frames; 0 = no limit
     bool untilResult = false;   // quit when a result screen appears
     std::string screenshotFile; // PNG of the last frame

@@ -5,7 +5,15 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/UserDefault.h"
+#include "game/level/BestRunFile.h"
+#include "game/level/BestRuns.h"
+#include "game/level/Controls.h"
+#include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
+
+#include <filesystem>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +68,56 @@ void levelLogicFrames(benchmark::State& state) {
     d.reset();
 }
 
+// The level driven by its recorded winning script, alone (ghost:0) or beside the ghost of that
+// same run (ghost:1): the ghost's whole cost is the difference.
+void drivenLevelWithGhost(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const bool ghost = state.range(1) != 0;
+    bench::bootHeadless();
+    auto& d = Director::getInstance();
+    std::string error;
+    const auto script = InputScript::load(std::string(HAULIX_BENCH_SOURCE_DIR) + "/tests/replays/level" +
+                                              std::to_string(level) + ".txt",
+                                          error);
+    if (!script) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    UserDefault& store = UserDefault::getInstance();
+    store.setBoolForKey(BestRuns::kGhostShown, ghost);
+    // The stored result is not read while racing; the track is what the ghost drives by.
+    BestRunFile::save(store, BestRun{level, 0, 0, *script});
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.reset();
+        Scene* scene = createLevelScene(level);
+        LevelScene* layer = LevelScene::fromScene(scene);
+        if (!layer || (ghost && !layer->getGhost())) {
+            state.SkipWithError("the level or its ghost could not be built");
+            break;
+        }
+        d.runWithScene(scene);
+        state.ResumeTiming();
+        std::uint64_t frame = 0;
+        for (; layer->result() == LevelScene::Result::None && frame < 60 * 60 * 3; ++frame) {
+            const Pedals p = script->pedalsAt(frame);
+            layer->getControls()->setPedals(p.accelerate, p.reverse);
+            d.stepFrame();
+        }
+        frames += frame;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(BestRunFile::path(store, level), ignored);
+    state.counters["perFrame"] = benchmark::Counter(static_cast<double>(frames),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    d.reset();
+}
+
 }  // namespace
 
+// Wall time: the ghost's world steps on a second thread, which CPU time of this one would hide.
+BENCHMARK(drivenLevelWithGhost)->ArgNames({"level", "ghost"})->ArgsProduct({{4, 8}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(buildLevelScene)->ArgName("level")->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(levelLogicFrames)->ArgName("level")->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -757,6 +757,43 @@ def icon(d):
     d.add(ellipse(90, 60, 40, 14, "#ffffff", extra='opacity="0.4"'))
 
 
+# ---- records: medals under the level numbers, the "new best" burst -----------------------
+
+def medal(d, face, shade, ribbon, ribbon_shade):
+    # Ribbon tails first, the disc over their knot.
+    for x0, x1, col in [(34, 52, ribbon), (86, 68, ribbon_shade)]:
+        d.add(poly([(x0, 6), (x0 + (18 if x1 > x0 else -18), 6), (x1 + (10 if x1 > x0 else -10), 70),
+                    (x1 - (10 if x1 > x0 else -10), 70)], col, 6))
+    d.add(rect(40, 4, 40, 14, ribbon_shade, 6, 4))
+    d.add(circle(60, 97, 44, darker(shade), 7))
+    d.add(circle(60, 94, 44, face, 7))
+    d.add(path("M22,108 A44,44 0 0 0 98,108 A60,60 0 0 1 22,108Z", shade))
+    d.add(circle(60, 94, 32, "none", 4, shade))
+    d.add(star(60, 94, 24, "#ffffff", 5, shade))
+    d.add(circle(60, 94, 44, "none", 7))
+    d.add(ellipse(40, 70, 13, 6, "#ffffff", extra='opacity="0.6" transform="rotate(-35 40 70)"'))
+
+
+image("medalGold")(lambda d: medal(d, "#f7c531", "#d99a12", "#e0403a", "#bd2f2b"))
+image("medalSilver")(lambda d: medal(d, "#dfe4ea", "#a9b2bc", "#3f8fd8", "#2f6fb0"))
+image("medalBronze")(lambda d: medal(d, "#e0965a", "#b0652c", "#4cb84a", "#3a9a39"))
+
+
+@image("newBest")
+def new_best(d):
+    cx, cy = d.w / 2, d.h / 2
+    p = []
+    for i in range(32):
+        a = i * math.pi / 16
+        rx, ry = (d.w / 2 - 6, d.h / 2 - 6) if i % 2 == 0 else (d.w / 2 - 34, d.h / 2 - 20)
+        p.append((cx + math.cos(a) * rx, cy + math.sin(a) * ry))
+    d.add(poly([(x, y + 5) for x, y in p], darker("#f08a1c"), 6))
+    d.add(poly(p, "#ffcf2e", 6))
+    d.add(ellipse(cx, cy + 6, d.w / 2 - 44, d.h / 2 - 30, "#f08a1c", extra='opacity="0.45"'))
+    d.add(poly(p, "none", 6))
+    d.add(ellipse(cx - 60, cy - 26, 40, 10, "#ffffff", extra='opacity="0.55"'))
+
+
 SIZES = {
     **{n: (1200, 800) for n in ["farBackGround", "sandBackground", "backgroundCloudAndMountain", "snowBackground",
                                 "nearMountains", "greenBackground", "cloudBackground"]},
@@ -771,6 +808,7 @@ SIZES = {
     "truckHelp": (960, 640), "back": (150, 150), "backCl": (150, 150), "rateMsgbox": (700, 520),
     "btNormal": (290, 110), "btClicked": (290, 110), "btFocused": (290, 110), "btFocusedClicked": (290, 110),
     "haulix": (256, 256),
+    "medalGold": (120, 150), "medalSilver": (120, 150), "medalBronze": (120, 150), "newBest": (300, 130),
 }
 for _s in ["stone", "pumpkin", "woodenBox", "tnt", "orange", "highlyExplosiveTNT"]:
     SIZES[_s + "Load"] = SIZES[_s + "Destroyed"] = (80, 80)

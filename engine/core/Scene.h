@@ -3,6 +3,10 @@
 // the director once per logic frame after the scheduler.
 
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +25,12 @@ public:
     void setPhysicsWorld(PhysicsWorld* world);
     // One physics step of dt seconds (the world applies its own speed). No-op without a world.
     void stepPhysics(float dt);
+    // A scene whose world is stepped with this one's on every step: a second simulation kept
+    // frame for frame beside this one, never shown by the director. The companions share nothing
+    // with this scene, so they step on a worker thread while this world steps here; both are done
+    // when stepPhysics returns. Retained until this scene goes.
+    void addCompanion(Scene* companion);
+    void removeCompanion(Scene* companion);
 
 protected:
     template <class T, class... Args>
@@ -29,6 +39,9 @@ protected:
 
 private:
     PhysicsWorld* physicsWorld_ = nullptr;
+    std::vector<RefPtr<Scene>> companions_;
+    class Worker;
+    std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace engine

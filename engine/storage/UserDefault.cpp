@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ std::mutex gSharedMutex;
 UserDefault* gShared = nullptr; // never deleted: game objects keep references to it
 std::string gSharedDirectory;
 bool gSharedDirectoryChosen = false;
+UserDefault* gStandIn = nullptr;
 
 std::string escapeKey(const std::string& key) {
     std::string out;
@@ -91,22 +93,6 @@ std::vector<std::string> fields(const std::string& line) {
     return out;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -120,6 +106,8 @@ std::string timestamp() {
 
 UserDefault& UserDefault::getInstance() {
     std::lock_guard lock(gSharedMutex);
+    if (gStandIn)
+        return *gStandIn;
     if (!gShared) {
         if (!gSharedDirectoryChosen) {
             gSharedDirectory = defaultStorageDirectory();
@@ -155,6 +143,19 @@ std::string UserDefault::defaultStorageDirectory() {
 
 UserDefault::UserDefault(const std::string& directory) {
     open(directory);
+}
+
+std::unique_ptr<UserDefault> UserDefault::scratch() { return std::unique_ptr<UserDefault>(new UserDefault()); }
+
+UserDefault::ScopedInstance::ScopedInstance(UserDefault& standIn) {
+    std::lock_guard lock(gSharedMutex);
+    previous_ = gStandIn;
+    gStandIn = &standIn;
+}
+
+UserDefault::ScopedInstance::~ScopedInstance() {
+    std::lock_guard lock(gSharedMutex);
+    gStandIn = previous_;
 }
 
 void UserDefault::open(const std::string& directory) {
@@ -354,27 +355,9 @@ bool UserDefault::writeFile() {
     }
     text += "end " + std::to_string(values_.size()) + "\n";
 
-    // The pid keeps two processes on one directory from sharing a temporary file.
-    std::string tmp = path_ + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = writeAll(fd, text) && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-    }
-    if (ok)
-        ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
-    if (ok) {
-        // Without this the rename itself may be lost on power failure.
-        int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
+    bool ok = replaceFileAtomically(path_, text);
     if (!ok) {
         int error = errno;
-        ::unlink(tmp.c_str());
         if (!warnedWrite_) {
             log::error("settings: cannot write " + path_ + " (" + std::strerror(error) +
                        "); keeping changes in memory");

@@ -48,6 +48,21 @@ class UserDefault {
 
     // A store of its own on `directory` (created if missing); "" keeps it in memory only.
     explicit UserDefault(const std::string& directory);
+    // A store that is never written to disk, on purpose (no warning about it).
+    static std::unique_ptr<UserDefault> scratch();
+
+    // While one is alive, getInstance() answers `standIn`: whatever is built then keeps its
+    // settings apart from the player's (a second simulation run beside the game).
+    class ScopedInstance {
+      public:
+        explicit ScopedInstance(UserDefault& standIn);
+        ~ScopedInstance();
+        ScopedInstance(const ScopedInstance&) = delete;
+        ScopedInstance& operator=(const ScopedInstance&) = delete;
+
+      private:
+        UserDefault* previous_;
+    };
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
 
@@ -76,6 +91,7 @@ class UserDefault {
 
   private:
     using Entry = std::variant<bool, std::int64_t>;
+    UserDefault() = default;
 
     struct Parsed {
         std::map<std::string, Entry> values;  // every line that reads cleanly

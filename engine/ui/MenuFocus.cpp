@@ -31,12 +31,18 @@ Rect visibleRect() {
 
 MenuFocus* MenuFocus::create() { return createAutoreleased<MenuFocus>(); }
 
+std::vector<MenuItem*> MenuFocus::itemsOf(std::initializer_list<const Menu*> menus) {
+    std::vector<MenuItem*> items;
+    for (const Menu* menu : menus)
+        if (menu)
+            for (Node* child : menu->getChildren())
+                if (auto* item = dynamic_cast<MenuItem*>(child)) items.push_back(item);
+    return items;
+}
+
 MenuFocus* MenuFocus::createModalOnLast(const Menu* menu) {
     MenuFocus* focus = create();
-    std::vector<MenuItem*> items;
-    if (menu)
-        for (Node* child : menu->getChildren())
-            if (auto* item = dynamic_cast<MenuItem*>(child)) items.push_back(item);
+    const std::vector<MenuItem*> items = itemsOf({menu});
     focus->setItems(items);
     if (!items.empty()) focus->focus(items.back());
     focus->setModal(true);

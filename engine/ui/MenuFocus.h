@@ -26,6 +26,8 @@ public:
     // A modal focus over one board's menu (pause, result, popup), on its last item: these boards
     // put the way on at the end of the row.
     static MenuFocus* createModalOnLast(const Menu* menu);
+    // The menu items of `menus`, in their order; a menu nested in one counts as its own.
+    static std::vector<MenuItem*> itemsOf(std::initializer_list<const Menu*> menus);
     bool init() override;
 
     // The items in their stepping order; the focus stays on its item if that is still listed,

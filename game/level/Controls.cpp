@@ -47,7 +47,7 @@ bool Controls::init() {
         listener->setSwallowTouches(true);
         listener->onTouchBegan = [this, isAccelerator](Touch* touch, Event*) {
             Sprite* pedal = isAccelerator ? acceleratorPedal : brakePedal;
-            if (disabled || !pedal->getBoundingBox().containsPoint(touch->getLocation())) return false;
+            if (disabled || locked_ || !pedal->getBoundingBox().containsPoint(touch->getLocation())) return false;
             Holds& holds = isAccelerator ? acceleratorHolds : brakeHolds;
             ++holds.touches;
             if (holds.stuckTouch) {
@@ -130,6 +130,8 @@ void Controls::disable() {
 }
 
 void Controls::onKey(int keyCode, bool down) {
+    // A locked pair (a replay drives) takes no key at all.
+    if (locked_) return;
     // One bit of a pedal's holds per key or button bound to it; a held key repeats its
     // key-down, which changes nothing.
     for (bool accelerator : {true, false}) {

@@ -29,6 +29,9 @@ public:
     void setPedals(bool accelerate, bool reverse);
     // Lets go of both pedals for good: the run is decided, nothing drives any more.
     void disable();
+    // A locked pair ignores touches and keys: only setPedals moves it (a replay drives).
+    void setLocked(bool locked) { locked_ = locked; }
+    bool isLocked() const { return locked_; }
 
     engine::Sprite* getAcceleratorPedal() const { return acceleratorPedal; }
     engine::Sprite* getBrakePedal() const { return brakePedal; }
@@ -63,6 +66,7 @@ private:
     float brakeRestScaleY = 0.f;
     bool acceleratorPressed = false;
     bool brakePressed = false;
+    bool locked_ = false;
     engine::Sprite* acceleratorPedal = nullptr;
     engine::Sprite* brakePedal = nullptr;
 };

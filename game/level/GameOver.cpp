@@ -9,7 +9,9 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
+#include "game/level/BestRunFile.h"
 #include "game/level/Button.h"
+#include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
 #include "game/menus/RatingPopup.h"
@@ -19,16 +21,20 @@
 #include "game/shell/StoredSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 
 using namespace engine;
 
 namespace {
 constexpr const char* kBackground = "gameOverBackground.png";
+constexpr const char* kNewBestBurst = "newBest.png";
 }  // namespace
 
 void GameOver::listFiles(AssetList& out) {
-    out.add({kBackground, kGameFont});
+    out.add({kBackground, kGameFont, kNewBestBurst});
+    for (Medal medal : {Medal::Gold, Medal::Silver, Medal::Bronze}) out.file(BestRuns::medalImage(medal));
     Button::listFiles(out);
 }
 
@@ -151,6 +157,76 @@ void GameOver::replay(Ref*) {
     Scene* again = createLevelScene(level > 0 ? level : 1);
     Director::getInstance().pushScene(again);
     ratingCheck(again);
+    Director::getInstance().resume();
+}
+
+void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& outcome, bool bestRunStored,
+                          bool playedBack, const std::string& playbackMismatch) {
+    const float W = winSize.width;
+    const float H = winSize.height;
+    auto line = [&](const std::string& text, float y, const Color3B& color) {
+        Label* label = Label::createWithTTF(text, "FORTE.TTF", 15);
+        label->setPosition(0.5f * W, y * H);
+        label->setColor(color);
+        addChild(label, 1);
+        return label;
+    };
+    if (playedBack) {
+        line(playbackMismatch.empty() ? "Best run, as it was won"
+                                      : "This best run " + playbackMismatch.substr(0, playbackMismatch.find(':')),
+             0.53f, playbackMismatch.empty() ? Color3B::YELLOW : Color3B(255, 130, 90));
+    } else if (outcome) {
+        if (Sprite* medal = Sprite::create(BestRuns::medalImage(outcome->medal))) {
+            medal->setScale(Director::getInstance().getContentScaleFactor() * 0.3f);
+            medal->setPosition(0.5f * W - 85.f, 0.6f * H);
+            addChild(medal, 1);
+        }
+        bestLabel = line("Best " + (outcome->newBestTime ? timeLabel->getString() : formatRunTime(outcome->before.seconds)),
+                         0.53f, Color3B::YELLOW);
+        if (outcome->newBestTime) {
+            if (Sprite* burst = Sprite::create(kNewBestBurst)) {
+                burst->setScale(Director::getInstance().getContentScaleFactor() * 0.4f);
+                burst->setPosition(0.5f * W + 125.f, 0.62f * H);
+                Label* words = Label::createWithTTF("New best!", "FORTE.TTF", 18);
+                words->setColor(Color3B(170, 30, 20));
+                const Size size = burst->getContentSize();
+                words->setPosition(0.5f * size.width, 0.52f * size.height);
+                words->setScale(1.f / burst->getScale());
+                burst->addChild(words);
+                addChild(burst, 2);
+                newBestBurst = burst;
+                // A second of a swelling, wobbling pulse that settles.
+                const float rest = burst->getScale();
+                auto frame = std::make_shared<int>(0);
+                schedule([this, burst, rest, frame](float) {
+                    const float t = static_cast<float>(++*frame) / 60.f;
+                    const float settle = std::max(0.f, 1.f - t);
+                    burst->setScale(rest * (1.f + 0.35f * settle * std::fabs(std::sin(t * 3.f * 3.14159f))));
+                    burst->setRotation(8.f * settle * std::sin(t * 5.f * 3.14159f));
+                    if (settle <= 0.f) {
+                        burst->setScale(rest);
+                        burst->setRotation(0.f);
+                        unschedule("newBest");
+                    }
+                }, "newBest");
+            }
+        }
+    }
+    if (bestRunStored && !playedBack && level > 0) {
+        Button::createButton("Watch", 0.7f, menu, [this](Ref* item) { watchBestRun(item); });
+        menu->alignItemsHorizontallyWithPadding(0.1f * W);
+        if (focus) focus->setItems(MenuFocus::itemsOf({menu}));  // the focus stays where it was
+    }
+}
+
+void GameOver::watchBestRun(Ref*) {
+    Node* parent = getParent();
+    const int level = parent ? levelFromSceneTag(parent->getTag()) : 0;
+    auto run = level > 0 ? BestRunFile::load(*settings, level) : std::nullopt;
+    if (!run) return;
+    Scene* scene = createBareLevelScene(level);
+    if (LevelScene* layer = LevelScene::fromScene(scene)) layer->playBack(std::move(*run));
+    Director::getInstance().pushScene(scene);
     Director::getInstance().resume();
 }
 

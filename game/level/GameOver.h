@@ -5,6 +5,10 @@
 
 #include "engine/core/Layer.h"
 #include "game/shapes/AssetList.h"
+#include "game/level/BestRuns.h"
+
+#include <optional>
+#include <string>
 
 namespace engine {
 class Label;
@@ -37,6 +41,16 @@ public:
     void goHome(engine::Ref* item);
     void nextLevel(engine::Ref* item);
     void replay(engine::Ref* item);
+    // Plays the level's stored best run, the pedals locked.
+    void watchBestRun(engine::Ref* item);
+
+    // The level's records under the run time, added once after init: the medal this win earned,
+    // the best time, "New best" with a short burst, Watch when a best run is stored, and, for a
+    // run played back, whether it still ends as it did.
+    void addRecords(int level, const std::optional<BestRuns::Outcome>& outcome, bool bestRunStored,
+                    bool playedBack, const std::string& playbackMismatch);
+    engine::Node* newBestBurst = nullptr;
+    engine::Label* bestLabel = nullptr;
 
     engine::UserDefault* settings = nullptr;
     // "isSoundEnable" as read when built; the screen itself plays nothing.

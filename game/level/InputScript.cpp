@@ -120,3 +120,8 @@ Pedals InputScript::pedalsAt(std::uint64_t frame) const {
     }
     return held;
 }
+
+void InputScript::append(std::uint64_t frame, Pedals pedals) {
+    if (!entries_.empty() && (entries_.back().pedals == pedals || frame < entries_.back().frame)) return;
+    entries_.push_back({frame, pedals});
+}

@@ -37,6 +37,8 @@ public:
 
     // The pedals that hold at `frame` (none before the first entry).
     Pedals pedalsAt(std::uint64_t frame) const;
+    // Appends an entry when the pedals differ from the last one's (or there is none yet).
+    void append(std::uint64_t frame, Pedals pedals);
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:

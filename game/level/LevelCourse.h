@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -41,6 +42,9 @@ public:
     virtual int ReturnAcceleration() = 0;
     virtual int ReturnSpeed() = 0;
     virtual void updateSmoke() = 0;
+    // The truck's pictures in drawing order (towed part first, chassis, wheels); empty before
+    // addTruck.
+    virtual std::vector<engine::Node*> truckParts() const { return {}; }
 };
 
 // Adapts a course class with the fields `truck`, `soundEnabled`, `settings` and the course
@@ -72,6 +76,17 @@ public:
     int ReturnAcceleration() override { return ground_->truck->ReturnAcceleration(); }
     int ReturnSpeed() override { return ground_->truck->ReturnSpeed(); }
     void updateSmoke() override { ground_->truck->updateSmoke(); }
+    std::vector<engine::Node*> truckParts() const override {
+        std::vector<engine::Node*> parts;
+        const auto* t = ground_->truck.get();
+        if (!t) return parts;
+        if (t->towedSprite) parts.push_back(t->towedSprite);
+        for (auto* wheel : t->towedWheelSprites) parts.push_back(wheel);
+        if (t->hitchBarSprite) parts.push_back(t->hitchBarSprite);
+        if (t->bodySprite) parts.push_back(t->bodySprite);
+        for (auto* wheel : t->wheelSprites) parts.push_back(wheel);
+        return parts;
+    }
 
 private:
     Ground* ground_;

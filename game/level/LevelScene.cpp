@@ -11,10 +11,12 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/level/BestRuns.h"
 #include "game/level/Controls.h"
 #include "game/level/GameOver.h"
 #include "game/level/Levels.h"
 #include "game/level/GameProgress.h"
+#include "game/level/Ghost.h"
 #include "game/level/Pause.h"
 #include "game/level/SwitchBoard.h"
 #include "game/scenery/RuningHills.h"
@@ -66,6 +68,23 @@ void LevelScene::listFiles(const LevelData& data, AssetList& out) {
 }
 
 LevelScene::~LevelScene() = default;
+
+void LevelScene::becomeGhost(const BestRun& run) {
+    isGhost_ = true;
+    playBack(run);
+    // Its world steps beside the player's on another thread: it must change no picture the
+    // player's counter shares. Nobody sees its counter anyway.
+    progress.reset();
+}
+
+void LevelScene::addGhost(std::unique_ptr<Ghost> ghost) {
+    ghost_ = std::move(ghost);
+    if (ghost_ && course && course->layer() && ghost_->view()) course->layer()->addChild(ghost_->view(), 0);
+}
+
+void LevelScene::setGhostShown(bool shown) {
+    if (ghost_ && ghost_->view()) ghost_->view()->setVisible(shown);
+}
 
 LevelScene* LevelScene::fromScene(Scene* scene) {
     if (!scene) return nullptr;
@@ -170,12 +189,23 @@ void LevelScene::onVisibleRectChanged(const Rect& visible) {
     Layer::onVisibleRectChanged(visible);
 }
 
+void LevelScene::playBack(BestRun run) {
+    playback_ = std::move(run);
+    if (controls) controls->setLocked(true);
+}
+
 void LevelScene::update(float) {
+    const std::uint64_t frame = frame_++;
+    if (playback_ && controls) {
+        const Pedals p = playback_->track.pedalsAt(frame);
+        controls->setPedals(p.accelerate, p.reverse);
+    }
     if (!isBuilt() || !course->hasTruck()) return;
     course->truckUpdate();
     course->update();
     usedAccelerate_ = controls && controls->isAccelerating();
     usedReverse_ = controls && controls->isReversing();
+    if (result_ == Result::None) track_.append(frame, Pedals{usedAccelerate_, usedReverse_});
     const bool mayMove = startGate_.step();
     if (!mayMove || lossPending || result_ != Result::None || !controls) {
         course->accelerate(false);
@@ -200,6 +230,24 @@ void LevelScene::update(float) {
 }
 
 void LevelScene::showResult(int code, int loads) {
+    result_ = code == 1 ? Result::Won : Result::Lost;
+    if (isGhost_) {
+        // Stops where a shown level would, without a result screen.
+        if (world_) world_->setSpeed(0.f);
+        unschedule("Timer");
+        return;
+    }
+    if (playback_) {
+        const int delivered = data_.loadCount - fallenLoads;
+        if (result_ != Result::Won)
+            playbackMismatch_ = "no longer wins: lost at " + std::to_string(elapsedSeconds) + " s";
+        else if (elapsedSeconds != playback_->seconds || delivered != playback_->loads)
+            playbackMismatch_ = "now wins in " + std::to_string(elapsedSeconds) + " s with " +
+                                std::to_string(delivered) + " loads, stored " + std::to_string(playback_->seconds) +
+                                " s with " + std::to_string(playback_->loads);
+        if (!playbackMismatch_.empty())
+            log::warning("best run of level " + std::to_string(data_.level) + " " + playbackMismatch_);
+    }
     Scene* running = Director::getInstance().getRunningScene();
     if (!running) running = getScene();
     // The pedals are done with; the truck's sounds stop with its next step.
@@ -208,7 +256,11 @@ void LevelScene::showResult(int code, int loads) {
         // A pause menu still sliding in would pause the director under the result and freeze it
         // half way in: the result takes its place.
         Pause::closeMenu(running);
-        running->addChild(GameOver::show(code, elapsedSeconds, loads));
+        GameOver* screen = GameOver::show(code, elapsedSeconds, loads);
+        if (course && course->settings())
+            screen->addRecords(data_.level, bestOutcome_, BestRunFile::isWhole(*course->settings(), data_.level),
+                               playback_.has_value(), playbackMismatch_);
+        running->addChild(screen);
         if (PhysicsWorld* world = running->getPhysicsWorld()) world->setSpeed(0.f);
     }
     unschedule("Timer");
@@ -228,6 +280,15 @@ void LevelScene::Timer(float) {
 
     // A pending loss always beats reaching the terminal.
     if (d < -9 && !lossPending) {
+        // Recorded first: the result screen shows what the win improved.
+        if (course->settings() && !playback_) {
+            UserDefault& store = *course->settings();
+            const int delivered = data_.loadCount - fallenLoads;
+            bestOutcome_ = BestRuns::recordWin(store, data_.level, elapsedSeconds, delivered);
+            // A damaged or missing best run is replaced by any win.
+            if (bestOutcome_->newBestTime || !BestRunFile::isWhole(store, data_.level))
+                BestRunFile::save(store, BestRun{data_.level, elapsedSeconds, delivered, track_});
+        }
         showResult(1, data_.loadCount - fallenLoads);
         if (course->soundEnabled()) AudioEngine::play2d(kWonSound);
         if (!data_.unlockKey.empty() && course->settings()) course->settings()->setBoolForKey(data_.unlockKey, false);

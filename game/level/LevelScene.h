@@ -6,12 +6,16 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "game/level/BestRunFile.h"
+#include "game/level/BestRuns.h"
 #include "game/level/LevelCourse.h"
 #include "game/level/LevelData.h"
 #include "game/level/StartGate.h"
 #include "game/shapes/AssetList.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace engine {
 class Label;
@@ -22,6 +26,7 @@ class PhysicsWorld;
 
 class Controls;
 class GameProgress;
+class Ghost;
 class RuningHills;
 class SwitchBoard;
 
@@ -64,6 +69,26 @@ public:
     SwitchBoard* getSwitchBoard() const { return switchBoard.get(); }
     RuningHills* getHills() const { return hills; }
     const StartGate& getStartGate() const { return startGate_; }
+    // What the win changed in the level's records; empty before a win.
+    const std::optional<BestRuns::Outcome>& bestOutcome() const { return bestOutcome_; }
+
+    // Drives the level by a stored best run from its first frame, the pedals locked against the
+    // player; the win records nothing. Call before the first frame.
+    void playBack(BestRun run);
+    bool isPlayingBack() const { return playback_.has_value(); }
+    // After a played-back run's result: "" when it ended as stored, else what went differently.
+    const std::string& playbackMismatch() const { return playbackMismatch_; }
+    // This level becomes the ghost of `run`: it drives itself by the track, shows no result and
+    // records nothing.
+    void becomeGhost(const BestRun& run);
+    bool isGhost() const { return isGhost_; }
+    // The ghost of the level's best run, driving beside the player; its view joins the course.
+    void addGhost(std::unique_ptr<Ghost> ghost);
+    Ghost* getGhost() const { return ghost_.get(); }
+    // Shows or hides the ghost's truck (it drives on either way).
+    void setGhostShown(bool shown);
+    // The pedals used on every frame so far, one entry per change.
+    const InputScript& track() const { return track_; }
 
     Controls* controls = nullptr;
     std::unique_ptr<LevelCourse> course;
@@ -103,6 +128,13 @@ private:
     Result result_ = Result::None;
     bool usedAccelerate_ = false;
     bool usedReverse_ = false;
+    std::optional<BestRuns::Outcome> bestOutcome_;
+    std::uint64_t frame_ = 0;  // frame steps run since the level started
+    InputScript track_;
+    std::optional<BestRun> playback_;
+    std::string playbackMismatch_;
+    bool isGhost_ = false;
+    std::unique_ptr<Ghost> ghost_;
 
 private:
     bool reportedUnbuilt_ = false;

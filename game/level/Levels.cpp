@@ -12,6 +12,10 @@
 #include "game/courses/Level8Ground.h"
 #include "game/courses/Level9Ground.h"
 #include "game/courses/Level10Ground.h"
+#include "engine/storage/UserDefault.h"
+#include "game/level/BestRunFile.h"
+#include "game/level/BestRuns.h"
+#include "game/level/Ghost.h"
 #include "game/level/Level1.h"
 #include "game/level/Level10.h"
 #include "game/level/Level2.h"
@@ -41,7 +45,7 @@ std::vector<std::string> levelPictures(int level) {
 
 void preloadLevelPictures(int level) { engine::TextureCache::getInstance().preload(levelPictures(level)); }
 
-engine::Scene* createLevelScene(int level) {
+engine::Scene* createBareLevelScene(int level) {
     preloadLevelPictures(level);
     switch (level) {
     case 2: return Level2::createScene();
@@ -55,6 +59,17 @@ engine::Scene* createLevelScene(int level) {
     case 10: return Level10::createScene();
     default: return level > 10 ? Level10::createScene() : Level1::createScene();
     }
+}
+
+engine::Scene* createLevelScene(int level) {
+    engine::Scene* scene = createBareLevelScene(level);
+    LevelScene* layer = LevelScene::fromScene(scene);
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    if (layer && store.getBoolForKey(BestRuns::kGhostShown, BestRuns::kGhostShownDefault)) {
+        if (auto run = BestRunFile::load(store, layer->levelData().level))
+            layer->addGhost(Ghost::build(*run, scene));
+    }
+    return scene;
 }
 
 int levelFromSceneTag(int tag) { return tag >= 8 && tag <= 17 ? tag - 7 : 0; }

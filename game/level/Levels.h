@@ -10,8 +10,10 @@ class Scene;
 #include <string>
 #include <vector>
 
-// Level 1 … 10 (clamped). Its big pictures are decoded side by side while the scene is built.
+// Level 1 … 10 (clamped), with the ghost of its best run when there is one and it is shown.
 engine::Scene* createLevelScene(int level);
+// The level alone. Its big pictures are decoded side by side while the scene is built.
+engine::Scene* createBareLevelScene(int level);
 // The level's own big pictures (backdrop, hills, course pieces, roadside props and signs).
 std::vector<std::string> levelPictures(int level);
 // Starts decoding them ahead, e.g. while a result shows before "Next".

@@ -10,9 +10,13 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/storage/UserDefault.h"
+#include "game/level/BestRunFile.h"
+#include "game/level/BestRuns.h"
 #include "game/level/Button.h"
 #include "game/level/GameOver.h"
 #include "game/level/InputMap.h"
+#include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
 #include "game/shell/GameFont.h"
@@ -129,6 +133,7 @@ bool Pause::init() {
     Button::createButton("Replay", 0.7f, menu, [this](Ref* item) { replay(item); });
     Button::createButton("Resume", 0.7f, menu, [this](Ref* item) { resume(item); });
     menu->alignItemsHorizontallyWithPadding(0.08f * W);
+    addGhostSwitch();
 
     // The keys, under the buttons on the board.
     keysLabel = input::label(11);
@@ -144,6 +149,7 @@ bool Pause::init() {
 
     // Keys work the menu: Resume is the obvious choice, and the pause keys close it again.
     focus = MenuFocus::createModalOnLast(menu);
+    focus->setItems(MenuFocus::itemsOf({menu, ghostMenu}));
     focus->setBackKeys(input::codesFor({input::Action::Pause, input::Action::Back}));
     focus->setBackAction([this] { resume(nullptr); });
     addChild(focus, 2);
@@ -196,6 +202,39 @@ void Pause::replay(Ref*) {
     const int level = parent ? levelFromSceneTag(parent->getTag()) : 0;
     Director::getInstance().pushScene(createLevelScene(level > 0 ? level : 1));
     Director::getInstance().resume();
+}
+
+void Pause::addGhostSwitch() {
+    LevelScene* level = LevelScene::fromScene(levelScene);
+    UserDefault& store = UserDefault::getInstance();
+    if (!level || level->isPlayingBack() ||
+        !(level->getGhost() || BestRunFile::isWhole(store, level->levelData().level)))
+        return;
+    if (!ghostMenu) {
+        // A child of the button row, so it slides in with it.
+        ghostMenu = Menu::create();
+        ghostMenu->setPosition(0.f, -0.2f * winSize.height);
+        menu->addChild(ghostMenu);
+    }
+    const bool wasFocused = focus && focus->getFocused() && focus->getFocused()->getParent() == ghostMenu;
+    ghostMenu->removeAllChildren();
+    const bool shown = store.getBoolForKey(BestRuns::kGhostShown, BestRuns::kGhostShownDefault);
+    Button::createButton(shown ? "Ghost: on" : "Ghost: off", 0.55f, ghostMenu, [this](Ref* item) { switchGhost(item); });
+    // The rebuilt switch takes the old one's place in the keys' walk.
+    if (focus) {
+        focus->setItems(MenuFocus::itemsOf({menu, ghostMenu}));
+        const auto rebuilt = MenuFocus::itemsOf({ghostMenu});
+        if (wasFocused && !rebuilt.empty()) focus->focus(rebuilt.front());
+    }
+}
+
+void Pause::switchGhost(Ref*) {
+    UserDefault& store = UserDefault::getInstance();
+    const bool shown = !store.getBoolForKey(BestRuns::kGhostShown, BestRuns::kGhostShownDefault);
+    store.setBoolForKey(BestRuns::kGhostShown, shown);
+    // A level started without its ghost gets it from the next start.
+    if (LevelScene* level = LevelScene::fromScene(levelScene)) level->setGhostShown(shown);
+    addGhostSwitch();
 }
 
 void Pause::resume(Ref*) {

@@ -45,6 +45,8 @@ public:
     void goHome(engine::Ref* item);
     void replay(engine::Ref* item);
     void resume(engine::Ref* item);
+    // Shows or hides the ghost of the level's best run, and keeps the choice.
+    void switchGhost(engine::Ref* item);
 
     engine::Scene* levelScene = nullptr;
     engine::Label* titleLabel = nullptr;
@@ -53,9 +55,14 @@ public:
     engine::MenuFocus* focus = nullptr;
     engine::Label* keysLabel = nullptr;
     engine::Size winSize;
+    // Below the three buttons when the level has a best run; nullptr otherwise.
+    engine::Menu* ghostMenu = nullptr;
 
 protected:
     template <class T, class... Args>
     friend T* engine::createAutoreleased(Args&&... args);
     Pause() = default;
+
+private:
+    void addGhostSwitch();
 };

@@ -1,8 +1,11 @@
 target_sources(haulix_game PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/BestRunFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BestRuns.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Controls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameOver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameProgress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Ghost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputScript.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputMap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelData.cpp

@@ -10,12 +10,15 @@
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
+#include "game/level/BestRuns.h"
 #include "game/level/Levels.h"
 #include "game/menus/Help.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
 #include "game/shell/Layout.h"
 #include "game/shell/StoredSettings.h"
+
+#include <cstdlib>
 
 using namespace engine;
 
@@ -181,6 +184,17 @@ void Home::createOpenLevelSprite(const std::string& normal, const std::string& p
     // The button's own units shrink as the content scale grows; the number keeps its share.
     number->setScale(kLayoutContentScale / contentScale);
     normalSprite->addChild(number);
+
+    // The best medal won on the level, under its number.
+    const std::string medal = BestRuns::medalImage(BestRuns::stored(*settings, std::atoi(text.c_str())).medal);
+    for (Sprite* owner : {normalSprite, pressedSprite}) {
+        Sprite* badge = medal.empty() ? nullptr : Sprite::create(medal);
+        if (!badge) break;
+        badge->setScale(owner->getScale() * kLayoutContentScale * 0.4f);
+        const Size size = owner->getBoundingBox().size;
+        badge->setPosition(0.5f * size.width, 0.7f * size.height);
+        owner->addChild(badge);
+    }
 
     MenuItemSprite* item = MenuItemSprite::create(normalSprite, pressedSprite, std::move(action));
     item->setScale(contentScale * 0.18f);

@@ -11,6 +11,8 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
+#include "game/courses/CourseData.h"
+#include "game/level/BestRunFile.h"
 #include "game/level/Controls.h"
 #include "game/level/InputMap.h"
 #include "game/level/InputScript.h"
@@ -257,10 +259,26 @@ int runGame(const LaunchOptions& options) {
         !director.createHeadlessView(options.windowWidth, options.windowHeight))
         return 1;
 
+    std::optional<BestRun> bestRun;
+    if (options.replayLevel > 0) {
+        bestRun = BestRunFile::load(UserDefault::getInstance(), options.replayLevel);
+        if (!bestRun) {
+            std::fprintf(stderr, "haulix: no stored best run of level %d in '%s'\n", options.replayLevel,
+                         UserDefault::getStorageDirectory().c_str());
+            return 2;
+        }
+    }
+
     AppDelegate app;
     if (options.level > 0) {
         const int level = options.level;
-        app.setFirstScene([level] { return createLevelScene(level); });
+        app.setFirstScene([level, &bestRun] {
+            // A run watched drives alone, without its own ghost.
+            if (!bestRun) return createLevelScene(level);
+            Scene* scene = createBareLevelScene(level);
+            if (LevelScene* layer = LevelScene::fromScene(scene)) layer->playBack(std::move(*bestRun));
+            return scene;
+        });
     }
     app.setLaunchedCallback([&run] { run.applyScript(0); });
     // Headless runs go as fast as they can and draw only for the screenshot.

@@ -60,12 +60,23 @@ TEST(CommandLine, BadValuesAreErrorsWithExitCodeTwo) {
         {"--level"},           {"--frames", "0"},     {"--frames", "-1"},    {"--frames", "10s"},
         {"--screenshot", "shot.jpg"}, {"--screenshot"}, {"--drive"},          {"--assets", ""},
         {"--bogus"},           {"stray"},             {"--headless=yes"},    {"-x"},
+        {"--replay", "0"},     {"--replay"},          {"--replay", "3", "--drive", "a.txt"},
+        {"--replay", "3", "--level", "4"},
     };
     for (const auto& args : cases) {
         const ParsedCommandLine r = parseCommandLine(args);
         EXPECT_EQ(r.action, ParsedCommandLine::Action::Error) << args.front();
         EXPECT_EQ(r.exitCode(), 2);
         EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(CommandLine, ReplayPlaysItsOwnLevel) {
+    for (const auto& args : {std::vector<std::string>{"--replay", "7"}, {"--level", "7", "--replay", "7"}}) {
+        const ParsedCommandLine r = parseCommandLine(args);
+        ASSERT_EQ(r.action, ParsedCommandLine::Action::Run) << r.error;
+        EXPECT_EQ(r.options.replayLevel, 7);
+        EXPECT_EQ(r.options.level, 7);
     }
 }
 

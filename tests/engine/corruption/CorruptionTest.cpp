@@ -17,6 +17,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
+#include "game/level/BestRunFile.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
 #include <gtest/gtest.h>
@@ -532,3 +533,36 @@ TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndOnlyCleanEntriesKept) {
 }
 
 }  // namespace
+
+// --- best runs -------------------------------------------------------------------------------------
+
+TEST_F(CorruptionTest, DamagedBestRunIsRefusedOrReadsBackAsItSays) {
+    const std::string text = readFile(kSeeds / "bestRun3.txt");
+    std::string error;
+    ASSERT_TRUE(BestRunFile::parse(text, 3, error)) << error;
+    corruption::Budget budget;
+    budget.swaps = 0;  // no tags in this format
+    std::size_t accepted = 0, total = 0;
+    for (const Case& c : corruption::corruptionsOf(text, 77, budget)) {
+        ++total;
+        error.clear();
+        const auto run = BestRunFile::parse(c.bytes, 3, error);
+        if (c.label.rfind("cut@", 0) == 0) {
+            ASSERT_FALSE(run) << c.label << " was accepted";
+        }
+        if (!run) {
+            ASSERT_FALSE(error.empty()) << c.label << ": refused without a reason";
+            continue;
+        }
+        // Accepted: it says what it holds, so writing it again gives a file read the same way.
+        ++accepted;
+        const auto again = BestRunFile::parse(BestRunFile::format(*run), 3, error);
+        ASSERT_TRUE(again) << c.label << ": " << error;
+        ASSERT_EQ(again->seconds, run->seconds) << c.label;
+        ASSERT_EQ(again->loads, run->loads) << c.label;
+        ASSERT_EQ(again->track.entries().size(), run->track.entries().size()) << c.label;
+        for (const auto& e : run->track.entries())
+            ASSERT_EQ(again->track.pedalsAt(e.frame), e.pedals) << c.label << " frame " << e.frame;
+    }
+    EXPECT_LT(accepted, total / 2) << "most damage must be seen";
+}

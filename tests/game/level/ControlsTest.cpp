@@ -207,3 +207,21 @@ TEST_F(ControlsTest, DisabledPedalsLetGoAndIgnoreEverySource) {
     dispatcher.touchEnded(1, Vec2());
     dispatcher.touchEnded(2, Vec2());
 }
+
+TEST_F(ControlsTest, LockedPedalsIgnoreTouchesAndKeysButStillMoveForAReplay) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    controls->setLocked(true);
+    touchBegan(centreOf(controls->getBrakePedal()));
+    dispatcher.keyDown(SDLK_RIGHT);
+    EXPECT_FALSE(controls->isAccelerating());
+    EXPECT_FALSE(controls->isReversing());
+    touchEnded(centreOf(controls->getBrakePedal()));
+    dispatcher.keyUp(SDLK_RIGHT);
+
+    const float rest = controls->getAcceleratorPedal()->getScaleY();
+    controls->setPedals(true, false);
+    EXPECT_TRUE(controls->isAccelerating());
+    EXPECT_FLOAT_EQ(controls->getAcceleratorPedal()->getScaleY(), 0.7f * rest) << "the pedal is seen pressed";
+    dispatcher.keyUp(SDLK_RIGHT);
+    EXPECT_TRUE(controls->isAccelerating()) << "a released key does not lift a replay's pedal";
+}

@@ -5,6 +5,8 @@
 #include "engine/render/Label.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "game/level/BestRunFile.h"
+#include "game/level/Controls.h"
 #include "game/level/GameOver.h"
 #include "game/level/LevelScene.h"
 #include "game/menus/RatingPopup.h"
@@ -13,6 +15,8 @@
 
 #include <memory>
 #include "game/shell/RecordingHost.h"
+
+#include <sstream>
 
 using namespace engine;
 
@@ -156,4 +160,49 @@ TEST_F(GameOverTest, NoRatingPopupWhenTheHostHasNowhereToRate) {
     GameOver* lost = showOn(8, GameOver::kLost, 5, 1);
     lost->replay(nullptr);
     EXPECT_EQ(runningAfterPush()->getChildByTag(RatingPopup::kTag), nullptr);
+}
+
+TEST_F(GameOverTest, ANewBestShowsItsBurstThatSettlesAndAWatchButton) {
+    GameOver* screen = showOn(10, GameOver::kCompleted, 40, 8);  // level 3
+    BestRuns::Outcome outcome;
+    outcome.before = {true, 50, 8, Medal::Bronze};
+    outcome.medal = Medal::Silver;
+    outcome.newBestTime = true;
+    screen->addRecords(3, outcome, true, false, "");
+    ASSERT_NE(screen->newBestBurst, nullptr);
+    EXPECT_EQ(screen->bestLabel->getString(), "Best 0 :0 :40");
+    EXPECT_EQ(screen->menu->getChildren().size(), 3u) << "Home, Next and Watch";
+    const float rest = screen->newBestBurst->getScale();
+    stepFrames(10);
+    EXPECT_GT(screen->newBestBurst->getScale(), rest) << "the burst swells";
+    stepFrames(60);
+    EXPECT_FLOAT_EQ(screen->newBestBurst->getScale(), rest) << "and settles within a second";
+    EXPECT_FLOAT_EQ(screen->newBestBurst->getRotation(), 0.f);
+}
+
+TEST_F(GameOverTest, ASlowerWinShowsTheStandingBestAndNoBurst) {
+    GameOver* screen = showOn(10, GameOver::kCompleted, 70, 8);
+    BestRuns::Outcome outcome;
+    outcome.before = {true, 45, 8, Medal::Silver};
+    outcome.medal = Medal::Bronze;
+    screen->addRecords(3, outcome, false, false, "");
+    EXPECT_EQ(screen->newBestBurst, nullptr);
+    EXPECT_EQ(screen->bestLabel->getString(), "Best 0 :0 :45");
+    EXPECT_EQ(screen->menu->getChildren().size(), 2u) << "no stored run, no Watch";
+}
+
+TEST_F(GameOverTest, WatchPlaysTheStoredBestRunWithThePedalsLocked) {
+    std::string error;
+    std::istringstream track("0 accelerate\n");
+    ASSERT_TRUE(BestRunFile::save(settings(), BestRun{3, 40, 8, *InputScript::parse(track, error)}));
+    GameOver* screen = showOn(10, GameOver::kCompleted, 70, 8);
+    screen->watchBestRun(nullptr);
+    LevelScene* level = LevelScene::fromScene(runningAfterPush());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->levelData().level, 3);
+    EXPECT_TRUE(level->isPlayingBack());
+    EXPECT_TRUE(level->getControls()->isLocked());
+    EXPECT_EQ(level->getGhost(), nullptr) << "a watched run drives alone";
+    stepFrames(2);
+    EXPECT_TRUE(level->getControls()->isAccelerating()) << "the stored pedals move";
 }

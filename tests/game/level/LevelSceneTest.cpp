@@ -13,12 +13,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
+#include "game/level/BestRuns.h"
 #include "game/level/Controls.h"
 #include "game/level/GameOver.h"
 #include "game/level/GameProgress.h"
 #include "game/level/LevelScene.h"
 #include "game/scenery/RuningHills.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 
@@ -332,7 +334,11 @@ TEST_F(LevelSceneTest, LevelTenWinWritesNoLockKey) {
     untilSecond(1);
     settings().setObserver(nullptr);
     ASSERT_NE(result(), nullptr);
-    EXPECT_TRUE(written.empty());
+    // Only the level's own records.
+    const std::vector<std::string> records = {BestRuns::bestTimeKey(10), BestRuns::mostLoadsKey(10),
+                                              BestRuns::medalKey(10)};
+    for (const std::string& key : written)
+        EXPECT_NE(std::find(records.begin(), records.end(), key), records.end()) << key;
 }
 
 // A truck built without its body reads a distance of INT_MIN: far past the terminal. A course

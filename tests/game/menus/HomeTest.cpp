@@ -12,11 +12,16 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/ScrollView.h"
+#include "game/level/BestRuns.h"
 #include "game/level/LevelScene.h"
 #include "game/menus/Help.h"
 #include "game/menus/Home.h"
 #include "game/shell/DesktopHost.h"
 #include "game/shell/RecordingHost.h"
+#include "game/shell/StoredSettings.h"
+
+#include <cstdlib>
+#include <vector>
 
 #include <SDL_keycode.h>
 
@@ -283,4 +288,38 @@ TEST_F(HomeTest, HostButtonsWithNoAddressAreLeftOutAndHelpStandsAlone) {
         EXPECT_EQ(shown, c.images) << c.images.size();
         EXPECT_EQ(home->toggleItem == nullptr, c.images.size() == 1) << c.images.size();
     }
+}
+
+TEST_F(HomeTest, EachLevelButtonShowsTheBestMedalWonThere) {
+    StoredSettings::checkIsItFirstTime(settings());
+    BestRuns::recordWin(settings(), 1, 20, 1);   // gold
+    BestRuns::recordWin(settings(), 2, 45, 4);   // silver
+    BestRuns::recordWin(settings(), 3, 80, 8);   // bronze
+    BestRuns::recordWin(settings(), 4, 500, 8);  // a win too slow for any medal
+    settings().setBoolForKey(StoredSettings::lockLevelKey(2), false);
+    settings().setBoolForKey(StoredSettings::lockLevelKey(3), false);
+    settings().setBoolForKey(StoredSettings::lockLevelKey(4), false);
+    Home* home = openHome();
+    stepFrames(1);
+    if (const char* dir = std::getenv("HAULIX_SCREENSHOT_DIR")) screenshot(std::string(dir) + "/home-medals.png");
+
+    const auto& items = home->levelMenu->getChildren();
+    ASSERT_EQ(items.size(), 10u);
+    auto medalsOn = [&](int level, bool pressed) {
+        auto* item = static_cast<MenuItemSprite*>(items[level - 1]);
+        std::vector<Texture*> found;
+        for (Node* child : (pressed ? item->getSelectedImage() : item->getNormalImage())->getChildren())
+            if (auto* sprite = dynamic_cast<Sprite*>(child))
+                for (Medal m : {Medal::Gold, Medal::Silver, Medal::Bronze})
+                    if (sprite->getTexture() == image(BestRuns::medalImage(m).c_str())) found.push_back(sprite->getTexture());
+        return found;
+    };
+    const std::pair<int, Medal> expected[] = {{1, Medal::Gold}, {2, Medal::Silver}, {3, Medal::Bronze}};
+    for (const auto& [level, medal] : expected)
+        for (bool pressed : {false, true}) {
+            const auto found = medalsOn(level, pressed);
+            ASSERT_EQ(found.size(), 1u) << "level " << level;
+            EXPECT_EQ(found[0], image(BestRuns::medalImage(medal).c_str())) << "level " << level;
+        }
+    for (int level : {4, 5, 10}) EXPECT_TRUE(medalsOn(level, false).empty()) << "level " << level;
 }

@@ -3,6 +3,7 @@
 #include "support/GameFixture.h"
 
 #include "engine/core/Director.h"
+#include "game/level/BestRuns.h"
 #include "game/level/Controls.h"
 #include "game/level/InputScript.h"
 #include "game/level/LevelScene.h"
@@ -56,6 +57,12 @@ TEST_P(ReplayTest, ScriptReachesItsResult) {
     ASSERT_TRUE(finished) << "no result within ten minutes";
     EXPECT_EQ(level->result(), replay.expectWin ? LevelScene::Result::Won : LevelScene::Result::Lost)
         << "fallen " << level->fallenLoads << ", distance " << level->getCourse()->remainingDistance();
+    if (replay.expectWin && level->result() == LevelScene::Result::Won) {
+        // Gold asks a little more than the recorded script; any of them earns a medal.
+        ASSERT_TRUE(level->bestOutcome());
+        EXPECT_GT(level->elapsedSeconds, BestRuns::medalTimes(replay.level).gold);
+        EXPECT_NE(level->bestOutcome()->medal, Medal::None) << level->elapsedSeconds << " s";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, ReplayTest, ::testing::ValuesIn(replays()),

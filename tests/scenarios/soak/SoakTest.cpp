@@ -101,7 +101,9 @@ protected:
                 samplePending = false;
                 director().renderFrame();
                 samples.push_back({frame(), level() ? level()->levelData().level : 0, play::residentBytes(),
-                                   Ref::liveCount(), play::nodeCount(running()), startedHow});
+                                   Ref::liveCount(), play::nodeCount(running()),
+                                   // A level won once drives a second simulation, its ghost, beside it.
+                                   startedHow + (level() && level()->getGhost() ? " with a ghost" : "")});
                 EXPECT_EQ(director().getSceneCount(), 1u) << "covered scene kept at frame " << frame();
             }
         }

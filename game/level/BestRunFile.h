@@ -1,0 +1,44 @@
+#pragma once
+// A level's best run: the pedal track of the win that set its best time, in the input-script
+// format ("FRAME PEDALS", frames counted from the level's start) with the result it reached in
+// comment lines, so `--drive` plays the file as it is:
+//
+//     # haulix best run 1
+//     # level 3 won 45 s 8 loads
+//     0 none
+//     312 accelerate
+//     # end 2
+//
+// The end line counts the entries, so a file cut short is recognised. One file per level,
+// "bestRun<N>.txt", in the directory of the settings file; written atomically.
+
+#include "game/level/InputScript.h"
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class UserDefault;
+}
+
+struct BestRun {
+    int level = 0;
+    int seconds = 0;
+    int loads = 0;  // delivered
+    InputScript track;
+};
+
+class BestRunFile {
+  public:
+    // "" for a store kept in memory only.
+    static std::string path(const engine::UserDefault& store, int level);
+    static std::string format(const BestRun& run);
+    // Nullopt with `error` set when the text is not a whole best run of `level`.
+    static std::optional<BestRun> parse(const std::string& text, int level, std::string& error);
+
+    // Nullopt when there is none; a damaged file is ignored with one log line.
+    static std::optional<BestRun> load(const engine::UserDefault& store, int level);
+    // Whether a whole best run of `level` is stored; says nothing about a damaged one.
+    static bool isWhole(const engine::UserDefault& store, int level);
+    static bool save(const engine::UserDefault& store, const BestRun& run);
+};

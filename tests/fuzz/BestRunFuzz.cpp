@@ -1,0 +1,21 @@
+// Any bytes as a best-run file: refused with a reason, or read as a run that writes back to a
+// file read the same way.
+#include "game/level/BestRunFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    const auto run = BestRunFile::parse(std::string(reinterpret_cast<const char*>(data), size), 3, error);
+    if (!run) {
+        if (error.empty()) std::abort();
+        return 0;
+    }
+    const auto again = BestRunFile::parse(BestRunFile::format(*run), 3, error);
+    if (!again || again->seconds != run->seconds || again->loads != run->loads ||
+        again->track.entries().size() != run->track.entries().size())
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,227 @@
+#include "engine/core/Log.h"
+#include "engine/storage/UserDefault.h"
+#include "game/level/BestRunFile.h"
+#include "game/level/BestRuns.h"
+#include "game/level/LevelData.h"
+#include "game/shell/StoredSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::UserDefault;
+
+namespace {
+
+BestRun sampleRun() {
+    std::istringstream text("0 none\n40 accelerate\n900 both\n1200 reverse\n1300 accelerate\n");
+    std::string error;
+    return BestRun{3, 45, 8, *InputScript::parse(text, error)};
+}
+
+std::vector<std::string> gWarnings;
+void captureWarnings(engine::log::Level level, const std::string& line) {
+    if (level == engine::log::Level::Warning) gWarnings.push_back(line);
+}
+
+class RecordsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("haulix_records_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        gWarnings.clear();
+        engine::log::setSink(&captureWarnings);
+    }
+    void TearDown() override {
+        engine::log::setSink(nullptr);
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST(BestRunsMedals, TimesAndLoadsDecideTheMedal) {
+    // Level 3: 8 loads; gold 36 s, silver 52 s, bronze 80 s.
+    struct Case {
+        int seconds, loads;
+        Medal medal;
+    } cases[] = {
+        {36, 8, Medal::Gold},   {37, 8, Medal::Silver}, {30, 7, Medal::Silver}, {52, 8, Medal::Silver},
+        {53, 8, Medal::Bronze}, {80, 1, Medal::Bronze}, {81, 8, Medal::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BestRuns::medalFor(3, c.seconds, c.loads), c.medal) << c.seconds << " s, " << c.loads << " loads";
+}
+
+TEST(BestRunsMedals, EveryLevelsTimesGrowFromGoldToBronze) {
+    for (int level = 1; level <= 10; ++level) {
+        const auto t = BestRuns::medalTimes(level);
+        EXPECT_LT(0, t.gold) << level;
+        EXPECT_LT(t.gold, t.silver) << level;
+        EXPECT_LT(t.silver, t.bronze) << level;
+    }
+}
+
+TEST_F(RecordsTest, OnlyABetterWinIsStoredAndTheRecordSurvivesARestart) {
+    {
+        UserDefault store(dir_.string());
+        EXPECT_FALSE(BestRuns::stored(store, 3).won);
+
+        auto first = BestRuns::recordWin(store, 3, 70, 6);
+        EXPECT_TRUE(first.newBestTime);
+        EXPECT_TRUE(first.newMostLoads);
+        EXPECT_EQ(first.medal, Medal::Bronze);
+
+        // Slower and fewer loads: nothing changes.
+        auto worse = BestRuns::recordWin(store, 3, 80, 5);
+        EXPECT_FALSE(worse.newBestTime);
+        EXPECT_FALSE(worse.newMostLoads);
+        EXPECT_FALSE(worse.newMedal);
+        EXPECT_EQ(worse.before.seconds, 70);
+
+        // Slower but more loads: only the loads.
+        auto moreLoads = BestRuns::recordWin(store, 3, 75, 8);
+        EXPECT_FALSE(moreLoads.newBestTime);
+        EXPECT_TRUE(moreLoads.newMostLoads);
+
+        // Faster with a load lost: a new time and silver, the loads stay.
+        auto faster = BestRuns::recordWin(store, 3, 45, 7);
+        EXPECT_TRUE(faster.newBestTime);
+        EXPECT_FALSE(faster.newMostLoads);
+        EXPECT_TRUE(faster.newMedal);
+        EXPECT_EQ(faster.medal, Medal::Silver);
+
+        // A slower bronze never takes the silver away.
+        EXPECT_FALSE(BestRuns::recordWin(store, 3, 85, 8).newMedal);
+    }
+    UserDefault again(dir_.string());
+    const BestRuns::Record r = BestRuns::stored(again, 3);
+    EXPECT_TRUE(r.won);
+    EXPECT_EQ(r.seconds, 45);
+    EXPECT_EQ(r.loads, 8);
+    EXPECT_EQ(r.medal, Medal::Silver);
+    EXPECT_FALSE(BestRuns::stored(again, 4).won) << "another level's records stay empty";
+}
+
+TEST_F(RecordsTest, RecordsLeaveTheGamesOwnKeysAlone) {
+    UserDefault store(dir_.string());
+    StoredSettings::checkIsItFirstTime(store);
+    std::map<std::string, std::string> written;
+    store.setObserver([&](UserDefault::Event, const std::string& key, const std::string& value) {
+        written[key] = value;
+    });
+    BestRuns::recordWin(store, 1, 20, 1);
+    BestRuns::recordWin(store, 1, 19, 1);
+    for (const auto& v : StoredSettings::firstRunValues())
+        EXPECT_EQ(written.count(v.key), 0u) << v.key;
+    const std::map<std::string, std::string> expected = {
+        {"bestTime1", "19"}, {"mostLoads1", "1"}, {"bestMedal1", "3"}};
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(RecordsTest, AnEditedMedalValueReadsAsNone) {
+    UserDefault store(dir_.string());
+    store.setIntegerForKey(BestRuns::medalKey(2), 7);
+    EXPECT_EQ(BestRuns::stored(store, 2).medal, Medal::None);
+    EXPECT_TRUE(BestRuns::recordWin(store, 2, 70, 4).newMedal);
+}
+
+
+TEST(BestRunFormat, ARunReadsBackWholeAndDrivesAsAnInputScript) {
+    const BestRun run = sampleRun();
+    const std::string text = BestRunFile::format(run);
+    std::string error;
+    const auto back = BestRunFile::parse(text, 3, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->seconds, 45);
+    EXPECT_EQ(back->loads, 8);
+    ASSERT_EQ(back->track.entries().size(), run.track.entries().size());
+    for (std::uint64_t frame : {0u, 39u, 40u, 899u, 900u, 1250u, 5000u})
+        EXPECT_EQ(back->track.pedalsAt(frame), run.track.pedalsAt(frame)) << frame;
+
+    // The same text is a plain input script for --drive.
+    std::istringstream in(text);
+    const auto script = InputScript::parse(in, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->entries().size(), run.track.entries().size());
+}
+
+TEST(BestRunFormat, EveryCutOfTheFileIsRejected) {
+    const std::string text = BestRunFile::format(sampleRun());
+    for (std::size_t length = 0; length < text.size(); ++length) {
+        std::string error;
+        EXPECT_FALSE(BestRunFile::parse(text.substr(0, length), 3, error)) << "cut@" << length;
+    }
+}
+
+TEST(BestRunFormat, DamagedTextIsRejectedWithAReason) {
+    const std::string good = BestRunFile::format(sampleRun());
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"other level", replaced("level 3", "level 4")},
+        {"entry dropped", replaced("900 both\n", "")},
+        {"entry added", replaced("900 both\n", "900 both\n950 none\n")},
+        {"bad pedals", replaced("900 both", "900 bath")},
+        {"frames back", replaced("1200 reverse", "800 reverse")},
+        {"bad result", replaced("won 45 s", "won -45 s")},
+        {"no header", replaced("# haulix best run 1", "# haulix")},
+        {"text after end", good + "1400 none\n"},
+        {"binary", std::string("\0\xff\x13garbage", 10)},
+    };
+    for (const auto& [name, text] : cases) {
+        std::string error;
+        EXPECT_FALSE(BestRunFile::parse(text, 3, error)) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+}
+
+TEST_F(RecordsTest, SavedBesideTheSettingsAndLoadedAgain) {
+    engine::UserDefault store(dir_.string());
+    ASSERT_TRUE(BestRunFile::save(store, sampleRun()));
+    EXPECT_EQ(fs::path(BestRunFile::path(store, 3)).parent_path(), fs::path(store.filePath()).parent_path());
+    engine::UserDefault again(dir_.string());
+    const auto run = BestRunFile::load(again, 3);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->seconds, 45);
+    EXPECT_FALSE(BestRunFile::load(again, 4)) << "no file, no run";
+    EXPECT_TRUE(gWarnings.empty()) << "a missing file is no fault";
+    // Nothing but the two files.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"bestRun3.txt"})) << "no settings written, no temporary left";
+}
+
+TEST_F(RecordsTest, ADamagedFileIsIgnoredWithOneLogLine) {
+    engine::UserDefault store(dir_.string());
+    ASSERT_TRUE(BestRunFile::save(store, sampleRun()));
+    const std::string path = BestRunFile::path(store, 3);
+    const std::string whole = BestRunFile::format(sampleRun());
+    std::ofstream(path, std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    EXPECT_FALSE(BestRunFile::load(store, 3));
+    ASSERT_EQ(gWarnings.size(), 1u);
+    EXPECT_NE(gWarnings[0].find(path), std::string::npos) << gWarnings[0];
+}
+
+TEST(BestRunStore, AStoreInMemoryKeepsNoFile) {
+    engine::UserDefault store("");
+    EXPECT_EQ(BestRunFile::path(store, 3), "");
+    EXPECT_FALSE(BestRunFile::save(store, sampleRun()));
+    EXPECT_FALSE(BestRunFile::load(store, 3));
+}
