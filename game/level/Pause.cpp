@@ -213,7 +213,8 @@ void Pause::addGhostSwitch() {
     if (!ghostMenu) {
         // A child of the button row, so it slides in with it.
         ghostMenu = Menu::create();
-        ghostMenu->setPosition(0.f, -0.2f * winSize.height);
+        // Above the row: the keys are listed under it.
+        ghostMenu->setPosition(0.f, 0.16f * winSize.height);
         menu->addChild(ghostMenu);
     }
     const bool wasFocused = focus && focus->getFocused() && focus->getFocused()->getParent() == ghostMenu;

@@ -159,9 +159,9 @@ TEST_F(GhostTest, ThePauseMenuSwitchesTheGhostAndKeepsTheChoice) {
     EXPECT_TRUE(settings().getBoolForKey(BestRuns::kGhostShown, false));
     EXPECT_TRUE(level->getGhost()->view()->isVisible());
     press();
-    // By keys too: the switch is on the walk below the row, and keeps the focus when rebuilt.
+    // By keys too: the switch is on the walk above the row, and keeps the focus when rebuilt.
     auto& keys = Director::getInstance().getEventDispatcher();
-    keys.keyDown(SDLK_DOWN);
+    keys.keyDown(SDLK_UP);
     ASSERT_EQ(pause->focus->getFocused(), pause->ghostMenu->getChildren().front());
     keys.keyDown(SDLK_RETURN);
     EXPECT_TRUE(settings().getBoolForKey(BestRuns::kGhostShown, false));
