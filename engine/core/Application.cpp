@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
 
@@ -169,6 +170,8 @@ int Application::run() {
     if (exitCallback_) exitCallback_();
     director.reset();
     director.destroyView();
+    // Waits for pictures still being decoded ahead: no worker may outlive the program's statics.
+    TextureCache::getInstance().removeAllTextures();
     return 0;
 }
 

@@ -123,6 +123,15 @@ void SdlRenderer::endFrame() {
     if (!target_) SDL_RenderPresent(renderer_);
 }
 
+SdlRenderer::Box SdlRenderer::pixelBox(const TexturedVertex q[4]) const {
+    Box b{pixelX(q[0].position), pixelY(q[0].position), pixelX(q[0].position), pixelY(q[0].position)};
+    for (int i = 1; i < 4; ++i) {
+        b.minX = std::min(b.minX, pixelX(q[i].position)), b.maxX = std::max(b.maxX, pixelX(q[i].position));
+        b.minY = std::min(b.minY, pixelY(q[i].position)), b.maxY = std::max(b.maxY, pixelY(q[i].position));
+    }
+    return b;
+}
+
 SdlRenderer::PixelRect SdlRenderer::drawingArea() const {
     return !clips_.empty() ? clips_.back() : viewportClips_ ? viewport_ : PixelRect{0, 0, outputW_, outputH_};
 }
@@ -216,11 +225,8 @@ void SdlRenderer::drawQuad(const Texture* texture, const TexturedVertex corners[
 }
 
 void SdlRenderer::noteCover(const TexturedVertex q[4]) {
-    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-    for (int i = 0; i < 4; ++i) {
-        minX = std::min(minX, pixelX(q[i].position)), maxX = std::max(maxX, pixelX(q[i].position));
-        minY = std::min(minY, pixelY(q[i].position)), maxY = std::max(maxY, pixelY(q[i].position));
-    }
+    const Box bounds = pixelBox(q);
+    float minX = bounds.minX, maxX = bounds.maxX, minY = bounds.minY, maxY = bounds.maxY;
     const PixelRect area = drawingArea();
     minX = std::max(minX, static_cast<float>(area.x)), maxX = std::min(maxX, static_cast<float>(area.x + area.w));
     minY = std::max(minY, static_cast<float>(area.y)), maxY = std::min(maxY, static_cast<float>(area.y + area.h));
@@ -241,11 +247,8 @@ void SdlRenderer::drawPiece(const Texture* texture, const TexturedVertex q[4], B
         if (blend == BlendMode::None) noteCover(q);
         return;
     }
-    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-    for (int i = 0; i < 4; ++i) {
-        minX = std::min(minX, pixelX(q[i].position)), maxX = std::max(maxX, pixelX(q[i].position));
-        minY = std::min(minY, pixelY(q[i].position)), maxY = std::max(maxY, pixelY(q[i].position));
-    }
+    const Box bounds = pixelBox(q);
+    float minX = bounds.minX, maxX = bounds.maxX, minY = bounds.minY, maxY = bounds.maxY;
     const float t = static_cast<float>(kCoverTile);
     const int x0 = std::max(0, static_cast<int>(std::floor(minX / t))), x1 = std::min(coverColumns_, static_cast<int>(std::ceil(maxX / t)));
     const int y0 = std::max(0, static_cast<int>(std::floor(minY / t))), y1 = std::min(coverRows_, static_cast<int>(std::ceil(maxY / t)));
@@ -357,11 +360,7 @@ bool SdlRenderer::drawCells(const Texture* texture, const TexturedVertex c[4], B
         return p0 + alongU * ((u / tw - uv0.x) / du) + alongV * ((v / th - uv0.y) / dv);
     };
     const bool untinted = c[0].color.a >= 1.f;
-    Box whole{1e30f, 1e30f, -1e30f, -1e30f};
-    for (int i = 0; i < 4; ++i) {
-        whole.minX = std::min(whole.minX, pixelX(c[i].position)), whole.maxX = std::max(whole.maxX, pixelX(c[i].position));
-        whole.minY = std::min(whole.minY, pixelY(c[i].position)), whole.maxY = std::max(whole.maxY, pixelY(c[i].position));
-    }
+    const Box whole = pixelBox(c);
     for (int row = row0; row < row1; ++row) {
         const float v0 = std::max(va, static_cast<float>(row) * cs), v1 = std::min(vb, static_cast<float>(row + 1) * cs);
         if (v1 <= v0) continue;

@@ -138,6 +138,7 @@ private:
         int x, y, w, h;
     };
     std::vector<PixelRect> clips_;
+    Box pixelBox(const TexturedVertex q[4]) const;
     // The current clip, else the viewport, else the whole output.
     PixelRect drawingArea() const;
     PixelRect viewport_{0, 0, 0, 0};
