@@ -303,7 +303,12 @@ void TextureCache::preload(const std::vector<std::string>& assetNames) {
             continue;
         auto job = std::make_unique<Decoding>();
         Decoding* d = job.get();
-        d->texture = std::async(std::launch::async, [d, path] { return Texture::decodeFile(path, d->error); });
+        d->texture = std::async(std::launch::async, [d, path] {
+            auto decoded = Texture::decodeFile(path, d->error);
+            // SDL keeps a failed decode's error text per thread and frees it only on its own threads.
+            SDL_TLSCleanup();
+            return decoded;
+        });
         s.decoding[name] = std::move(job);
     }
 }
