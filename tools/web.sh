@@ -7,6 +7,7 @@
 #
 #   bash tools/web.sh            build the page
 #   bash tools/web.sh serve      build it, then serve it on http://127.0.0.1:8000/haulix.html
+#   bash tools/web.sh test       build it, then play it in headless Chromium (tests/web)
 #
 # JOBS sets the build's parallel jobs (default: every core).
 set -euo pipefail
@@ -55,7 +56,12 @@ fetch() {
     dir=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -n1)
     if [ -z "$dir" ]; then
         ensure_deb_src
-        (cd "$deps/src" && apt-get source -q "$pkg" >&2)
+        # A mirror may lack the newest version's files: then an older one of the release.
+        if ! (cd "$deps/src" && apt-get source -q "$pkg" >&2); then
+            for version in $(apt-cache showsrc "$pkg" | awk '/^Version:/ { print $2 }' | sort -ru); do
+                (cd "$deps/src" && apt-get source -q "$pkg=$version" >&2) && break
+            done
+        fi
         dir=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -n1)
     fi
     [ -n "$dir" ] || { say "no source folder for $pkg"; exit 1; }
@@ -83,18 +89,46 @@ build() {
     touch "$stamp"
 }
 
+# zlib's own build always adds a Windows resource file, which Debian's source leaves out: its
+# library is the handful of C files, compiled directly.
+build_zlib() {
+    local stamp=$deps/zlib.done
+    [ -f "$stamp" ] && return
+    local src
+    src=$(fetch zlib)
+    say "building zlib from $(basename "$src")"
+    rm -rf "$deps/build-zlib"
+    mkdir -p "$deps/build-zlib" "$prefix/lib" "$prefix/include"
+    # A CMake run over the folder renames zconf.h.
+    cp "$(ls "$src/zconf.h" "$src/zconf.h.included" 2>/dev/null | head -n1)" "$deps/build-zlib/zconf.h"
+    local objects=()
+    for file in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+        inftrees trees uncompr zutil; do
+        emcc -O2 -DHAVE_UNISTD_H -I"$deps/build-zlib" -c "$src/$file.c" -o "$deps/build-zlib/$file.o"
+        objects+=("$deps/build-zlib/$file.o")
+    done
+    emar rcs "$prefix/lib/libz.a" "${objects[@]}"
+    cp "$src/zlib.h" "$deps/build-zlib/zconf.h" "$prefix/include/"
+    touch "$stamp"
+}
+
 need_tools
 mkdir -p "$deps"
 start=$(date +%s)
 
 build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+build_zlib
+# On the one zlib: freetype's own copy would clash with it at link time.
+build freetype freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 # PNG through the library's own decoder: no libpng to build.
 build sdl2-image libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_JPG=OFF
+# Its package file asks for libpng even when its own decoder reads PNGs.
+sed -i 's/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' \
+    "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 build sdl2-ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 # WAV and MP3 only, both with the library's own decoders.
 build sdl2-mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
@@ -110,9 +144,16 @@ emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH=/ \
     -DHAULIX_BUILD_TESTS=OFF -DHAULIX_BUILD_BENCH=OFF >"$out/configure.log"
 cmake --build "$out" -j "$jobs" --target haulix
-say "built $out/app/haulix.html after $(($(date +%s) - start)) s"
+say "built $out/haulix.html after $(($(date +%s) - start)) s"
 
-if [ "${1:-}" = serve ]; then
+case "${1:-}" in
+serve)
     say "serving on http://127.0.0.1:8000/haulix.html (Ctrl-C stops)"
-    cd "$out/app" && exec python3 -m http.server --bind 127.0.0.1 8000
-fi
+    cd "$out" && exec python3 -m http.server --bind 127.0.0.1 8000
+    ;;
+test)
+    command -v chromium >/dev/null ||
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends chromium
+    exec python3 "$root/tests/web/play_in_browser.py" "$out"
+    ;;
+esac

@@ -1,5 +1,5 @@
 // The page's side of the program: the command line from the address, the lasting data folder,
-// the printed lines kept for whoever drives the page, and sound unlocked by the first input.
+// and the printed lines kept for whoever drives the page.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -84,14 +84,5 @@ var Module = typeof Module !== 'undefined' ? Module : {};
                     removeRunDependency('input script');
                 });
         }
-    });
-
-    // Browsers start sound only from a tap or a key.
-    function unlockSound() {
-        var audio = Module.SDL2 && Module.SDL2.audioContext;
-        if (audio && audio.state === 'suspended') audio.resume();
-    }
-    ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
-        window.addEventListener(type, unlockSound, true);
     });
 })();
