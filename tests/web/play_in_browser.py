@@ -4,7 +4,7 @@
 Opens the page from a local server on 127.0.0.1 with a fresh profile, checks the start screen
 is drawn, taps Play for the home screen, plays level 1 by its recorded script to a win with the
 report read from the page, then reloads and finds level 2 unlocked in the kept data folder.
-Screenshots go to the output folder.
+Screenshots go to the output folder: start, home, level1 (mid-run), result and home-after-win.
 
     python3 tests/web/play_in_browser.py BUILD_WEB_DIR [--out DIR] [--chromium PATH]
 """
@@ -27,6 +27,7 @@ import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WIDTH, HEIGHT = 960, 640
+PLAY_BUTTON = (WIDTH / 2, HEIGHT * 350 / 640)
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -228,13 +229,15 @@ def main():
         print("first frame after %.1f s" % (time.monotonic() - started))
         time.sleep(2)
         # A blank or single-colour page would be a canvas the game never drew on.
-        colours = png_colours(browser.screenshot(os.path.join(out, "start.png")))
+        start = browser.screenshot(os.path.join(out, "start.png"))
+        colours = png_colours(start)
         check(colours > 50, "the start screen is drawn (%d colours)" % colours)
 
-        browser.click(WIDTH / 2, HEIGHT * 350 / 640)
-        time.sleep(2)
-        colours = png_colours(browser.screenshot(os.path.join(out, "home.png")))
-        check(colours > 50, "the home screen is drawn after Play (%d colours)" % colours)
+        # Within its first two seconds: then a first visit opens the help over it.
+        browser.click(*PLAY_BUTTON)
+        time.sleep(1)
+        home = browser.screenshot(os.path.join(out, "home.png"))
+        check(home != start and png_colours(home) > 50, "the home screen is drawn after Play")
 
         browser.open(base + "?level=1&drive=/replays/level1.txt&until-result&report")
         started = time.monotonic()
@@ -264,6 +267,11 @@ def main():
         settings = browser.evaluate("FS.analyzePath('/data/settings.txt').exists ? "
                                     "FS.readFile('/data/settings.txt', {encoding: 'utf8'}) : ''")
         check("bool isLockLevel2 false" in settings.splitlines(), "level 2 is unlocked after a reload")
+        time.sleep(2)
+        browser.click(*PLAY_BUTTON)
+        time.sleep(1)
+        check(browser.screenshot(os.path.join(out, "home-after-win.png")) not in (start, home),
+              "the home screen after the win differs from the first one")
     finally:
         browser.close()
         server.shutdown()
