@@ -17,13 +17,11 @@ import http.server
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
-import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WIDTH, HEIGHT = 960, 640
@@ -156,47 +154,10 @@ class Browser:
             self.process.kill()
 
 
-def png_colours(data):
-    """The number of distinct colours in an 8-bit RGB or RGBA PNG, sampled every few pixels."""
-    pos, chunks = 8, []
-    width = height = channels = 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6):
-                raise ValueError("unexpected PNG format")
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            chunks.append(body)
-        pos += 12 + length
-    raw = zlib.decompress(b"".join(chunks))
-    stride = width * channels
-    previous = bytearray(stride)
-    colours = set()
-    for row in range(height):
-        line = raw[row * (stride + 1):(row + 1) * (stride + 1)]
-        kind, line = line[0], bytearray(line[1:])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        if row % 8 == 0:
-            for x in range(0, width, 8):
-                colours.add(bytes(line[x * channels:x * channels + 3]))
-        previous = line
-    return len(colours)
+def drawn(png):
+    """Whether a screenshot shows a picture: a blank or one-colour page packs into a few kilobytes,
+    a drawn screen of this game into about a hundred."""
+    return len(png) > 20000
 
 
 def main():
@@ -230,14 +191,13 @@ def main():
         time.sleep(2)
         # A blank or single-colour page would be a canvas the game never drew on.
         start = browser.screenshot(os.path.join(out, "start.png"))
-        colours = png_colours(start)
-        check(colours > 50, "the start screen is drawn (%d colours)" % colours)
+        check(drawn(start), "the start screen is drawn")
 
         # Within its first two seconds: then a first visit opens the help over it.
         browser.click(*PLAY_BUTTON)
         time.sleep(1)
         home = browser.screenshot(os.path.join(out, "home.png"))
-        check(home != start and png_colours(home) > 50, "the home screen is drawn after Play")
+        check(home != start and drawn(home), "the home screen is drawn after Play")
 
         browser.open(base + "?level=1&drive=/replays/level1.txt&until-result&report")
         started = time.monotonic()
@@ -246,7 +206,7 @@ def main():
         deadline = started + 180
         while not browser.evaluate("Module.ended") and time.monotonic() < deadline:
             if not mid_run_taken and time.monotonic() - started > 12:
-                browser.screenshot(os.path.join(out, "level1.png"))
+                check(drawn(browser.screenshot(os.path.join(out, "level1.png"))), "level 1 is drawn mid-run")
                 mid_run_taken = True
             # The page is taken down at the end, so the result screen is the last picture before it.
             last = browser.screenshot(os.path.join(out, "result-candidate.png"))
