@@ -2,7 +2,7 @@
 """Plays the browser build in headless Chromium, driven over the DevTools pipe.
 
 Opens the page from a local server on 127.0.0.1 with a fresh profile, checks the start screen
-is drawn, taps Play for the home screen, plays level 1 by its recorded script to a win with the
+is drawn and the canvas follows the page's size, taps Play for the home screen, plays level 1 by its recorded script to a win with the
 report read from the page, then reloads and finds level 2 unlocked in the kept data folder.
 Screenshots go to the output folder: start, home, level1 (mid-run), result and home-after-win.
 
@@ -80,7 +80,10 @@ class Browser:
         self.page("Page.enable")
         self.page("Runtime.enable")
         # The window's frame would take part of its size: the page gets all of it.
-        self.page("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
+        self.resize(WIDTH, HEIGHT)
+
+    def resize(self, width, height):
+        self.page("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
                   mobile=False)
 
     def _read_message(self):
@@ -192,6 +195,13 @@ def main():
         # A blank or single-colour page would be a canvas the game never drew on.
         start = browser.screenshot(os.path.join(out, "start.png"))
         check(drawn(start), "the start screen is drawn")
+
+        browser.resize(1200, 500)
+        time.sleep(0.5)
+        size = browser.evaluate("[Module.canvas.width, Module.canvas.height]")
+        check(size == [1200, 500], "the canvas follows the page to 1200 x 500 (%d x %d)" % tuple(size))
+        browser.resize(WIDTH, HEIGHT)
+        time.sleep(0.5)
 
         # Within its first two seconds: then a first visit opens the help over it.
         browser.click(*PLAY_BUTTON)
