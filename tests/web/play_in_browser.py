@@ -190,7 +190,7 @@ def main():
     try:
         started = time.monotonic()
         browser.open(base)
-        print("first frame after %.1f s" % (time.monotonic() - started))
+        print("the program started %.1f s after the page was asked for" % (time.monotonic() - started))
         time.sleep(2)
         # A blank or single-colour page would be a canvas the game never drew on.
         start = browser.screenshot(os.path.join(out, "start.png"))
