@@ -135,7 +135,10 @@ build sdl2-mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF 
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_MINIMP3=ON \
     -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
-build chipmunk chipmunk -DBUILD_DEMOS=OFF -DBUILD_SHARED=OFF -DBUILD_STATIC=ON -DINSTALL_STATIC=ON
+# Its Release build adds -ffast-math; the desktop's Debian library is built without it, and a
+# level must come out the same in both.
+build chipmunk chipmunk -DBUILD_DEMOS=OFF -DBUILD_SHARED=OFF -DBUILD_STATIC=ON -DINSTALL_STATIC=ON \
+    -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS=-O2
 build pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
 
 say "dependencies ready after $(($(date +%s) - start)) s"
