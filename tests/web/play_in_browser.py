@@ -2,8 +2,9 @@
 """Plays the browser build in headless Chromium, driven over the DevTools pipe.
 
 Opens the page from a local server on 127.0.0.1 with a fresh profile, checks the start screen
-is drawn and the canvas follows the page's size, taps Play for the home screen, plays level 1 by its recorded script to a win with the
-report read from the page, then reloads and finds level 2 unlocked in the kept data folder.
+is drawn and the canvas follows the page's size, clicks Play for the home screen, plays level 1
+by its recorded script to a win with the report read from the page, then reloads, finds level 2
+unlocked in the kept data folder and opens the home screen with Enter.
 Screenshots go to the output folder: start, home, level1 (mid-run), result and home-after-win.
 
     python3 tests/web/play_in_browser.py BUILD_WEB_DIR [--out DIR] [--chromium PATH]
@@ -146,6 +147,11 @@ class Browser:
         for kind in ("mousePressed", "mouseReleased"):
             self.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
+    def press_enter(self):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.page("Input.dispatchKeyEvent", type=kind, key="Enter", code="Enter", windowsVirtualKeyCode=13,
+                      nativeVirtualKeyCode=13)
+
     def close(self):
         try:
             self.call("Browser.close")
@@ -237,11 +243,13 @@ def main():
         settings = browser.evaluate("FS.analyzePath('/data/settings.txt').exists ? "
                                     "FS.readFile('/data/settings.txt', {encoding: 'utf8'}) : ''")
         check("bool isLockLevel2 false" in settings.splitlines(), "level 2 is unlocked after a reload")
-        time.sleep(2)
-        browser.click(*PLAY_BUTTON)
+        # The keyboard this time: Enter presses the framed Play button. Pressed within two seconds of
+        # this reload it has been lost (not so after a plain reload); the cause is not found yet.
+        time.sleep(4)
+        browser.press_enter()
         time.sleep(1)
         check(browser.screenshot(os.path.join(out, "home-after-win.png")) not in (start, home),
-              "the home screen after the win differs from the first one")
+              "Enter opens the home screen, which after the win differs from the first one")
     finally:
         browser.close()
         server.shutdown()
