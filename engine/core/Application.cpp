@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -120,58 +124,99 @@ void Application::handleEvent(const SDL_Event& e) {
     director.getEventDispatcher().handleSdlEvent(e);
 }
 
+namespace {
+// Waiting blocks a browser's page, whose animation callback already paces the loop.
+void idle(Uint32 ms) {
+#ifdef __EMSCRIPTEN__
+    (void)ms;
+#else
+    SDL_Delay(ms);
+#endif
+}
+}  // namespace
+
+bool Application::loopOnce() {
+    Director& director = Director::getInstance();
+    if (director.isEnding() || limitReached_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (director.isEnding()) return false;
+
+    const double frameSeconds = Director::FRAME_SECONDS;
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - lastTicks_) / ticksPerSecond;
+    lastTicks_ = now;
+    if (!director.isAnimating()) {
+        idle(20);
+        return true;
+    }
+
+    int due = 1;
+    if (realTime_) {
+        behind_ += elapsed;
+        due = std::min(kMaxFramesPerDraw, static_cast<int>(behind_ / frameSeconds));
+        behind_ -= due * frameSeconds;
+        // Past four frames the game slows down rather than jumping ahead.
+        behind_ = std::min(behind_, frameSeconds);
+    }
+    for (int i = 0; i < due && !director.isEnding(); ++i) {
+        director.stepFrame();
+        ++framesRun_;
+        if (frameCallback_) frameCallback_();
+        if (frameLimit_ && framesRun_ >= frameLimit_) {
+            limitReached_ = true;
+            break;
+        }
+    }
+    if (renderEveryFrame_ && due > 0) director.renderFrame();
+    if (realTime_ && due == 0) idle(1);
+    return !limitReached_;
+}
+
+void Application::endLoop() {
+    Director& director = Director::getInstance();
+    if (exitCallback_) exitCallback_();
+    director.reset();
+    director.destroyView();
+    // Waits for pictures still being decoded ahead: no worker may outlive the program's statics.
+    TextureCache::getInstance().removeAllTextures();
+}
+
+#ifdef __EMSCRIPTEN__
+void Application::browserFrame(void* application) {
+    auto* app = static_cast<Application*>(application);
+    // Unpaced runs fill each animation frame with logic frames rather than one per frame.
+    const double start = emscripten_get_now();
+    bool going = app->loopOnce();
+    while (going && !app->realTime_ && emscripten_get_now() - start < 12.0) going = app->loopOnce();
+    if (going) return;
+    emscripten_cancel_main_loop();
+    app->endLoop();
+    EM_ASM({
+        if (Module.onGameEnded) Module.onGameEnded();
+    });
+}
+#endif
+
 int Application::run() {
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) return 1;
     Director& director = Director::getInstance();
     // Headless runs read no device: a script alone drives them.
     if (director.getWindow()) enableControllers();
-    const double frameSeconds = Director::FRAME_SECONDS;
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    std::uint64_t last = SDL_GetPerformanceCounter();
-    double behind = 0.0;
-    std::uint64_t frames = 0;
-    bool limitReached = false;
-
-    while (!director.isEnding() && !limitReached) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handleEvent(e);
-        if (director.isEnding()) break;
-
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
-        last = now;
-        if (!director.isAnimating()) {
-            SDL_Delay(20);
-            continue;
-        }
-
-        int due = 1;
-        if (realTime_) {
-            behind += elapsed;
-            due = std::min(kMaxFramesPerDraw, static_cast<int>(behind / frameSeconds));
-            behind -= due * frameSeconds;
-            // Past four frames the game slows down rather than jumping ahead.
-            behind = std::min(behind, frameSeconds);
-        }
-        for (int i = 0; i < due && !director.isEnding(); ++i) {
-            director.stepFrame();
-            ++frames;
-            if (frameCallback_) frameCallback_();
-            if (frameLimit_ && frames >= frameLimit_) {
-                limitReached = true;
-                break;
-            }
-        }
-        if (renderEveryFrame_ && due > 0) director.renderFrame();
-        if (realTime_ && due == 0) SDL_Delay(1);
+    lastTicks_ = SDL_GetPerformanceCounter();
+    behind_ = 0.0;
+    framesRun_ = 0;
+    limitReached_ = false;
+#ifdef __EMSCRIPTEN__
+    // Never returns: the page calls browserFrame on every animation frame, and this call's
+    // stack (the caller's objects) stays in place meanwhile.
+    emscripten_set_main_loop_arg(&Application::browserFrame, this, 0, 1);
+#endif
+    while (loopOnce()) {
     }
-
-    if (exitCallback_) exitCallback_();
-    director.reset();
-    director.destroyView();
-    // Waits for pictures still being decoded ahead: no worker may outlive the program's statics.
-    TextureCache::getInstance().removeAllTextures();
+    endLoop();
     return 0;
 }
 

@@ -5,7 +5,7 @@
 //
 // The loop runs fixed logic frames of 1/60 s. In real time it runs as many frames as the clock asks
 // for, at most four per drawn frame, and never a variable step; otherwise (headless runs) it runs
-// frames back to back.
+// frames back to back. In a browser the same loop runs from the page's animation callback.
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +67,12 @@ public:
     std::size_t getControllerCount() const { return controllers_.size(); }
 
 private:
+    // One pass of the loop: events, the logic frames due, the drawing. False once it should end.
+    bool loopOnce();
+    void endLoop();
+#ifdef __EMSCRIPTEN__
+    static void browserFrame(void* application);
+#endif
     void enterBackground();
     void enterForeground();
     void openController(int deviceIndex);
@@ -81,6 +87,10 @@ private:
     std::vector<int> fullscreenKeys_;
     bool controllersEnabled_ = false;
     std::map<int, _SDL_GameController*> controllers_;  // by joystick instance id, oldest first
+    std::uint64_t lastTicks_ = 0;
+    double behind_ = 0.0;
+    std::uint64_t framesRun_ = 0;
+    bool limitReached_ = false;
 };
 
 }  // namespace engine

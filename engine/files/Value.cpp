@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace engine {
@@ -88,8 +89,19 @@ std::string Value::asString() const {
     case Type::Real: {
         // Shortest text that reads back as the same double: 0.1 stays "0.1".
         char buffer[32];
+#ifdef __cpp_lib_to_chars
         auto result = std::to_chars(buffer, buffer + sizeof buffer, real_);
         return std::string(buffer, result.ptr);
+#else
+        // Standard libraries without floating-point to_chars (the browser build's).
+        for (int digits = 1; digits < 17; ++digits) {
+            std::snprintf(buffer, sizeof buffer, "%.*g", digits, real_);
+            if (std::strtod(buffer, nullptr) == real_)
+                return buffer;
+        }
+        std::snprintf(buffer, sizeof buffer, "%.17g", real_);
+        return buffer;
+#endif
     }
     case Type::String:
     case Type::Date:

@@ -14,6 +14,10 @@
 #include <limits>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -365,6 +369,13 @@ bool UserDefault::writeFile() {
         }
     }
     persistent_ = ok;
+#ifdef __EMSCRIPTEN__
+    // A page's files live in memory until the page copies them to its lasting store.
+    if (ok)
+        EM_ASM({
+            if (Module.persistData) Module.persistData();
+        });
+#endif
     return ok;
 }
 
