@@ -132,18 +132,19 @@ void Controls::disable() {
 void Controls::onKey(int keyCode, bool down) {
     // A locked pair (a replay drives) takes no key at all.
     if (locked_) return;
-    // One bit of a pedal's holds per key or button bound to it; a held key repeats its
-    // key-down, which changes nothing.
-    for (bool accelerator : {true, false}) {
-        const auto codes = input::codesFor(accelerator ? input::Action::Accelerate : input::Action::Brake);
-        for (std::size_t i = 0; i < codes.size() && i < 32; ++i) {
-            if (codes[i] != keyCode) continue;
+    // One bit of a pedal's holds per row of the input map, so every key and button holds its
+    // pedal on its own; a held key repeats its key-down, which changes nothing.
+    unsigned bit = 1;
+    for (const input::Binding& b : input::bindings()) {
+        const bool accelerator = b.action == input::Action::Accelerate;
+        if (!accelerator && b.action != input::Action::Brake) continue;
+        if (b.code == keyCode) {
             if (disabled && down) return;
             Holds& holds = accelerator ? acceleratorHolds : brakeHolds;
-            const unsigned bit = 1u << i;
             holds.keys = down ? holds.keys | bit : holds.keys & ~bit;
             follow(accelerator);
             return;
         }
+        bit <<= 1;
     }
 }
