@@ -18,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 using engine::Director;
 using engine::Node;
@@ -65,6 +66,13 @@ protected:
         return h;
     }
     const course::CourseData& data() const { return course::courseData(GetParam()); }
+    // The level as the game starts it, and the course it drives on.
+    std::pair<LevelScene*, CourseBuilder*> startLevel() {
+        Director::getInstance().runWithScene(createLevelScene(GetParam()));
+        auto* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
+        auto* course = level ? dynamic_cast<CourseBuilder*>(level->getCourse()->layer()) : nullptr;
+        return {level, course};
+    }
 };
 
 TEST_P(CourseTest, PiecesChainFromTheLeftEdgeAndTheTerminalEndsTheRoad) {
@@ -290,10 +298,8 @@ TEST_P(CourseTest, RoadIsContinuousAndGapsAreBridged) {
 }
 
 TEST_P(CourseTest, LevelPlacesTheTruckAndItsLoadOnTheRoad) {
-    engine::Director::getInstance().runWithScene(createLevelScene(GetParam()));
-    auto* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
+    const auto [level, c] = startLevel();
     ASSERT_NE(level, nullptr);
-    auto* c = dynamic_cast<CourseBuilder*>(level->getCourse()->layer());
     ASSERT_NE(c, nullptr);
     stepFrames(180);  // the load comes at 1 s; one more second to settle
     EXPECT_EQ(level->fallenLoads, 0) << "a load fell off while the truck stood at the crane";
@@ -322,10 +328,8 @@ TEST_P(CourseTest, LevelPlacesTheTruckAndItsLoadOnTheRoad) {
 
 // The first frame is drawn before any action runs: the camera must already sit on its target.
 TEST_P(CourseTest, CameraIsOnTheTruckBeforeTheFirstFrame) {
-    engine::Director::getInstance().runWithScene(createLevelScene(GetParam()));
-    auto* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
+    const auto [level, c] = startLevel();
     ASSERT_NE(level, nullptr);
-    auto* c = dynamic_cast<CourseBuilder*>(level->getCourse()->layer());
     ASSERT_NE(c, nullptr);
     const Vec2 onScreen = c->convertToWorldSpace(c->cameraTarget->getPosition());
     const auto visible = Director::getInstance().getVisibleSize();
