@@ -55,14 +55,15 @@ void throwDebris(const std::vector<engine::PhysicsBody*>& debris) {
 }
 
 namespace {
-// The reach is short enough that a truck driven on over a charge has its loads past it when it
-// blows two seconds later, and long enough that one stopped over or beside it has not.
+// The reach is short enough that a truck driven on over a charge has its loads past it, or over
+// it and thrown forward against the headboard, when it blows a second or two later, and long
+// enough that one stopped over or beside it has them behind it.
 constexpr float kLoadReach = 45.f;
 constexpr float kLoadHeight = 100.f;
 constexpr float kLoadThrow = 130.f;
 }  // namespace
 
-int throwLoads(engine::Node* parent, engine::Vec2 position) {
+void throwLoads(engine::Node* parent, engine::Vec2 position) {
     int thrown = 0;
     float nearest = 1e9f;
     for (engine::Node* child : parent->getChildren()) {
@@ -73,7 +74,7 @@ int throwLoads(engine::Node* parent, engine::Vec2 position) {
         nearest = std::min(nearest, std::fabs(away.x));
         const float reach = std::hypot(away.x / kLoadReach, away.y / kLoadHeight);
         if (reach >= 1.f || away.y < -kLoadHeight * 0.25f) continue;
-        // Mostly up, as the ground under a charge sends it, and away along the road.
+        // Away along the road and up, the harder the nearer.
         const float side = away.x >= 0.f ? 1.f : -1.f;
         const float speed = kLoadThrow * (1.f - 0.5f * reach);
         body->setVelocity(body->getVelocity() + engine::Vec2(side, 0.5f) * (speed / std::hypot(1.f, 0.5f)));
@@ -84,7 +85,6 @@ int throwLoads(engine::Node* parent, engine::Vec2 position) {
                        ", x " + std::to_string(static_cast<int>(position.x)) + ": threw " +
                        std::to_string(thrown) + " loads, the nearest " +
                        std::to_string(static_cast<int>(nearest)) + " along the road");
-    return thrown;
 }
 
 namespace {

@@ -43,8 +43,8 @@ std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec
 void throwDebris(const std::vector<engine::PhysicsBody*>& debris);
 
 // A charge throws the loads it finds on a bed near `position` (its top) up and away from it, the
-// harder the nearer; the truck itself it leaves alone. Returns how many it threw.
-int throwLoads(engine::Node* parent, engine::Vec2 position);
+// harder the nearer; the truck itself it leaves alone.
+void throwLoads(engine::Node* parent, engine::Vec2 position);
 
 // New "explosion1.plist" and "explosion2.plist" at `position`, relative, z 1, scaled to
 // 0.002 and 0.0003 of the window height; left to the parent.
