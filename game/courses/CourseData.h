@@ -81,7 +81,7 @@ struct CargoCall {
 };
 
 struct CourseData {
-    int level = 1;
+    int level = 1;  // its place in the level table, filled in there
     std::vector<std::string> shapeFiles;  // in registration order
     bool preloadBeforeShapes = false;     // level 9
     bool bridgeInInit = false;            // level 6 allocates its plank bridge in init
@@ -99,8 +99,5 @@ struct CourseData {
     float distanceOffset = 0.2f;  // d
     bool textureStep = false;
 };
-
-// The ten records; level in 1..10.
-const CourseData& courseData(int level);
 
 }  // namespace course

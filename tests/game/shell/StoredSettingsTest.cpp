@@ -49,7 +49,7 @@ TEST_F(StoredSettingsTest, FirstRunSeedsEveryKeyInOrderThenFlushes) {
         "isSoundEnable=true",       "isload=false",       "isRated=false",
         "userDontWantToRate=false", "isItFirstTime=true", "flush"};
     EXPECT_EQ(writes_, expected);
-    EXPECT_EQ(StoredSettings::firstRunValues().size(), 17u);
+    EXPECT_EQ(StoredSettings::firstRunValues().size(), expected.size() - 1) << "every write but the flush";
 
     // The seeded values survive a restart.
     UserDefault again(dir_.string());

@@ -72,7 +72,7 @@ protected:
         GameFixture::SetUp();
         // A small software view: one frame is drawn after every level start, the rest are not.
         ASSERT_TRUE(Director::getInstance().createHeadlessView(480, 320));
-        for (int level = 1; level <= 10; ++level) {
+        for (int level = 1; level <= levelCount(); ++level) {
             std::string error;
             const std::string file = std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(level) + ".txt";
             if (std::filesystem::exists(file)) {
@@ -234,7 +234,7 @@ protected:
             expectLevelStarted(1, before, "home level 1");
         } else if (result == LevelScene::Result::Won) {
             tapCaption("Next");
-            expectLevelStarted(std::min(number + 1, 10), before, "result Next");
+            expectLevelStarted(nextLevel(number) ? nextLevel(number) : number, before, "result Next");
         } else {
             tapCaption("Replay");
             expectLevelStarted(number, before, "result Replay");
@@ -303,7 +303,7 @@ protected:
         std::set<int> seen;
         for (std::size_t i = 0; i < samples.size(); ++i) {
             seen.insert(samples[i].level);
-            if (seen.size() == 10) return std::min(i + 1, samples.size() - 1);
+            if (seen.size() == static_cast<std::size_t>(levelCount())) return std::min(i + 1, samples.size() - 1);
         }
         return samples.size() - 1;
     }

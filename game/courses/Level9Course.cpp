@@ -1,8 +1,4 @@
-#include "game/courses/Level9Ground.h"
-
-#include "game/courses/CourseImpl.h"
-#include "game/cargo/TNT.h"
-#include "game/vehicles/MillitryTruck.h"
+#include "game/courses/CourseData.h"
 
 namespace course {
 
@@ -12,7 +8,6 @@ namespace course {
 // within a wheel's reach. The mine switch falls onto a pad at 102, the bulbs onto a pad at 120.
 CourseData level9Data() {
     CourseData d;
-    d.level = 9;
     d.shapeFiles = {"level9Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
     d.preloadBeforeShapes = true;
     d.logDone = true;
@@ -57,11 +52,3 @@ CourseData level9Data() {
 }
 
 }  // namespace course
-
-Level9Ground::Level9Ground() : Course(course::courseData(9)) {}
-
-Level9Ground::~Level9Ground() = default;
-
-Level9Ground* Level9Ground::createLevel9Ground() { return engine::createAutoreleased<Level9Ground>(); }
-
-template class Course<MillitryTruck, TNT>;

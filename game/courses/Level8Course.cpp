@@ -1,8 +1,4 @@
-#include "game/courses/Level8Ground.h"
-
-#include "game/courses/CourseImpl.h"
-#include "game/cargo/Orange.h"
-#include "game/vehicles/TailerTruck.h"
+#include "game/courses/CourseData.h"
 
 namespace course {
 
@@ -12,7 +8,6 @@ namespace course {
 // runs down to the low dock (9.6 + 30) and is 300 deep so the ground still fills the screen.
 CourseData level8Data() {
     CourseData d;
-    d.level = 8;
     d.shapeFiles = {"level8Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
     d.logDone = true;
     d.pieces = {
@@ -56,11 +51,3 @@ CourseData level8Data() {
 }
 
 }  // namespace course
-
-Level8Ground::Level8Ground() : Course(course::courseData(8)) {}
-
-Level8Ground::~Level8Ground() = default;
-
-Level8Ground* Level8Ground::createLevel8Ground() { return engine::createAutoreleased<Level8Ground>(); }
-
-template class Course<TailerTruck, Orange>;

@@ -1,8 +1,4 @@
-#include "game/courses/Level2Ground.h"
-
-#include "game/courses/CourseImpl.h"
-#include "game/cargo/Stone.h"
-#include "game/vehicles/KamasTruck.h"
+#include "game/courses/CourseData.h"
 
 namespace course {
 
@@ -13,7 +9,6 @@ namespace course {
 // fixed ends. P2's ground reaches 120 below its road, the depth a Kamas chassis needs.
 CourseData level2Data() {
     CourseData d;
-    d.level = 2;
     d.shapeFiles = {"level2Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
     d.pieces = {
         {"level2-1.png", 0.5f, 0.5f, 0.2f},
@@ -55,11 +50,3 @@ CourseData level2Data() {
 }
 
 }  // namespace course
-
-Level2Ground::Level2Ground() : Course(course::courseData(2)) {}
-
-Level2Ground::~Level2Ground() = default;
-
-Level2Ground* Level2Ground::createLevel2Ground() { return engine::createAutoreleased<Level2Ground>(); }
-
-template class Course<KamasTruck, Stone>;

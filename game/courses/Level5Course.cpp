@@ -1,8 +1,4 @@
-#include "game/courses/Level5Ground.h"
-
-#include "game/courses/CourseImpl.h"
-#include "game/cargo/WoodenBox.h"
-#include "game/vehicles/MillitryTruck.h"
+#include "game/courses/CourseData.h"
 
 namespace course {
 
@@ -13,7 +9,6 @@ namespace course {
 // P1, so the course ends at the bridge height, 15 above the dock (94).
 CourseData level5Data() {
     CourseData d;
-    d.level = 5;
     d.shapeFiles = {"level5Physics.plist", "flatBridgePhysics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
     d.logDone = true;
     d.pieces = {
@@ -47,11 +42,3 @@ CourseData level5Data() {
 }
 
 }  // namespace course
-
-Level5Ground::Level5Ground() : Course(course::courseData(5)) {}
-
-Level5Ground::~Level5Ground() = default;
-
-Level5Ground* Level5Ground::createLevel5Ground() { return engine::createAutoreleased<Level5Ground>(); }
-
-template class Course<MillitryTruck, WoodenBox>;

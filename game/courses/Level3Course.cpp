@@ -1,8 +1,4 @@
-#include "game/courses/Level3Ground.h"
-
-#include "game/courses/CourseImpl.h"
-#include "game/cargo/Pumpkin.h"
-#include "game/vehicles/WagonTruck.h"
+#include "game/courses/CourseData.h"
 
 namespace course {
 
@@ -13,7 +9,6 @@ namespace course {
 // pad at 186.8, 15 units before P3 ends. The road ends at the dock, 60.8 + 30.
 CourseData level3Data() {
     CourseData d;
-    d.level = 3;
     d.shapeFiles = {"level3Physics.plist", "flatBridgePhysics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
     d.pieces = {
         {"level3-1.png", 0.5f, 0.5f, 0.2f},
@@ -58,11 +53,3 @@ CourseData level3Data() {
 }
 
 }  // namespace course
-
-Level3Ground::Level3Ground() : Course(course::courseData(3)) {}
-
-Level3Ground::~Level3Ground() = default;
-
-Level3Ground* Level3Ground::createLevel3Ground() { return engine::createAutoreleased<Level3Ground>(); }
-
-template class Course<WagonTruck, Pumpkin>;

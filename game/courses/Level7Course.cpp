@@ -1,8 +1,4 @@
-#include "game/courses/Level7Ground.h"
-
-#include "game/courses/CourseImpl.h"
-#include "game/cargo/TNT.h"
-#include "game/vehicles/WagonTruck.h"
+#include "game/courses/CourseData.h"
 
 namespace course {
 
@@ -12,7 +8,6 @@ namespace course {
 // mine switch a pad at 170. The road ends at the dock, 38.4 + 30.
 CourseData level7Data() {
     CourseData d;
-    d.level = 7;
     d.shapeFiles = {"level7Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
     d.logDone = true;
     d.pieces = {
@@ -59,11 +54,3 @@ CourseData level7Data() {
 }
 
 }  // namespace course
-
-Level7Ground::Level7Ground() : Course(course::courseData(7)) {}
-
-Level7Ground::~Level7Ground() = default;
-
-Level7Ground* Level7Ground::createLevel7Ground() { return engine::createAutoreleased<Level7Ground>(); }
-
-template class Course<WagonTruck, TNT>;

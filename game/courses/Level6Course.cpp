@@ -1,8 +1,4 @@
-#include "game/courses/Level6Ground.h"
-
-#include "game/courses/CourseImpl.h"
-#include "game/cargo/TNT.h"
-#include "game/vehicles/KamasTruck.h"
+#include "game/courses/CourseData.h"
 
 namespace course {
 
@@ -12,7 +8,6 @@ namespace course {
 // 148 (x 2250..2340), the mine switch on a pad at 160. The road ends at the dock, 48 + 30.
 CourseData level6Data() {
     CourseData d;
-    d.level = 6;
     d.shapeFiles = {"level6Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
     d.bridgeInInit = true;
     d.logDone = true;
@@ -51,11 +46,3 @@ CourseData level6Data() {
 }
 
 }  // namespace course
-
-Level6Ground::Level6Ground() : Course(course::courseData(6)) {}
-
-Level6Ground::~Level6Ground() = default;
-
-Level6Ground* Level6Ground::createLevel6Ground() { return engine::createAutoreleased<Level6Ground>(); }
-
-template class Course<KamasTruck, TNT>;

@@ -1,8 +1,4 @@
-#include "game/courses/Level10Ground.h"
-
-#include "game/courses/CourseImpl.h"
-#include "game/cargo/HighlyExplosiveTNT.h"
-#include "game/vehicles/KamasTruck.h"
+#include "game/courses/CourseData.h"
 
 namespace course {
 
@@ -13,7 +9,6 @@ namespace course {
 // ends just above the dock (32 + 30) so the ground stays deep enough for the camera.
 CourseData level10Data() {
     CourseData d;
-    d.level = 10;
     d.shapeFiles = {"level10Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
     d.logDone = true;
     d.pieces = {
@@ -66,11 +61,3 @@ CourseData level10Data() {
 }
 
 }  // namespace course
-
-Level10Ground::Level10Ground() : Course(course::courseData(10)) {}
-
-Level10Ground::~Level10Ground() = default;
-
-Level10Ground* Level10Ground::createLevel10Ground() { return engine::createAutoreleased<Level10Ground>(); }
-
-template class Course<KamasTruck, HighlyExplosiveTNT>;

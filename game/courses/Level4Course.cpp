@@ -1,8 +1,4 @@
-#include "game/courses/Level4Ground.h"
-
-#include "game/courses/CourseImpl.h"
-#include "game/cargo/Pumpkin.h"
-#include "game/vehicles/TailerTruck.h"
+#include "game/courses/CourseData.h"
 
 namespace course {
 
@@ -12,7 +8,6 @@ namespace course {
 // switch on a pad at 150. P1 and P3 are shallow pieces, so their roads keep above 90 and 80.
 CourseData level4Data() {
     CourseData d;
-    d.level = 4;
     d.shapeFiles = {"level4Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
     d.logDone = true;
     d.pieces = {
@@ -55,11 +50,3 @@ CourseData level4Data() {
 }
 
 }  // namespace course
-
-Level4Ground::Level4Ground() : Course(course::courseData(4)) {}
-
-Level4Ground::~Level4Ground() = default;
-
-Level4Ground* Level4Ground::createLevel4Ground() { return engine::createAutoreleased<Level4Ground>(); }
-
-template class Course<TailerTruck, Pumpkin>;

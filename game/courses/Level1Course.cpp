@@ -1,8 +1,4 @@
-#include "game/courses/Level1Ground.h"
-
-#include "game/courses/CourseImpl.h"
-#include "game/cargo/Container.h"
-#include "game/vehicles/MillitryTruck.h"
+#include "game/courses/CourseData.h"
 
 namespace course {
 
@@ -16,7 +12,6 @@ namespace course {
 // level with the terminal's dock (57.6 + 30).
 CourseData level1Data() {
     CourseData d;
-    d.level = 1;
     d.shapeFiles = {"level1Physics.plist", "domeShapeBridgePhysics.plist", "cranePhysics.plist", "terminalPhysics.plist"};
     d.pieces = {
         {"level1-1.png", 0.5f, 0.5f, 0.2f},
@@ -51,11 +46,3 @@ CourseData level1Data() {
 }
 
 }  // namespace course
-
-Level1Ground::Level1Ground() : Course(course::courseData(1)) {}
-
-Level1Ground::~Level1Ground() = default;
-
-Level1Ground* Level1Ground::createLevel1Ground() { return engine::createAutoreleased<Level1Ground>(); }
-
-template class Course<MillitryTruck, Container>;
