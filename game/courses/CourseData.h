@@ -83,9 +83,11 @@ struct CargoCall {
 struct CourseData {
     int level = 1;  // its place in the level table, filled in there
     std::vector<std::string> shapeFiles;  // in registration order
-    bool preloadBeforeShapes = false;     // level 9
-    bool bridgeInInit = false;            // level 6 allocates its plank bridge in init
-    bool logDone = false;                 // "done" while making the body of "levelN-2" (levels 4..10)
+    // Asks for the start sound before the shape files rather than after (level 9's order).
+    bool preloadBeforeShapes = false;
+    // Holds its plank bridge from init on, not only once its bridge extra is built (level 6).
+    bool bridgeInInit = false;
+    bool logDone = false;  // "done" while making the body of its piece "levelN-2"
     std::vector<Piece> pieces;
     float gap = 0.f;  // factor of W, after the first piece
     Point crane;

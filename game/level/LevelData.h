@@ -17,8 +17,10 @@ struct MedalTimes {
     int bronze;
 };
 
+// Every level writes out every field in the table, so no level takes a value nobody chose for it.
 struct LevelData {
     int level = 1;  // its place in the level table, filled in there
+    std::string button;      // its picture on the home strip
     std::string backdrop;
     std::string hills;       // "" = no hills layer
     std::string fallSound;   // "" = none
@@ -31,10 +33,12 @@ struct LevelData {
     // a delay of 0 means the level has no switch (and no bulbs on the clock).
     int switchDelay = 0;
     int spentSwitchCategory = 0;
-    int distanceLabelZ = 1;
-    bool snow = false;
-    // Level 8 lets a lost orange keep raising contacts.
+    int distanceLabelZ = 1;  // the read-out's drawing order; above the course at 1 or 2
+    bool snow = false;       // snow falls over the course
+    // False lets a fallen load keep raising contacts, so one still on the bed that it touches
+    // counts as lost too (the oranges).
     bool clearLostContactTest = true;
+    // The loss clock before any load has fallen; no run lasts long enough to reach it.
     int lossSecondStart = 10000;
     bool logContacts = false;      // "contactdone with success"
     bool logSwitchPress = false;   // "mine Switch" / "mine Switch11111"

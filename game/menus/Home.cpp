@@ -134,7 +134,7 @@ void Home::addLevelButtons() {
 
     levelMenu = Menu::create();
     for (int level = 1; level <= levelCount(); ++level) {
-        const std::string image = "level" + std::to_string(level) + "Button.png";
+        const std::string& image = levelData(level).button;
         createOpenLevelSprite(image, image, levelMenu, levelLocked[level - 1], std::to_string(level), nullptr,
                               [this, level](Ref*) { openLevel(level); });
     }
