@@ -1,6 +1,7 @@
 #pragma once
 // The per-level record a course is built from. Every length is a factor of the window (W, H)
-// or of a terrain piece's displayed size, as the course tables write them.
+// or of a terrain piece's displayed size, as the course tables write them. Each level writes out
+// every field but `level` by name.
 
 #include <string>
 #include <vector>
