@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/ScrollView.h"
 #include "game/cargo/Container.h"
 #include "game/cargo/Stone.h"
 #include "game/level/BestRuns.h"
@@ -23,6 +24,7 @@
 #include "game/vehicles/MillitryTruck.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 using namespace engine;
@@ -174,7 +176,29 @@ TEST_F(ExtraLevelTest, WinningTheLevelBeforeItUnlocksItOnTheHomeStrip) {
     stepFrames(2);
     auto* home = dynamic_cast<Home*>(running()->getChildren().front());
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(home->levelMenu->getChildren().size(), static_cast<std::size_t>(t.extra));
+    const auto& buttons = home->levelMenu->getChildren();
+    ASSERT_EQ(buttons.size(), static_cast<std::size_t>(t.extra));
+    // The strip grows with the table: its last button ends inside it as its first starts.
+    auto* strip = dynamic_cast<ScrollView*>(home->levelStrip);
+    ASSERT_NE(strip, nullptr);
+    Node* inner = strip->getInnerContainer();
+    auto edges = [&](Node* button) {
+        const Rect box = button->getBoundingBox();
+        const Vec2 left = inner->getWorldToNodeTransform().apply(
+            home->levelMenu->convertToWorldSpace(Vec2(box.origin.x, box.origin.y)));
+        const Vec2 right = inner->getWorldToNodeTransform().apply(
+            home->levelMenu->convertToWorldSpace(Vec2(box.origin.x + box.size.width, box.origin.y)));
+        return std::pair{left.x, right.x};
+    };
+    const float width = strip->getInnerContainerSize().width;
+    const auto [firstLeft, firstRight] = edges(buttons.front());
+    const auto [lastLeft, lastRight] = edges(buttons.back());
+    EXPECT_GT(firstLeft, 0.f);
+    EXPECT_LT(lastRight, width);
+    EXPECT_NEAR(firstLeft, width - lastRight, 1.f) << "the row sits in the strip's middle";
+    strip->scrollToShow(buttons.back());
+    stepFrames(30);
+    if (const char* dir = std::getenv("HAULIX_SCREENSHOT_DIR")) screenshot(std::string(dir) + "/home-extra-level.png");
     ASSERT_EQ(home->levelLocked.size(), static_cast<std::size_t>(t.extra));
     EXPECT_FALSE(home->levelLocked[t.extra - 1]);
     home->openLevel(t.extra);
