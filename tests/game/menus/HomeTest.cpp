@@ -305,7 +305,7 @@ TEST_F(HomeTest, EachLevelButtonShowsTheBestMedalWonThere) {
     if (const char* dir = std::getenv("HAULIX_SCREENSHOT_DIR")) screenshot(std::string(dir) + "/home-medals.png");
 
     const auto& items = home->levelMenu->getChildren();
-    ASSERT_EQ(items.size(), 10u);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(levelCount()));
     auto medalsOn = [&](int level, bool pressed) {
         auto* item = static_cast<MenuItemSprite*>(items[level - 1]);
         std::vector<Texture*> found;
