@@ -1,3 +1,5 @@
+// The levels in play order: each entry is one level, its record, its course record and the
+// truck and cargo that drive it. A level's number is its place here.
 #include "game/level/Levels.h"
 
 #include "game/cargo/Container.h"

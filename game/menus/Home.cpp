@@ -204,7 +204,6 @@ void Home::openLevel(int level) {
     Director::getInstance().pushScene(createLevelScene(level));
 }
 
-
 void Home::addSoundButton() {
     soundMenu = Menu::create();
     soundMenu->setPosition(layout::visiblePoint(this, Director::getInstance().getVisibleRect(), 0.95f, 0.08f));
