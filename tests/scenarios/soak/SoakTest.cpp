@@ -328,9 +328,9 @@ TEST_F(SoakTest, LongPlayKeepsMemoryAndScenesFlat) {
     int round = 0;
     while (frame() < target) {
         // Levels in turn; a round is a winning script where one exists, and a full-throttle run.
-        // The first ten rounds are full-throttle runs alone: the warm-up is over soon.
-        const int number = round % 10 + 1;
-        if (round >= 10 && winning.count(number)) {
+        // The first round of each level is a full-throttle run alone: the warm-up is over soon.
+        const int number = round % levelCount() + 1;
+        if (round >= levelCount() && winning.count(number)) {
             winningRound(number);
             if (HasFatalFailure()) break;
         }
