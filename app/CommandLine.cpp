@@ -48,7 +48,7 @@ ParsedCommandLine fail(std::string message) {
 
 } // namespace
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int levels) {
     ParsedCommandLine result;
     LaunchOptions& o = result.options;
     bool help = false, version = false;
@@ -108,10 +108,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--level" || arg == "--replay") {
             std::string v;
             std::uint64_t n = 0;
+            const std::string range = "1 to " + std::to_string(levels);
             if (!takeValue(v))
-                return fail("option " + arg + " needs a number from 1 to 10");
-            if (!parseUnsigned(v, n) || n < 1 || n > 10)
-                return fail("bad level '" + v + "' (expected 1 to 10)");
+                return fail("option " + arg + " needs a number from " + range);
+            if (!parseUnsigned(v, n) || n < 1 || n > static_cast<std::uint64_t>(levels))
+                return fail("bad level '" + v + "' (expected " + range + ")");
             (arg == "--level" ? o.level : o.replayLevel) = static_cast<int>(n);
         } else if (arg == "--frames") {
             std::string v;
@@ -160,14 +161,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     return result;
 }
 
-ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv, int levels) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
-    return parseCommandLine(args);
+    return parseCommandLine(args, levels);
 }
 
-std::string helpText() {
+std::string helpText(int levels) {
     return "Usage: haulix [options]\n"
            "Drive a loaded truck over hills and bridges without losing the cargo.\n"
            "\n"
@@ -176,7 +177,8 @@ std::string helpText() {
            "  --headless            no window and no sound device\n"
            "  --data-dir DIR        where progress and settings are kept\n"
            "  --assets DIR          where the game's images, sounds and fonts are\n"
-           "  --level N             start in level N (1 to 10), skipping the start and home screens\n"
+           "  --level N             start in level N (1 to " + std::to_string(levels) +
+           "), skipping the start and home screens\n"
            "  --drive FILE          play an input script: lines \"FRAME PEDALS\",\n"
            "                        PEDALS one of none, accelerate, reverse, both\n"
            "  --record FILE         write the pedals used as such a script\n"

@@ -14,10 +14,10 @@ struct LaunchOptions {
     bool headless = false;      // offscreen video, dummy audio
     std::string dataDir;        // key/value store directory; empty = the XDG data dir
     std::string assetsDir;      // asset root; empty = the built-in search path
-    int level = 0;              // 1..10 starts in that level; 0 = start screen
+    int level = 0;              // 1..levels starts in that level; 0 = start screen
     std::string driveFile;      // input script: lines "FRAME PEDALS"
     std::string recordFile;     // writes the pedals used as such a script
-    int replayLevel = 0;        // 1..10 plays that level's stored best run (sets `level`)
+    int replayLevel = 0;        // 1..levels plays that level's stored best run (sets `level`)
     std::uint64_t frames = 0;   // quit after this many logic frames; 0 = no limit
     bool untilResult = false;   // quit when a result screen appears
     std::string screenshotFile; // PNG of the last frame
@@ -35,11 +35,12 @@ struct ParsedCommandLine {
     int exitCode() const { return action == Action::Error ? 2 : 0; }
 };
 
-// `args` excludes the program name.
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
-ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+// `args` excludes the program name; `levels` is how many levels the game has, the range of
+// --level and --replay.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int levels);
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv, int levels);
 
-std::string helpText();
+std::string helpText(int levels);
 std::string versionText();
 
 }  // namespace haulix

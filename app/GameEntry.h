@@ -11,6 +11,9 @@ namespace haulix {
 
 int runGame(const LaunchOptions& options);
 
+// How many levels the game has: the range of --level and --replay.
+int levelCount();
+
 // The game's keys, for the end of --help.
 std::string keysHelp();
 

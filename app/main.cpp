@@ -36,10 +36,10 @@ std::string assetRoot(const haulix::LaunchOptions& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const haulix::ParsedCommandLine parsed = haulix::parseCommandLine(argc, argv);
+    const haulix::ParsedCommandLine parsed = haulix::parseCommandLine(argc, argv, haulix::levelCount());
     switch (parsed.action) {
     case haulix::ParsedCommandLine::Action::ShowHelp:
-        std::fputs((haulix::helpText() + "\n" + haulix::keysHelp()).c_str(), stdout);
+        std::fputs((haulix::helpText(haulix::levelCount()) + "\n" + haulix::keysHelp()).c_str(), stdout);
         return 0;
     case haulix::ParsedCommandLine::Action::ShowVersion:
         std::fputs(haulix::versionText().c_str(), stdout);

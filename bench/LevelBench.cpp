@@ -119,5 +119,5 @@ void drivenLevelWithGhost(benchmark::State& state) {
 // Wall time: the ghost's world steps on a second thread, which CPU time of this one would hide.
 BENCHMARK(drivenLevelWithGhost)->ArgNames({"level", "ghost"})->ArgsProduct({{4, 8}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(buildLevelScene)->ArgName("level")->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
-BENCHMARK(levelLogicFrames)->ArgName("level")->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(buildLevelScene)->ArgName("level")->DenseRange(1, levelCount())->Unit(benchmark::kMillisecond);
+BENCHMARK(levelLogicFrames)->ArgName("level")->DenseRange(1, levelCount())->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -98,7 +98,7 @@ void cycleLevels(benchmark::State& state) {
         millis.clear();
         for (int i = 0; i < kStarts; ++i) {
             const auto begin = std::chrono::steady_clock::now();
-            Scene* next = createLevelScene(i % 10 + 1);
+            Scene* next = createLevelScene(i % levelCount() + 1);
             if (!next) {
                 state.SkipWithError("a level scene could not be built");
                 return;
@@ -107,7 +107,7 @@ void cycleLevels(benchmark::State& state) {
             d.stepFrame();
             d.renderFrame();
             millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-            if (ahead) preloadLevelPictures((i + 1) % 10 + 1);
+            if (ahead) preloadLevelPictures((i + 1) % levelCount() + 1);
             for (int frame = 0; frame < 60; ++frame) {
                 d.stepFrame();
                 d.renderFrame();
@@ -117,8 +117,8 @@ void cycleLevels(benchmark::State& state) {
     residentMiB(rss, peak);
     std::vector<double> sorted = millis;
     std::sort(sorted.begin(), sorted.end());
-    // The first ten starts meet every level for the first time; the rest come back to them.
-    std::vector<double> later(millis.begin() + 10, millis.end());
+    // The first starts meet every level for the first time; the rest come back to them.
+    std::vector<double> later(millis.begin() + levelCount(), millis.end());
     std::sort(later.begin(), later.end());
     state.counters["medianStartMs"] = sorted[sorted.size() / 2];
     state.counters["maxStartMs"] = sorted.back();

@@ -9,7 +9,8 @@ game=${1:-build}/app/haulix
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-for level in 1 2 3 4 5 6 7 8 9 10; do
+# Every level has its winning script, so the scripts there name the levels.
+for level in $(ls tests/replays | sed -n 's/^level\([0-9][0-9]*\)\.txt$/\1/p' | sort -n); do
     python3 - "$game" "$level" "$data" <<'PY'
 import json, statistics, subprocess, sys, time
 game, level, data = sys.argv[1], sys.argv[2], sys.argv[3]

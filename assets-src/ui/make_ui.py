@@ -574,7 +574,7 @@ def level_tile(n):
     return fn
 
 
-for _n in range(1, 11):
+for _n in TILE_THEMES:
     image(f"level{_n}Button")(level_tile(_n))
 
 
@@ -812,7 +812,7 @@ SIZES = {
 }
 for _s in ["stone", "pumpkin", "woodenBox", "tnt", "orange", "highlyExplosiveTNT"]:
     SIZES[_s + "Load"] = SIZES[_s + "Destroyed"] = (80, 80)
-for _n in range(1, 11):
+for _n in TILE_THEMES:
     SIZES[f"level{_n}Button"] = (390, 430)
 for _s in ["rate", "fb", "showButtons", "shareButton", "help"]:
     SIZES[_s] = SIZES[_s + "Clicked"] = (56, 56)

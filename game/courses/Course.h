@@ -1,6 +1,6 @@
 #pragma once
 // A course with its level's truck and cargo types. The member bodies live in CourseImpl.h,
-// included by the ten level sources only.
+// included where a truck and a cargo are paired into a level.
 
 #include "game/courses/CourseBuilder.h"
 
@@ -13,6 +13,8 @@ class PhysicsWorld;
 template <class Truck, class Cargo>
 class Course : public CourseBuilder {
 public:
+    // A built course, auto-released; nullptr when the layer fails to initialise.
+    static Course* create(const course::CourseData& data);
     ~Course() override;
 
     // Places the level's truck at (0.17·W, 0.6·H), plays the start sound and builds the
@@ -30,6 +32,6 @@ public:
     std::unique_ptr<Cargo> cargo;
 
 protected:
-    using CourseBuilder::CourseBuilder;
+    explicit Course(const course::CourseData& data) : CourseBuilder(data) {}
     void allocateCargo() override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The per-level record a course is built from. Every length is a factor of the window (W, H)
-// or of a terrain piece's displayed size, as the course tables write them.
+// or of a terrain piece's displayed size, as the course tables write them. Each level writes out
+// every field but `level` by name.
 
 #include <string>
 #include <vector>
@@ -81,11 +82,13 @@ struct CargoCall {
 };
 
 struct CourseData {
-    int level = 1;
+    int level = 1;  // its place in the level table, filled in there
     std::vector<std::string> shapeFiles;  // in registration order
-    bool preloadBeforeShapes = false;     // level 9
-    bool bridgeInInit = false;            // level 6 allocates its plank bridge in init
-    bool logDone = false;                 // "done" while making the body of "levelN-2" (levels 4..10)
+    // Asks for the start sound before the shape files rather than after (level 9's order).
+    bool preloadBeforeShapes = false;
+    // Holds its plank bridge from init on, not only once its bridge extra is built (level 6).
+    bool bridgeInInit = false;
+    bool logDone = false;  // "done" while making the body of its piece "levelN-2"
     std::vector<Piece> pieces;
     float gap = 0.f;  // factor of W, after the first piece
     Point crane;
@@ -99,8 +102,5 @@ struct CourseData {
     float distanceOffset = 0.2f;  // d
     bool textureStep = false;
 };
-
-// The ten records; level in 1..10.
-const CourseData& courseData(int level);
 
 }  // namespace course

@@ -1,5 +1,5 @@
 #pragma once
-// Member bodies of Course<Truck, Cargo>; included by the level sources, which know the types.
+// Member bodies of Course<Truck, Cargo>; included where a level pairs a truck with a cargo.
 
 #include "game/cargo/CargoItem.h"
 #include "game/courses/Course.h"
@@ -8,6 +8,17 @@
 #include "engine/render/Sprite.h"
 
 #include <type_traits>
+
+template <class Truck, class Cargo>
+Course<Truck, Cargo>* Course<Truck, Cargo>::create(const course::CourseData& data) {
+    auto* built = new Course(data);
+    if (built->init()) {
+        built->autorelease();
+        return built;
+    }
+    delete built;
+    return nullptr;
+}
 
 template <class Truck, class Cargo>
 Course<Truck, Cargo>::~Course() = default;

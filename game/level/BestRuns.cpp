@@ -3,31 +3,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/level/LevelData.h"
 
-#include <algorithm>
-#include <array>
-
-namespace {
-
-// Gold about a tenth under the recorded script's time, silver 30 % over it, bronze twice it.
-// Recorded times: 31 36 40 50 41 70 40 36 22 41 s.
-constexpr std::array<BestRuns::MedalTimes, 10> kMedalTimes = {{
-    {28, 40, 62},
-    {32, 47, 72},
-    {36, 52, 80},
-    {45, 65, 100},
-    {37, 53, 82},
-    {63, 91, 140},
-    {36, 52, 80},
-    {32, 47, 72},
-    {20, 29, 44},
-    {37, 53, 82},
-}};
-
-int clampLevel(int level) { return std::clamp(level, 1, static_cast<int>(kMedalTimes.size())); }
-
-}  // namespace
-
-BestRuns::MedalTimes BestRuns::medalTimes(int level) { return kMedalTimes[clampLevel(level) - 1]; }
+BestRuns::MedalTimes BestRuns::medalTimes(int level) { return levelData(level).medals; }
 
 Medal BestRuns::medalFor(int level, int seconds, int loadsDelivered) {
     const MedalTimes t = medalTimes(level);

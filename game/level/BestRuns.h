@@ -3,6 +3,8 @@
 // they never touch): the fastest winning time, the most loads delivered in a win, and the best
 // medal of any one win. Medal times are ours, set from the recorded winning scripts.
 
+#include "game/level/LevelData.h"
+
 #include <string>
 
 namespace engine {
@@ -13,12 +15,8 @@ enum class Medal { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
 
 class BestRuns {
   public:
-    // Seconds of the level clock a win may take for each medal; gold also needs every load.
-    struct MedalTimes {
-        int gold;
-        int silver;
-        int bronze;
-    };
+    using MedalTimes = ::MedalTimes;
+    // The level record's times (clamped like its number).
     static MedalTimes medalTimes(int level);
     static Medal medalFor(int level, int seconds, int loadsDelivered);
     // "gold", "silver", "bronze" or "" for none.

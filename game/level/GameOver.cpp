@@ -144,8 +144,9 @@ void GameOver::goHome(Ref*) {
 void GameOver::nextLevel(Ref*) {
     Node* parent = getParent();
     const int level = parent ? levelFromSceneTag(parent->getTag()) : 0;
-    // Level 10 leads to level 10 again.
-    Scene* next = createLevelScene(std::min(std::max(level, 0) + 1, 10));
+    // The last level leads to itself again; a scene that is no level, to the first.
+    const int after = ::nextLevel(level);
+    Scene* next = createLevelScene(after ? after : std::clamp(level, 1, levelCount()));
     Director::getInstance().pushScene(next);
     ratingCheck(next);
     Director::getInstance().resume();

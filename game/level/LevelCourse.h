@@ -1,6 +1,6 @@
 #pragma once
-// What the level scene needs from its course and the course's truck. Each level wraps its own
-// course class in CourseAdapter<Ground>; tests can supply a small fake instead.
+// What the level scene needs from its course and the course's truck. Each level wraps its
+// Course<Truck, Cargo> in CourseAdapter; tests can supply a small fake instead.
 
 #include "engine/render/Sprite.h"
 
@@ -12,6 +12,7 @@ class Node;
 class PhysicsWorld;
 class UserDefault;
 }
+class TruckAssembly;
 
 class LevelCourse {
 public:
@@ -45,6 +46,8 @@ public:
     // The truck's pictures in drawing order (towed part first, chassis, wheels); empty before
     // addTruck.
     virtual std::vector<engine::Node*> truckParts() const { return {}; }
+    // The truck itself; nullptr before addTruck.
+    virtual TruckAssembly* truckAssembly() const { return nullptr; }
 };
 
 // Adapts a course class with the fields `truck`, `soundEnabled`, `settings` and the course
@@ -87,6 +90,7 @@ public:
         for (auto* wheel : t->wheelSprites) parts.push_back(wheel);
         return parts;
     }
+    TruckAssembly* truckAssembly() const override { return ground_->truck.get(); }
 
 private:
     Ground* ground_;

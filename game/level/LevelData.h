@@ -1,6 +1,6 @@
 #pragma once
-// What differs between the ten level scenes. One record per level; the scene pattern reads
-// nothing else.
+// What differs between the level scenes. One record per level, in the level table
+// (LevelTable.cpp); the scene pattern reads nothing else.
 
 #include <string>
 
@@ -10,8 +10,17 @@ enum class BridgeCharge {
     Explode,       // the clock calls explode (level 8)
 };
 
+// Seconds of the level clock a win may take for each medal; gold also needs every load.
+struct MedalTimes {
+    int gold;
+    int silver;
+    int bronze;
+};
+
+// Every level writes out every field in the table, so no level takes a value nobody chose for it.
 struct LevelData {
-    int level = 1;
+    int level = 1;  // its place in the level table, filled in there
+    std::string button;      // its picture on the home strip
     std::string backdrop;
     std::string hills;       // "" = no hills layer
     std::string fallSound;   // "" = none
@@ -24,19 +33,21 @@ struct LevelData {
     // a delay of 0 means the level has no switch (and no bulbs on the clock).
     int switchDelay = 0;
     int spentSwitchCategory = 0;
-    std::string unlockKey;  // "" = winning unlocks nothing
-    int distanceLabelZ = 1;
-    bool snow = false;
-    // Level 8 lets a lost orange keep raising contacts.
+    int distanceLabelZ = 1;  // the read-out's drawing order; above the course at 1 or 2
+    bool snow = false;       // snow falls over the course
+    // False lets a fallen load keep raising contacts, so one still on the bed that it touches
+    // counts as lost too (the oranges).
     bool clearLostContactTest = true;
+    // The loss clock before any load has fallen; no run lasts long enough to reach it.
     int lossSecondStart = 10000;
     bool logContacts = false;      // "contactdone with success"
     bool logSwitchPress = false;   // "mine Switch" / "mine Switch11111"
+    MedalTimes medals{};
 
     int sceneTag() const { return level + 7; }
     bool hasCounter() const { return !counterIcon.empty(); }
     bool hasSwitch() const { return switchDelay > 0; }
 };
 
-// Level 1 … 10; out-of-range numbers are clamped.
+// The record of level 1 … levelCount(); out-of-range numbers are clamped.
 const LevelData& levelData(int level);

@@ -22,6 +22,7 @@
 #include "game/scenery/RuningHills.h"
 #include "game/scenery/SnowLayer.h"
 #include "game/shell/GameFont.h"
+#include "game/shell/StoredSettings.h"
 
 #include <string>
 
@@ -94,7 +95,7 @@ LevelScene* LevelScene::fromScene(Scene* scene) {
     return nullptr;
 }
 
-Scene* wrapLevelScene(int level, LevelScene* (*create)(PhysicsWorld*)) {
+Scene* wrapLevelScene(int level, const std::function<LevelScene*(PhysicsWorld*)>& create) {
     Scene* scene = Scene::createWithPhysics();
     scene->getPhysicsWorld()->setGravity(Vec2(0.f, -100.f));
     if (LevelScene* layer = create(scene->getPhysicsWorld())) {
@@ -266,7 +267,7 @@ void LevelScene::showResult(int code, int loads) {
     unschedule("Timer");
     result_ = code == 1 ? Result::Won : Result::Lost;
     // "Next" then finds the next course's pictures decoded; a replay keeps this level's.
-    if (result_ == Result::Won && data_.level < 10) preloadLevelPictures(data_.level + 1);
+    if (result_ == Result::Won && nextLevel(data_.level)) preloadLevelPictures(nextLevel(data_.level));
 }
 
 void LevelScene::Timer(float) {
@@ -291,7 +292,8 @@ void LevelScene::Timer(float) {
         }
         showResult(1, data_.loadCount - fallenLoads);
         if (course->soundEnabled()) AudioEngine::play2d(kWonSound);
-        if (!data_.unlockKey.empty() && course->settings()) course->settings()->setBoolForKey(data_.unlockKey, false);
+        if (const int next = nextLevel(data_.level); next && course->settings())
+            course->settings()->setBoolForKey(StoredSettings::lockLevelKey(next), false);
     }
 
     if (lossPending) {

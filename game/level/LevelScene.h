@@ -1,5 +1,5 @@
 #pragma once
-// The play screen pattern shared by Level1 … Level10: backdrop, hills, course, distance read-out,
+// The play screen pattern shared by every level: backdrop, hills, course, distance read-out,
 // pedals, gauge, cargo counter and pause button; the frame step, the one-second clock that decides
 // success and loss and fires the timed hazards, and the contact rule that counts lost loads.
 // Everything that differs between levels comes from its LevelData record and its course.
@@ -14,6 +14,7 @@
 #include "game/shapes/AssetList.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -110,11 +111,6 @@ protected:
     // The level's course, built and not yet added anywhere.
     virtual std::unique_ptr<LevelCourse> createCourse() = 0;
 
-    // createScene for a level class L: a physics scene with gravity (0, -100), the level layer,
-    // and the scene tag N + 7.
-    template <class L>
-    static engine::Scene* createSceneFor(int level);
-
     // The end of every level class's createWithPhysicsWorld: initialises a freshly allocated
     // level and hands it back autoreleased, or deletes it and answers null.
     template <class L>
@@ -140,15 +136,9 @@ private:
     bool reportedUnbuilt_ = false;
 };
 
-// Adds the level layer of class L to a new physics scene.
-engine::Scene* wrapLevelScene(int level, LevelScene* (*create)(engine::PhysicsWorld*));
-
-template <class L>
-engine::Scene* LevelScene::createSceneFor(int level) {
-    return wrapLevelScene(level, [](engine::PhysicsWorld* world) -> LevelScene* {
-        return L::createWithPhysicsWorld(world);
-    });
-}
+// A new physics scene with gravity (0, -100), the level layer `create` builds in its world, and
+// the scene tag N + 7.
+engine::Scene* wrapLevelScene(int level, const std::function<LevelScene*(engine::PhysicsWorld*)>& create);
 
 template <class L>
 L* LevelScene::initialised(L* level, engine::PhysicsWorld* world) {

@@ -1,42 +1,39 @@
 #include "game/level/Levels.h"
 
 #include "engine/render/Texture.h"
-#include "game/courses/CourseData.h"
-#include "game/courses/Level1Ground.h"
-#include "game/courses/Level2Ground.h"
-#include "game/courses/Level3Ground.h"
-#include "game/courses/Level4Ground.h"
-#include "game/courses/Level5Ground.h"
-#include "game/courses/Level6Ground.h"
-#include "game/courses/Level7Ground.h"
-#include "game/courses/Level8Ground.h"
-#include "game/courses/Level9Ground.h"
-#include "game/courses/Level10Ground.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/BestRunFile.h"
 #include "game/level/BestRuns.h"
 #include "game/level/Ghost.h"
-#include "game/level/Level1.h"
-#include "game/level/Level10.h"
-#include "game/level/Level2.h"
-#include "game/level/Level3.h"
-#include "game/level/Level4.h"
-#include "game/level/Level5.h"
-#include "game/level/Level6.h"
-#include "game/level/Level7.h"
-#include "game/level/Level8.h"
-#include "game/level/Level9.h"
-#include "game/level/LevelData.h"
 #include "game/level/LevelScene.h"
 
 #include <algorithm>
 
+namespace {
+
+// Every level scene: the pattern over its entry's records and course.
+class TableLevel : public LevelScene {
+public:
+    static LevelScene* create(const LevelEntry& entry, engine::PhysicsWorld* world) {
+        return initialised(new TableLevel(entry), world);
+    }
+
+protected:
+    explicit TableLevel(const LevelEntry& entry) : LevelScene(entry.level), entry_(entry) {}
+    std::unique_ptr<LevelCourse> createCourse() override { return entry_.factory.build(entry_.course); }
+
+private:
+    const LevelEntry& entry_;
+};
+
+}  // namespace
+
 std::vector<std::string> levelPictures(int level) {
-    level = std::clamp(level, 1, 10);
-    const LevelData& data = levelData(level);
+    const LevelEntry& entry = levelEntry(level);
+    const LevelData& data = entry.level;
     std::vector<std::string> names = {data.backdrop};
     if (!data.hills.empty()) names.push_back(data.hills);
-    const course::CourseData& ground = course::courseData(level);
+    const course::CourseData& ground = entry.course;
     for (const auto& piece : ground.pieces) names.push_back(piece.image);
     for (const auto& decoration : ground.decorations) names.push_back(decoration.image);
     for (const auto& sign : ground.signs) names.push_back(sign.image);
@@ -47,18 +44,9 @@ void preloadLevelPictures(int level) { engine::TextureCache::getInstance().prelo
 
 engine::Scene* createBareLevelScene(int level) {
     preloadLevelPictures(level);
-    switch (level) {
-    case 2: return Level2::createScene();
-    case 3: return Level3::createScene();
-    case 4: return Level4::createScene();
-    case 5: return Level5::createScene();
-    case 6: return Level6::createScene();
-    case 7: return Level7::createScene();
-    case 8: return Level8::createScene();
-    case 9: return Level9::createScene();
-    case 10: return Level10::createScene();
-    default: return level > 10 ? Level10::createScene() : Level1::createScene();
-    }
+    const LevelEntry& entry = levelEntry(level);
+    return wrapLevelScene(entry.level.level,
+                          [&entry](engine::PhysicsWorld* world) { return TableLevel::create(entry, world); });
 }
 
 engine::Scene* createLevelScene(int level) {
@@ -72,28 +60,18 @@ engine::Scene* createLevelScene(int level) {
     return scene;
 }
 
-int levelFromSceneTag(int tag) { return tag >= 8 && tag <= 17 ? tag - 7 : 0; }
+int levelFromSceneTag(int tag) {
+    const int level = tag - 7;
+    return level >= 1 && level <= levelCount() ? level : 0;
+}
 
 AssetList levelAssets(int level) {
-    level = level < 1 ? 1 : (level > 10 ? 10 : level);
+    const LevelEntry& entry = levelEntry(level);
     AssetList out;
-    LevelScene::listFiles(levelData(level), out);
-    const course::CourseData& data = course::courseData(level);
-    // Each level scene builds the ground class of its own number.
-    switch (level) {
-    case 2: Level2Ground::listFiles(data, out); break;
-    case 3: Level3Ground::listFiles(data, out); break;
-    case 4: Level4Ground::listFiles(data, out); break;
-    case 5: Level5Ground::listFiles(data, out); break;
-    case 6: Level6Ground::listFiles(data, out); break;
-    case 7: Level7Ground::listFiles(data, out); break;
-    case 8: Level8Ground::listFiles(data, out); break;
-    case 9: Level9Ground::listFiles(data, out); break;
-    case 10: Level10Ground::listFiles(data, out); break;
-    default: Level1Ground::listFiles(data, out); break;
-    }
+    LevelScene::listFiles(entry.level, out);
+    entry.factory.listFiles(entry.course, out);
     // A won level decodes the next one's pictures while its result shows.
-    if (level < 10)
-        for (const std::string& picture : levelPictures(level + 1)) out.file(picture);
+    if (const int next = nextLevel(entry.level.level))
+        for (const std::string& picture : levelPictures(next)) out.file(picture);
     return out;
 }

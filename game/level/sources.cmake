@@ -8,19 +8,9 @@ target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Ghost.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputScript.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputMap.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LevelData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelScene.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Level1.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Level2.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Level3.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Level4.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Level5.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Level6.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Level7.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Level8.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Level9.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Level10.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Levels.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LevelTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Pause.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartGate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SwitchBoard.cpp

@@ -118,7 +118,8 @@ void Home::refreshFocus() {
 void Home::checkIsItFirstTime() { StoredSettings::checkIsItFirstTime(*settings); }
 
 void Home::addLevelButtons() {
-    for (int level = 1; level <= 10; ++level)
+    levelLocked.assign(static_cast<std::size_t>(levelCount()), false);
+    for (int level = 1; level <= levelCount(); ++level)
         levelLocked[level - 1] =
             settings->getBoolForKey(StoredSettings::lockLevelKey(level), StoredSettings::lockLevelDefault(level));
 
@@ -132,23 +133,20 @@ void Home::addLevelButtons() {
     strip->setTouchEnabled(true);
 
     levelMenu = Menu::create();
-    const Action actions[10] = {
-        [this](Ref* i) { openLevel1(i); }, [this](Ref* i) { openLevel2(i); }, [this](Ref* i) { openLevel3(i); },
-        [this](Ref* i) { openLevel4(i); }, [this](Ref* i) { openLevel5(i); }, [this](Ref* i) { openLevel6(i); },
-        [this](Ref* i) { openLevel7(i); }, [this](Ref* i) { openLevel8(i); }, [this](Ref* i) { openLevel9(i); },
-        [this](Ref* i) { openLevel10(i); },
-    };
-    for (int level = 1; level <= 10; ++level) {
-        const std::string image = "level" + std::to_string(level) + "Button.png";
+    for (int level = 1; level <= levelCount(); ++level) {
+        const std::string& image = levelData(level).button;
         createOpenLevelSprite(image, image, levelMenu, levelLocked[level - 1], std::to_string(level), nullptr,
-                              actions[level - 1]);
+                              [this, level](Ref*) { openLevel(level); });
     }
+    // Each button takes a slot of 0.21 W of the strip (itself, its padding and its share of the
+    // margins); the row sits in the strip's middle.
+    const float rowWidth = 0.21f * static_cast<float>(levelCount()) * W;
     levelMenu->alignItemsHorizontallyWithPadding(0.05f * W);
     levelMenu->setAnchorPoint(Vec2(0.f, 0.5f));
-    levelMenu->setPosition(Vec2(1.05f * W, 0.5f * H));
+    levelMenu->setPosition(Vec2(0.5f * rowWidth, 0.5f * H));
 
     strip->setContentSize(Size(W, H));
-    strip->setInnerContainerSize(Size(2.1f * W, 0.5f * H));
+    strip->setInnerContainerSize(Size(rowWidth, 0.5f * H));
     strip->addChild(levelMenu);
     addChild(strip);
     levelStrip = strip;
@@ -205,17 +203,6 @@ void Home::openLevel(int level) {
     if (level > 1 && levelLocked[level - 1]) return;
     Director::getInstance().pushScene(createLevelScene(level));
 }
-
-void Home::openLevel1(Ref*) { openLevel(1); }
-void Home::openLevel2(Ref*) { openLevel(2); }
-void Home::openLevel3(Ref*) { openLevel(3); }
-void Home::openLevel4(Ref*) { openLevel(4); }
-void Home::openLevel5(Ref*) { openLevel(5); }
-void Home::openLevel6(Ref*) { openLevel(6); }
-void Home::openLevel7(Ref*) { openLevel(7); }
-void Home::openLevel8(Ref*) { openLevel(8); }
-void Home::openLevel9(Ref*) { openLevel(9); }
-void Home::openLevel10(Ref*) { openLevel(10); }
 
 void Home::addSoundButton() {
     soundMenu = Menu::create();

@@ -1,5 +1,5 @@
 #pragma once
-// The level-select screen: ten level buttons in a scrolling strip (locked or playable), quit,
+// The level-select screen: a button per level in a scrolling strip (locked or playable), quit,
 // sound on/off (menu tag 6) and a folding row of small buttons (rate, social page and share only
 // where the host leads somewhere). Arrow keys move a focus over all of them. Seeds the stored settings
 // on first run and opens the instructions once, 2 s after the first visit.
@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Menu;
@@ -31,16 +32,8 @@ public:
     // across all of it, the small buttons in its corners.
     void onVisibleRectChanged(const engine::Rect& visible) override;
 
-    void openLevel1(engine::Ref* item);
-    void openLevel2(engine::Ref* item);
-    void openLevel3(engine::Ref* item);
-    void openLevel4(engine::Ref* item);
-    void openLevel5(engine::Ref* item);
-    void openLevel6(engine::Ref* item);
-    void openLevel7(engine::Ref* item);
-    void openLevel8(engine::Ref* item);
-    void openLevel9(engine::Ref* item);
-    void openLevel10(engine::Ref* item);
+    // Levels 2 and on stay closed while locked; level 1 always opens.
+    void openLevel(int level);
     void enableOrDisableSound(engine::Ref* item);
     void goRating(engine::Ref* item);
     void goFacebook(engine::Ref* item);
@@ -80,14 +73,10 @@ public:
     engine::MenuItem* quitItem = nullptr;
     engine::MenuItem* toggleItem = nullptr;
     engine::MenuItem* rowToggleItem = nullptr;
-    bool levelLocked[10] = {};
+    std::vector<bool> levelLocked;  // by level - 1
 
 protected:
     template <class T, class... Args>
     friend T* engine::createAutoreleased(Args&&... args);
     Home() = default;
-
-private:
-    // Levels 2 … 10 stay closed while locked; level 1 always opens.
-    void openLevel(int level);
 };

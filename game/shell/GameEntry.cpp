@@ -101,8 +101,7 @@ std::vector<std::string> screenAssets() {
                                       "truckHelp.png",
                                       "back.png",
                                       "backCl.png"};
-    for (int level = 1; level <= 10; ++level)
-        names.push_back("level" + std::to_string(level) + "Button.png");
+    for (int level = 1; level <= ::levelCount(); ++level) names.push_back(levelData(level).button);
     return names;
 }
 
@@ -210,6 +209,8 @@ struct Run {
 } // namespace
 
 std::string keysHelp() { return input::commandLineHelp(); }
+
+int levelCount() { return ::levelCount(); }
 
 int runGame(const LaunchOptions& options) {
     Run run{options, std::nullopt, {}, false, {}, std::nullopt};

@@ -1,6 +1,7 @@
 #include "game/shell/StoredSettings.h"
 
 #include "engine/storage/UserDefault.h"
+#include "game/level/Levels.h"
 
 std::string StoredSettings::lockLevelKey(int level) {
     return "isLockLevel" + std::to_string(level);
@@ -9,7 +10,7 @@ std::string StoredSettings::lockLevelKey(int level) {
 std::vector<StoredSettings::FirstRunValue> StoredSettings::firstRunValues() {
     std::vector<FirstRunValue> values;
     values.push_back({lockLevelKey(1), false, 0});
-    for (int level = 2; level <= kLevelCount; ++level) {
+    for (int level = 2; level <= levelCount(); ++level) {
         values.push_back({lockLevelKey(level), false, 1});
     }
     values.push_back({kIsHelpShown, false, 0});

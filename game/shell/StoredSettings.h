@@ -12,8 +12,6 @@ class UserDefault;
 
 class StoredSettings {
   public:
-    static constexpr int kLevelCount = 10;
-
     // Keys.
     static constexpr const char* kIsItFirstTime = "isItFirstTime";
     static constexpr const char* kIsHelpShown = "isHelpShown";
@@ -22,7 +20,7 @@ class StoredSettings {
     static constexpr const char* kIsload = "isload"; // written on first run, never read
     static constexpr const char* kIsRated = "isRated";
     static constexpr const char* kUserDontWantToRate = "userDontWantToRate";
-    // "isLockLevel" + level in decimal without leading zeros: "isLockLevel1" … "isLockLevel10".
+    // "isLockLevel" + level in decimal without leading zeros: "isLockLevel1", "isLockLevel2", …
     static std::string lockLevelKey(int level);
 
     // Defaults the readers pass.
@@ -46,7 +44,8 @@ class StoredSettings {
         bool isInteger;
         int value;
     };
-    // The seventeen first-run writes in their order; "isItFirstTime" = true comes last.
+    // The first-run writes in their order: every level's lock key, then the six other keys;
+    // "isItFirstTime" = true comes last.
     static std::vector<FirstRunValue> firstRunValues();
 
     // Home::checkIsItFirstTime: when "isItFirstTime" (default false) is not yet true, writes

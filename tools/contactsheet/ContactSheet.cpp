@@ -105,7 +105,7 @@ void measureEverything() {
     measure([] { return Start::createScene(); }, 3);
     measure([] { return Home::createScene(); }, 3);
     measure([] { return Help::scene(); }, 3);
-    for (int level = 1; level <= 10; ++level) measure([level] { return createLevelScene(level); }, 120);
+    for (int level = 1; level <= levelCount(); ++level) measure([level] { return createLevelScene(level); }, 120);
     auto overlay = [](Layer* layer) {
         if (layer && !layer->getParent()) Director::getInstance().getRunningScene()->addChild(layer, 100);
     };

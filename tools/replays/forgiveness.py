@@ -27,6 +27,7 @@ import concurrent.futures
 import json
 import os
 import random
+import re
 import statistics
 import subprocess
 import sys
@@ -166,7 +167,7 @@ def table(rows, jitters, copies, held, markdown):
 def main(argv=None):
     ap = argparse.ArgumentParser(description="How many jittered copies of each level's script still win.")
     ap.add_argument("--game", default="build/app/haulix")
-    ap.add_argument("--level", type=int, nargs="+", default=list(range(1, 11)))
+    ap.add_argument("--level", type=int, nargs="+", help="levels to measure (default: every levelN.txt in --replays)")
     ap.add_argument("--jitter", type=int, nargs="+", default=[6], help="largest shift of a change, frames")
     ap.add_argument("--copies", "-k", type=int, default=30)
     ap.add_argument("--seed", type=int, default=DEFAULT_SEED)
@@ -180,6 +181,10 @@ def main(argv=None):
     out.add_argument("--markdown", action="store_true")
     out.add_argument("--json", action="store_true")
     args = ap.parse_args(argv)
+    if args.level is None:
+        # Every level has its winning script, so the scripts name the levels.
+        named = (re.fullmatch(r"level(\d+)\.txt", name) for name in os.listdir(args.replays))
+        args.level = sorted(int(m.group(1)) for m in named if m)
     if args.script and len(args.level) != 1:
         ap.error("--script needs exactly one --level")
 

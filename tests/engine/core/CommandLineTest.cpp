@@ -8,7 +8,17 @@
 
 using haulix::LaunchOptions;
 using haulix::ParsedCommandLine;
-using haulix::parseCommandLine;
+
+namespace {
+
+// The game passes its own count; the parser's range must follow whatever it is given.
+constexpr int kLevels = 12;
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int levels = kLevels) {
+    return haulix::parseCommandLine(args, levels);
+}
+
+}  // namespace
 
 TEST(CommandLine, DefaultsWithoutArguments) {
     const ParsedCommandLine r = parseCommandLine(std::vector<std::string>{});
@@ -33,7 +43,7 @@ TEST(CommandLine, EveryOptionReachesItsField) {
         {{"--headless"}, [](auto& o) { return o.headless; }},
         {{"--data-dir", "/tmp/store"}, [](auto& o) { return o.dataDir == "/tmp/store"; }},
         {{"--assets", "a dir"}, [](auto& o) { return o.assetsDir == "a dir"; }},
-        {{"--level", "10"}, [](auto& o) { return o.level == 10; }},
+        {{"--level", "12"}, [](auto& o) { return o.level == 12; }},
         {{"--drive", "l3.txt"}, [](auto& o) { return o.driveFile == "l3.txt"; }},
         {{"--record", "out.txt"}, [](auto& o) { return o.recordFile == "out.txt"; }},
         {{"--frames", "5400"}, [](auto& o) { return o.frames == 5400u; }},
@@ -56,7 +66,7 @@ TEST(CommandLine, EveryOptionReachesItsField) {
 TEST(CommandLine, BadValuesAreErrorsWithExitCodeTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"--window"},          {"--window", "960"},   {"--window", "0x640"}, {"--window", "-5x3"},
-        {"--window", "12x"},   {"--level", "0"},      {"--level", "11"},     {"--level", "two"},
+        {"--window", "12x"},   {"--level", "0"},      {"--level", "13"},     {"--level", "two"},
         {"--level"},           {"--frames", "0"},     {"--frames", "-1"},    {"--frames", "10s"},
         {"--screenshot", "shot.jpg"}, {"--screenshot"}, {"--drive"},          {"--assets", ""},
         {"--bogus"},           {"stray"},             {"--headless=yes"},    {"-x"},
@@ -68,6 +78,19 @@ TEST(CommandLine, BadValuesAreErrorsWithExitCodeTwo) {
         EXPECT_EQ(r.action, ParsedCommandLine::Action::Error) << args.front();
         EXPECT_EQ(r.exitCode(), 2);
         EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(CommandLine, LevelRangeIsTheGamesCount) {
+    for (const int levels : {1, 3, kLevels}) {
+        for (const char* option : {"--level", "--replay"}) {
+            SCOPED_TRACE(std::string(option) + " with " + std::to_string(levels) + " levels");
+            const ParsedCommandLine last = parseCommandLine({option, std::to_string(levels)}, levels);
+            ASSERT_EQ(last.action, ParsedCommandLine::Action::Run) << last.error;
+            const ParsedCommandLine beyond = parseCommandLine({option, std::to_string(levels + 1)}, levels);
+            EXPECT_EQ(beyond.action, ParsedCommandLine::Action::Error);
+            EXPECT_NE(beyond.error.find("1 to " + std::to_string(levels)), std::string::npos) << beyond.error;
+        }
     }
 }
 
@@ -87,7 +110,8 @@ TEST(CommandLine, HelpAndVersionWinOverRunning) {
     // A bad option still fails, even next to --help.
     EXPECT_EQ(parseCommandLine(std::vector<std::string>{"--help", "--nope"}).action,
               ParsedCommandLine::Action::Error);
-    const std::string help = haulix::helpText();
+    const std::string help = haulix::helpText(kLevels);
+    EXPECT_NE(help.find("(1 to 12)"), std::string::npos);
     for (const char* flag : {"--window", "--fullscreen", "--headless", "--data-dir", "--assets", "--level", "--drive",
                              "--record", "--frames", "--until-result", "--screenshot", "--report", "--verbose", "--benchmark",
                              "--help", "--version"})

@@ -225,7 +225,7 @@ TEST_F(AssetNames, EveryScreenAndLevelBuildsWithoutAMissingAssetOrBody) {
     run("home screen", [] { return Home::createScene(); }, 5);
     run("help screen", [] { return Help::scene(); }, 5);
     // The cargo goes on one second in; two seconds cover the first clock ticks too.
-    for (int level = 1; level <= 10; ++level)
+    for (int level = 1; level <= levelCount(); ++level)
         run("level " + std::to_string(level), [level] { return createLevelScene(level); }, 120);
     auto level1 = [] { return createLevelScene(1); };
     run("result screen, completed", level1, 5, over([] { return GameOver::show(GameOver::kCompleted, 75, 1); }));

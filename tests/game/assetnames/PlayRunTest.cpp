@@ -1,6 +1,8 @@
 // The names the code builds while playing (explosions, broken cargo, sounds at speed) resolve too:
 // the real program drives every level, by its winning script where one exists and flat out
 // otherwise, and must log no error or warning.
+#include "game/level/Levels.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,7 +29,7 @@ void PrintTo(const Drive& d, std::ostream* os) {
 
 std::vector<Drive> drives() {
     std::vector<Drive> out;
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= levelCount(); ++level) {
         out.push_back({level, ""});
         const fs::path replay = fs::path(HAULIX_REPLAY_DIR) / ("level" + std::to_string(level) + ".txt");
         if (fs::is_regular_file(replay)) out.push_back({level, replay.string()});

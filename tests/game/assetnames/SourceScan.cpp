@@ -1,4 +1,5 @@
 #include "SourceScan.h"
+#include "game/level/Levels.h"
 
 #include <algorithm>
 #include <cctype>
@@ -327,8 +328,6 @@ const Literal* numberedPrefix(const Source& src, std::size_t plus) {
     return beforePrefix != std::string::npos && code[beforePrefix] == '+' ? nullptr : prefix;
 }
 
-constexpr int kLevels = 10;
-
 }  // namespace
 
 Source parseSource(std::string_view text, std::string where) {
@@ -470,16 +469,16 @@ Scan scan(const std::vector<Source>& sources) {
                 } else if (joinedBefore) {
                     // "prefix" + std::to_string(n) + "suffix"
                     if (const Literal* prefix = numberedPrefix(src, before)) {
-                        for (int k = 1; k <= kLevels; ++k) addAsset(prefix->text + std::to_string(k) + s, place(src, lit));
+                        for (int k = 1; k <= levelCount(); ++k) addAsset(prefix->text + std::to_string(k) + s, place(src, lit));
                     } else {
                         out.unexpanded.push_back(place(src, lit) + ": a name built at run time ends in \"" + s + "\"");
                     }
                 } else if (numbers.size() == 1) {
-                    for (int k = 1; k <= kLevels; ++k) addAsset(fillNumbers(s, numbers, {k}), place(src, lit));
+                    for (int k = 1; k <= levelCount(); ++k) addAsset(fillNumbers(s, numbers, {k}), place(src, lit));
                 } else if (numbers.size() == 2) {
                     // Level and piece ("level%d-%d.png"): pieces count from 1 and levels differ in how
                     // many they have, so every level must have its first.
-                    for (int k = 1; k <= kLevels; ++k) addAsset(fillNumbers(s, numbers, {k, 1}), place(src, lit));
+                    for (int k = 1; k <= levelCount(); ++k) addAsset(fillNumbers(s, numbers, {k, 1}), place(src, lit));
                 } else if (numbers.size() > 2) {
                     out.unexpanded.push_back(place(src, lit) + ": \"" + s + "\" has more than two numbers to fill in");
                 } else {

@@ -43,7 +43,7 @@ struct Scan {
 const std::vector<std::string>& assetExtensions();
 bool hasAssetExtension(const std::string& name);
 
-// Asset names from literals, with run-time names expanded over the ten levels:
+// Asset names from literals, with run-time names expanded over every level (1 … levelCount()):
 //   "level" + std::to_string(n) + "Button.png",  "tile%d.png",  and "level%d-%d.png" (level and
 //   piece: the first piece of each level).
 // Body names: literal arguments of calls whose function mentions "Body", arguments given for a

@@ -1,6 +1,7 @@
 // The scanner on small pieces of code: each case is a way a name reaches the asset directory or
 // the shape cache that a plain grep would miss or misread.
 #include "SourceScan.h"
+#include "game/level/Levels.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST(SourceScan, ExpandsNamesBuiltPerLevel) {
         std::snprintf(buf, sizeof buf, "piece%d-%i.png", level, piece);
     )");
     std::set<std::string> expected;
-    for (int k = 1; k <= 10; ++k) {
+    for (int k = 1; k <= levelCount(); ++k) {
         expected.insert("level" + std::to_string(k) + "Button.png");
         expected.insert("tile" + std::to_string(k) + ".png");
         expected.insert("piece" + std::to_string(k) + "-1.png");

@@ -1,4 +1,4 @@
-// The ten courses as built: layout rules, the distance read-out, explosions of tagged hazards,
+// Every course as built: layout rules, the distance read-out, explosions of tagged hazards,
 // and the geometry that makes each level playable, read from the nodes and bodies the game made.
 #include "CourseWorld.h"
 #include "support/GameFixture.h"
@@ -65,7 +65,7 @@ protected:
         if (h.course) layer->addChild(h.course);
         return h;
     }
-    const course::CourseData& data() const { return course::courseData(GetParam()); }
+    const course::CourseData& data() const { return levelEntry(GetParam()).course; }
     // The level as the game starts it, and the course it drives on.
     std::pair<LevelScene*, CourseBuilder*> startLevel() {
         Director::getInstance().runWithScene(createLevelScene(GetParam()));
@@ -339,7 +339,7 @@ TEST_P(CourseTest, CameraIsOnTheTruckBeforeTheFirstFrame) {
     EXPECT_GT(c->cameraTarget->getPositionX(), 0.f) << "the target has not been moved to the truck yet";
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, CourseTest, ::testing::Range(1, 11), levelName);
+INSTANTIATE_TEST_SUITE_P(Courses, CourseTest, ::testing::Range(1, levelCount() + 1), levelName);
 
 class CourseRulesTest : public GameFixture {
 protected:

@@ -6,21 +6,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Sprite.h"
 #include "game/courses/Course.h"
-#include "game/courses/Level10Ground.h"
-#include "game/courses/Level1Ground.h"
-#include "game/courses/Level2Ground.h"
-#include "game/courses/Level3Ground.h"
-#include "game/courses/Level4Ground.h"
-#include "game/courses/Level5Ground.h"
-#include "game/courses/Level6Ground.h"
-#include "game/courses/Level7Ground.h"
-#include "game/courses/Level8Ground.h"
-#include "game/courses/Level9Ground.h"
+#include "game/level/LevelCourse.h"
+#include "game/level/Levels.h"
 #include "game/shapes/PhysicsShapeCache.h"
-#include "game/vehicles/KamasTruck.h"
-#include "game/vehicles/MillitryTruck.h"
-#include "game/vehicles/TailerTruck.h"
-#include "game/vehicles/WagonTruck.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,18 +16,6 @@
 using engine::Vec2;
 
 namespace {
-
-template <class G>
-CourseHandle handle(G* g) {
-    CourseHandle h;
-    h.course = g;
-    if (!g) return h;
-    h.addTruck = [g](engine::PhysicsWorld* w) { g->addTruck(w); };
-    h.addLoad = [g] { g->addLoad(); };
-    h.update = [g] { g->update(); };
-    h.truck = [g]() -> TruckAssembly* { return g->truck.get(); };
-    return h;
-}
 
 // Vertices of the definition the node's body was built from, in the course's coordinates.
 std::vector<std::vector<Vec2>> outline(const engine::Node& node, const std::string& name) {
@@ -63,19 +39,16 @@ std::vector<std::vector<Vec2>> outline(const engine::Node& node, const std::stri
 }  // namespace
 
 CourseHandle buildCourse(int level) {
-    switch (level) {
-    case 1: return handle(Level1Ground::createLevel1Ground());
-    case 2: return handle(Level2Ground::createLevel2Ground());
-    case 3: return handle(Level3Ground::createLevel3Ground());
-    case 4: return handle(Level4Ground::createLevel4Ground());
-    case 5: return handle(Level5Ground::createLevel5Ground());
-    case 6: return handle(Level6Ground::createLevel6Ground());
-    case 7: return handle(Level7Ground::createLevel7Ground());
-    case 8: return handle(Level8Ground::createLevel8Ground());
-    case 9: return handle(Level9Ground::createLevel9Ground());
-    case 10: return handle(Level10Ground::createLevel10Ground());
-    default: return {};
-    }
+    CourseHandle h;
+    const LevelEntry& entry = levelEntry(level);
+    std::shared_ptr<LevelCourse> built = entry.factory.build(entry.course);
+    if (!built) return h;
+    h.course = dynamic_cast<CourseBuilder*>(built->layer());
+    h.addTruck = [built](engine::PhysicsWorld* w) { built->addTruck(w); };
+    h.addLoad = [built] { built->addLoad(); };
+    h.update = [built] { built->update(); };
+    h.truck = [built] { return built->truckAssembly(); };
+    return h;
 }
 
 std::optional<float> surfaceAt(const CourseBuilder& course, float x) { return course.roadAt(x); }

@@ -27,7 +27,7 @@ struct CourseHandle {
     std::function<TruckAssembly*()> truck;
 };
 
-// Level 1 … 10, built and auto-released (nullptr if the factory failed).
+// Level 1 … levelCount(), built and auto-released (nullptr if the factory failed).
 CourseHandle buildCourse(int level);
 
 // The highest point of the static ground (terrain pieces) at course x; nullopt over a gap.

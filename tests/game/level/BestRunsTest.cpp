@@ -4,6 +4,7 @@
 #include "game/level/BestRuns.h"
 #include "game/level/LevelData.h"
 #include "game/shell/StoredSettings.h"
+#include "game/level/Levels.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST(BestRunsMedals, TimesAndLoadsDecideTheMedal) {
 }
 
 TEST(BestRunsMedals, EveryLevelsTimesGrowFromGoldToBronze) {
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= levelCount(); ++level) {
         const auto t = BestRuns::medalTimes(level);
         EXPECT_LT(0, t.gold) << level;
         EXPECT_LT(t.gold, t.silver) << level;

@@ -9,6 +9,7 @@
 #include "game/level/Controls.h"
 #include "game/level/GameOver.h"
 #include "game/level/LevelScene.h"
+#include "game/level/Levels.h"
 #include "game/menus/RatingPopup.h"
 #include "game/shell/DesktopHost.h"
 #include "game/shell/HostBridge.h"
@@ -91,13 +92,14 @@ TEST_F(GameOverTest, AdvertisementIsAskedForOnTheNextUpdateNotDuringBuilding) {
     EXPECT_EQ(host().count("showAds"), 1);
 }
 
-TEST_F(GameOverTest, NextAfterLevelTenStartsLevelTenAgain) {
-    GameOver* result = showOn(17, GameOver::kCompleted, 50, 4);
+TEST_F(GameOverTest, NextAfterTheLastLevelStartsItAgain) {
+    const int last = levelCount();
+    GameOver* result = showOn(last + 7, GameOver::kCompleted, 50, 4);
     result->nextLevel(nullptr);
     Scene* next = runningAfterPush();
-    EXPECT_EQ(next->getTag(), 17);
+    EXPECT_EQ(next->getTag(), last + 7);
     ASSERT_NE(LevelScene::fromScene(next), nullptr);
-    EXPECT_EQ(LevelScene::fromScene(next)->levelData().level, 10);
+    EXPECT_EQ(LevelScene::fromScene(next)->levelData().level, last);
 }
 
 TEST_F(GameOverTest, NextStartsTheFollowingLevelAndReplayTheSame) {

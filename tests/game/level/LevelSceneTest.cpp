@@ -18,6 +18,7 @@
 #include "game/level/GameOver.h"
 #include "game/level/GameProgress.h"
 #include "game/level/LevelScene.h"
+#include "game/level/Levels.h"
 #include "game/scenery/RuningHills.h"
 
 #include <algorithm>
@@ -324,8 +325,9 @@ TEST_F(LevelSceneTest, LevelTwoWonWithOneStoneLostReceivesThree) {
     EXPECT_FALSE(settings().getBoolForKey("isLockLevel3", true));
 }
 
-TEST_F(LevelSceneTest, LevelTenWinWritesNoLockKey) {
-    start(10);
+TEST_F(LevelSceneTest, TheLastLevelsWinWritesNoLockKey) {
+    const int last = levelCount();
+    start(last);
     std::vector<std::string> written;
     settings().setObserver([&](UserDefault::Event, const std::string& key, const std::string&) {
         written.push_back(key);
@@ -335,8 +337,8 @@ TEST_F(LevelSceneTest, LevelTenWinWritesNoLockKey) {
     settings().setObserver(nullptr);
     ASSERT_NE(result(), nullptr);
     // Only the level's own records.
-    const std::vector<std::string> records = {BestRuns::bestTimeKey(10), BestRuns::mostLoadsKey(10),
-                                              BestRuns::medalKey(10)};
+    const std::vector<std::string> records = {BestRuns::bestTimeKey(last), BestRuns::mostLoadsKey(last),
+                                              BestRuns::medalKey(last)};
     for (const std::string& key : written)
         EXPECT_NE(std::find(records.begin(), records.end(), key), records.end()) << key;
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/level/BestRuns.h"
 #include "game/level/LevelScene.h"
+#include "game/level/Levels.h"
 #include "game/menus/Help.h"
 #include "game/menus/Home.h"
 #include "game/shell/DesktopHost.h"
@@ -58,10 +59,10 @@ TEST_F(HomeTest, FreshInstallOpensLevelOneOnlyAndShowsTheInstructionsOnce) {
     Home* home = openHome();
     EXPECT_TRUE(settings().getBoolForKey("isItFirstTime", false));
     const auto& items = home->levelMenu->getChildren();
-    ASSERT_EQ(items.size(), 10u);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(levelCount()));
     EXPECT_EQ(badgeOf(items[0], false), image("play.png"));
     EXPECT_EQ(badgeOf(items[0], true), image("playCl.png"));
-    for (int level = 2; level <= 10; ++level) {
+    for (int level = 2; level <= levelCount(); ++level) {
         EXPECT_EQ(badgeOf(items[level - 1], false), image("lock.png")) << level;
         EXPECT_EQ(badgeOf(items[level - 1], true), image("lock.png")) << level;
     }
@@ -94,10 +95,10 @@ TEST_F(HomeTest, SeedingHappensOnce) {
 TEST_F(HomeTest, LockedLevelDoesNothingAndAnOpenOneStarts) {
     Home* home = openHome();
     Scene* homeScene = running();
-    home->openLevel2(nullptr);
+    home->openLevel(2);
     stepFrames(1);
     EXPECT_EQ(running(), homeScene);
-    home->openLevel1(nullptr);
+    home->openLevel(1);
     stepFrames(1);
     EXPECT_EQ(running()->getTag(), 8);
     EXPECT_NE(LevelScene::fromScene(running()), nullptr);
@@ -107,7 +108,7 @@ TEST_F(HomeTest, UnlockedLevelTenStartsOnceLevelNineIsDone) {
     openHome();
     settings().setBoolForKey("isLockLevel10", false);
     Home* home = openHome();
-    home->openLevel10(nullptr);
+    home->openLevel(10);
     stepFrames(1);
     EXPECT_EQ(running()->getTag(), 17);
 }
@@ -304,7 +305,7 @@ TEST_F(HomeTest, EachLevelButtonShowsTheBestMedalWonThere) {
     if (const char* dir = std::getenv("HAULIX_SCREENSHOT_DIR")) screenshot(std::string(dir) + "/home-medals.png");
 
     const auto& items = home->levelMenu->getChildren();
-    ASSERT_EQ(items.size(), 10u);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(levelCount()));
     auto medalsOn = [&](int level, bool pressed) {
         auto* item = static_cast<MenuItemSprite*>(items[level - 1]);
         std::vector<Texture*> found;

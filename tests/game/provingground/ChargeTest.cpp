@@ -17,6 +17,7 @@
 #include "game/cargo/TNTForBridgeExplosion.h"
 #include "game/cargo/WoodenBox.h"
 #include "game/courses/CourseData.h"
+#include "game/level/Levels.h"
 #include "game/vehicles/MillitryTruck.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ protected:
         truck->init(world(), course, {start, 0.6f * win.height});
         drive(false, 60);
         const std::vector<Node*> before = course->getChildren();
-        for (const course::CargoCall& call : course::courseData(5).cargo)
+        for (const course::CargoCall& call : levelEntry(5).course.cargo)
             boxes.createObjects(course, call.count, {start + (call.x - 0.17f) * win.width, call.y * win.height});
         for (Node* n : course->getChildren())
             if (auto* s = dynamic_cast<Sprite*>(n); s && s->getPhysicsBody() && std::find(before.begin(), before.end(), n) == before.end())

@@ -26,6 +26,7 @@
 #include "game/cargo/TNTForBridgeExplosion.h"
 #include "game/cargo/WoodenBox.h"
 #include "game/courses/CourseData.h"
+#include "game/level/Levels.h"
 #include "game/vehicles/KamasTruck.h"
 #include "game/vehicles/MillitryTruck.h"
 #include "game/vehicles/TailerTruck.h"
@@ -92,7 +93,7 @@ std::function<std::shared_ptr<void>(Node*, Vec2)> loadOf(int level) {
     return [level](Node* parent, Vec2 shift) -> std::shared_ptr<void> {
         const Size win = Director::getInstance().getWinSize();
         auto cargo = std::make_shared<Cargo>();
-        for (const course::CargoCall& call : course::courseData(level).cargo) {
+        for (const course::CargoCall& call : levelEntry(level).course.cargo) {
             const Vec2 at(call.x * win.width + shift.x, call.y * win.height + shift.y);
             if constexpr (requires(Cargo& c) { c.createObjects(parent, at); }) {
                 cargo->createObjects(parent, at);

@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/storage/UserDefault.h"
+#include "game/level/Levels.h"
 #include "game/shell/StoredSettings.h"
 
 namespace fs = std::filesystem;
@@ -35,21 +37,33 @@ class StoredSettingsTest : public ::testing::Test {
     std::vector<std::string> writes_;
 };
 
+// The lock keys' first-run writes: level 1 open, every later one locked, less those the store
+// already holds.
+std::vector<std::string> lockWrites(std::initializer_list<int> held = {}) {
+    std::vector<std::string> writes;
+    for (int level = 1; level <= levelCount(); ++level)
+        if (std::find(held.begin(), held.end(), level) == held.end())
+            writes.push_back("isLockLevel" + std::to_string(level) + (level == 1 ? "=false" : "=true"));
+    return writes;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 } // namespace
 
 TEST_F(StoredSettingsTest, FirstRunSeedsEveryKeyInOrderThenFlushes) {
     UserDefault store(dir_.string());
     watch(store);
     EXPECT_TRUE(StoredSettings::checkIsItFirstTime(store));
-    const std::vector<std::string> expected = {
-        "isLockLevel1=false",       "isLockLevel2=true",  "isLockLevel3=true",
-        "isLockLevel4=true",        "isLockLevel5=true",  "isLockLevel6=true",
-        "isLockLevel7=true",        "isLockLevel8=true",  "isLockLevel9=true",
-        "isLockLevel10=true",       "isHelpShown=false",  "sessionTime=0",
-        "isSoundEnable=true",       "isload=false",       "isRated=false",
-        "userDontWantToRate=false", "isItFirstTime=true", "flush"};
+    const std::vector<std::string> expected =
+        lockWrites() + std::vector<std::string>{"isHelpShown=false", "sessionTime=0", "isSoundEnable=true",
+                                                "isload=false", "isRated=false", "userDontWantToRate=false",
+                                                "isItFirstTime=true", "flush"};
     EXPECT_EQ(writes_, expected);
-    EXPECT_EQ(StoredSettings::firstRunValues().size(), 17u);
+    EXPECT_EQ(StoredSettings::firstRunValues().size(), expected.size() - 1) << "every write but the flush";
 
     // The seeded values survive a restart.
     UserDefault again(dir_.string());
@@ -82,8 +96,9 @@ TEST_F(StoredSettingsTest, InterruptedSeedingSeedsAgain) {
     store.setBoolForKey("isLockLevel2", true);
     watch(store);
     EXPECT_TRUE(StoredSettings::checkIsItFirstTime(store));
-    // The keys already there are left; the rest follow in order, "isItFirstTime" last.
-    ASSERT_EQ(writes_.size(), 16u);
+    // The keys already there are left; the rest follow in order, "isItFirstTime" last: the lock
+    // keys from level 3 on, the seven other keys, the flush.
+    ASSERT_EQ(writes_.size(), lockWrites({1, 2}).size() + 8);
     EXPECT_EQ(writes_.front(), "isLockLevel3=true");
     EXPECT_EQ(writes_[writes_.size() - 2], "isItFirstTime=true");
 }
@@ -99,11 +114,9 @@ TEST_F(StoredSettingsTest, SeedingKeepsEveryKeyTheStoreHolds) {
     store.setBoolForKey("isItFirstTime", false);
     watch(store);
     EXPECT_TRUE(StoredSettings::checkIsItFirstTime(store));
-    const std::vector<std::string> expected = {
-        "isLockLevel1=false", "isLockLevel3=true",  "isLockLevel4=true", "isLockLevel5=true",
-        "isLockLevel6=true",  "isLockLevel8=true",  "isLockLevel9=true", "isLockLevel10=true",
-        "isHelpShown=false",  "isload=false",       "isRated=false",     "userDontWantToRate=false",
-        "isItFirstTime=true", "flush"};
+    const std::vector<std::string> expected =
+        lockWrites({2, 7}) + std::vector<std::string>{"isHelpShown=false", "isload=false", "isRated=false",
+                                                      "userDontWantToRate=false", "isItFirstTime=true", "flush"};
     EXPECT_EQ(writes_, expected);
     EXPECT_FALSE(store.getBoolForKey("isLockLevel2", true));
     EXPECT_FALSE(store.getBoolForKey("isLockLevel7", true));

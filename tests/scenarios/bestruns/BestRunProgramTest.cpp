@@ -1,6 +1,8 @@
 // A win through the real program keeps its pedal track as the level's best run; `--replay N`
 // plays it back to the same report, a damaged file never stops the level, and a stored run that
 // no longer ends as it did says so.
+#include "game/level/Levels.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -122,7 +124,7 @@ TEST_P(EveryLevel, TheStoredBestRunReplaysToTheSameReport) {
     EXPECT_EQ(readFile(bestRun(level)), stored) << "watching records nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(BestRuns, EveryLevel, ::testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(BestRuns, EveryLevel, ::testing::Range(1, levelCount() + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 TEST_P(EveryLevel, ALevelPlaysTheSameWithTheGhostOfItsBestRunAndWithout) {

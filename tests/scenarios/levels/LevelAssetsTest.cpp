@@ -72,5 +72,5 @@ TEST_P(LevelAssetsTest, EveryFileTheLevelOpensIsListed) {
     EXPECT_FALSE(bodies.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAssetsTest, ::testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAssetsTest, ::testing::Range(1, levelCount() + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });

@@ -48,7 +48,7 @@ TEST_P(LevelFlowTest, EveryLevelBuildsAndCountsAStart) {
     EXPECT_NEAR(std::stoi(text), level->getCourse()->remainingDistance() / 10, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelFlowTest, ::testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelFlowTest, ::testing::Range(1, levelCount() + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 class LevelFlow : public LevelFlowTest {};

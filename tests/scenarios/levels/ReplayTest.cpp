@@ -47,7 +47,7 @@ TEST_P(ReplayTest, ScriptReachesItsResult) {
     const auto script = InputScript::load(replay.file, error);
     ASSERT_TRUE(script) << error;
     ASSERT_GE(replay.level, 1);
-    ASSERT_LE(replay.level, 10);
+    ASSERT_LE(replay.level, levelCount());
 
     engine::Director::getInstance().runWithScene(createLevelScene(replay.level));
     LevelScene* level = LevelScene::fromScene(engine::Director::getInstance().getRunningScene());

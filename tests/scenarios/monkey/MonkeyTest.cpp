@@ -21,6 +21,7 @@
 #include "game/menus/Start.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/StoredSettings.h"
+#include "game/level/Levels.h"
 
 #include <SDL.h>
 
@@ -79,7 +80,7 @@ protected:
         AudioEngine::setBackend(std::make_unique<RecordingAudioBackend>());
         if (GetParam().allLevelsOpen) {
             StoredSettings::checkIsItFirstTime(settings());
-            for (int level = 2; level <= 10; ++level) settings().setBoolForKey(StoredSettings::lockLevelKey(level).c_str(), false);
+            for (int level = 2; level <= levelCount(); ++level) settings().setBoolForKey(StoredSettings::lockLevelKey(level).c_str(), false);
         }
         app = std::make_unique<AppDelegate>();
         ASSERT_TRUE(app->applicationDidFinishLaunching());

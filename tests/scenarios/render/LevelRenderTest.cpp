@@ -87,7 +87,7 @@ TEST_P(LevelRenderTest, ShortcutsKeepTheLookAndANewViewDrawsItAgain) {
     EXPECT_EQ(meanDifference(quick, again), 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelRenderTest, ::testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRenderTest, ::testing::Range(1, levelCount() + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 // every common shape and size, with the same report to the byte each time: the simulation does
 // not depend on the window. Full throttle, or slamming into reverse at speed, loses at least one
 // load on every level.
+#include "game/level/Levels.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -102,7 +104,7 @@ TEST_P(ReplayRunTest, RecordedScriptWinsTheSameWayInEveryWindow) {
 
 // A person can follow every script: no two pedal changes closer than a fifth of a second.
 TEST(RecordedScriptTest, PedalChangesAreAtLeastTwelveFramesApart) {
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= levelCount(); ++level) {
         const std::string script = std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(level) + ".txt";
         std::ifstream in(script);
         ASSERT_TRUE(in) << script;
@@ -125,7 +127,7 @@ TEST(CarelessDrivingTest, HeldThrottleLosesLoadsOnMostLevels) {
     const std::string script = run.writeScript("0 accelerate\n");
     int losing = 0;
     std::string lines;
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= levelCount(); ++level) {
         const Report r = run.play(level, script, 60 * 60 * 3, level);
         ASSERT_FALSE(r.line.empty()) << "level " << level << " printed no report";
         if (r.fallen >= 1) ++losing;
@@ -134,4 +136,4 @@ TEST(CarelessDrivingTest, HeldThrottleLosesLoadsOnMostLevels) {
     EXPECT_GE(losing, 7) << lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ReplayRunTest, ::testing::Range(1, 11), levelName);
+INSTANTIATE_TEST_SUITE_P(Levels, ReplayRunTest, ::testing::Range(1, levelCount() + 1), levelName);

@@ -72,7 +72,7 @@ protected:
         GameFixture::SetUp();
         // A small software view: one frame is drawn after every level start, the rest are not.
         ASSERT_TRUE(Director::getInstance().createHeadlessView(480, 320));
-        for (int level = 1; level <= 10; ++level) {
+        for (int level = 1; level <= levelCount(); ++level) {
             std::string error;
             const std::string file = std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(level) + ".txt";
             if (std::filesystem::exists(file)) {
@@ -234,7 +234,7 @@ protected:
             expectLevelStarted(1, before, "home level 1");
         } else if (result == LevelScene::Result::Won) {
             tapCaption("Next");
-            expectLevelStarted(std::min(number + 1, 10), before, "result Next");
+            expectLevelStarted(nextLevel(number) ? nextLevel(number) : number, before, "result Next");
         } else {
             tapCaption("Replay");
             expectLevelStarted(number, before, "result Replay");
@@ -303,7 +303,7 @@ protected:
         std::set<int> seen;
         for (std::size_t i = 0; i < samples.size(); ++i) {
             seen.insert(samples[i].level);
-            if (seen.size() == 10) return std::min(i + 1, samples.size() - 1);
+            if (seen.size() == static_cast<std::size_t>(levelCount())) return std::min(i + 1, samples.size() - 1);
         }
         return samples.size() - 1;
     }
@@ -328,9 +328,9 @@ TEST_F(SoakTest, LongPlayKeepsMemoryAndScenesFlat) {
     int round = 0;
     while (frame() < target) {
         // Levels in turn; a round is a winning script where one exists, and a full-throttle run.
-        // The first ten rounds are full-throttle runs alone: the warm-up is over soon.
-        const int number = round % 10 + 1;
-        if (round >= 10 && winning.count(number)) {
+        // The first round of each level is a full-throttle run alone: the warm-up is over soon.
+        const int number = round % levelCount() + 1;
+        if (round >= levelCount() && winning.count(number)) {
             winningRound(number);
             if (HasFatalFailure()) break;
         }
