@@ -27,6 +27,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WIDTH, HEIGHT = 960, 640
 PLAY_BUTTON = (WIDTH / 2, HEIGHT * 350 / 640)
+# What a verbose run prints when the start screen's brand picture is hidden.
+TITLE_SHOWN = "advertising: none"
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -132,6 +134,15 @@ class Browser:
             time.sleep(0.1)
         raise TimeoutError("%s: not within %d s" % (what, seconds))
 
+    def wait_for_title(self):
+        """Until the start screen hides its brand picture: the host is told to start advertising
+        then, which a verbose run prints."""
+        self.wait_for("Module.output.some(line => line.includes('%s'))" % TITLE_SHOWN, 10,
+                      "the start screen's title")
+        # The line is printed inside the frame that hides the picture: one more frame draws it.
+        drawn = self.evaluate("Module.animationFrames")
+        self.wait_for("Module.animationFrames > %d" % (drawn + 1), 5, "a frame after the title")
+
     def open(self, url):
         self.page("Page.navigate", url=url)
         self.wait_for("typeof Module !== 'undefined' && !!Module.calledRun", 60, "the program starting at " + url)
@@ -195,9 +206,9 @@ def main():
 
     try:
         started = time.monotonic()
-        browser.open(base)
+        browser.open(base + "?verbose")
         print("the program started %.1f s after the page was asked for" % (time.monotonic() - started))
-        time.sleep(2)
+        browser.wait_for_title()
         # A blank or single-colour page would be a canvas the game never drew on.
         start = browser.screenshot(os.path.join(out, "start.png"))
         check(drawn(start), "the start screen is drawn")
@@ -209,7 +220,7 @@ def main():
         browser.resize(WIDTH, HEIGHT)
         time.sleep(0.5)
 
-        # Within its first two seconds: then a first visit opens the help over it.
+        # Within two seconds of the title: then a first visit opens the help over the home screen.
         browser.click(*PLAY_BUTTON)
         time.sleep(1)
         home = browser.screenshot(os.path.join(out, "home.png"))
@@ -239,17 +250,22 @@ def main():
             check(report.get("level") == 1 and report.get("result") == "won", "level 1 is won by its script")
         browser.wait_for("!Module.persisting()", 10, "the data folder being kept")
 
-        browser.open(base)
+        browser.open(base + "?verbose")
         settings = browser.evaluate("FS.analyzePath('/data/settings.txt').exists ? "
                                     "FS.readFile('/data/settings.txt', {encoding: 'utf8'}) : ''")
         check("bool isLockLevel2 false" in settings.splitlines(), "level 2 is unlocked after a reload")
-        # The keyboard this time: Enter presses the framed Play button. Pressed within two seconds of
-        # this reload it has been lost (not so after a plain reload); the cause is not found yet.
-        time.sleep(4)
+        # The keyboard this time. While the brand picture covers the start screen its Play button
+        # takes no press, so an Enter from the first drawn frame is dropped, not kept for later.
+        browser.wait_for("Module.animationFrames > 0", 10, "the first frame")
+        browser.press_enter()
+        early = browser.evaluate("Module.output.some(line => line.includes('%s'))" % TITLE_SHOWN)
+        browser.wait_for_title()
+        check(not early and browser.screenshot(os.path.join(out, "start-after-win.png")) == start,
+              "Enter pressed under the brand picture is ignored")
         browser.press_enter()
         time.sleep(1)
         check(browser.screenshot(os.path.join(out, "home-after-win.png")) not in (start, home),
-              "Enter opens the home screen, which after the win differs from the first one")
+              "Enter on the title opens the home screen, which after the win differs from the first one")
     finally:
         browser.close()
         server.shutdown()
