@@ -6,8 +6,10 @@ is drawn and the canvas follows the page's size, clicks Play for the home screen
 by its recorded script to a win with the report read from the page, then reloads, finds level 2
 unlocked in the kept data folder and opens the home screen with Enter.
 Screenshots go to the output folder: start, home, level1 (mid-run), result and home-after-win.
+Given a desktop program, it then plays every recorded script unpaced in both and compares their
+reports byte for byte.
 
-    python3 tests/web/play_in_browser.py BUILD_WEB_DIR [--out DIR] [--chromium PATH]
+    python3 tests/web/play_in_browser.py BUILD_WEB_DIR [--out DIR] [--chromium PATH] [--desktop HAULIX]
 """
 
 import argparse
@@ -180,11 +182,41 @@ def drawn(png):
     return len(png) > 20000
 
 
+def recorded_levels():
+    names = os.listdir(os.path.join(ROOT, "tests", "replays"))
+    return sorted(int(n[5:-4]) for n in names if n.startswith("level") and n.endswith(".txt") and n[5:-4].isdigit())
+
+
+def compare_with_desktop(browser, base, desktop, check):
+    """One input script is one run: the browser's report of each recorded script, to the byte,
+    is the desktop program's."""
+    for level in recorded_levels():
+        script = os.path.join(ROOT, "tests", "replays", "level%d.txt" % level)
+        options = ["--headless", "--level", str(level), "--until-result", "--frames", "36000", "--report"]
+        with tempfile.TemporaryDirectory() as data:
+            env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+            ran = subprocess.run([desktop] + options + ["--drive", script, "--data-dir", data], env=env,
+                                 capture_output=True, text=True, timeout=300)
+        on_desktop = [line for line in ran.stdout.splitlines() if line.startswith("{")]
+        started = time.monotonic()
+        browser.open(base + "?level=%d&drive=/replays/level%d.txt&headless&until-result&frames=36000&report"
+                     % (level, level))
+        browser.wait_for("Module.ended", 300, "level %d's unpaced run" % level)
+        in_browser = [line for line in browser.evaluate("Module.output") if line.startswith("{")]
+        print("level %d in %.1f s in the browser: %s" % (level, time.monotonic() - started,
+                                                         in_browser[-1] if in_browser else "no report"))
+        check(bool(on_desktop) and on_desktop[-1:] == in_browser[-1:],
+              "level %d's script: the browser's report is the desktop's (%s)"
+              % (level, on_desktop[-1] if on_desktop else "no desktop report"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build", help="the browser build folder (haulix.html and its files)")
     parser.add_argument("--out", default=None, help="where the screenshots go (default: BUILD/browser-test)")
     parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    parser.add_argument("--desktop", default=None,
+                        help="a desktop program whose reports the browser's must equal, script by script")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     out = os.path.abspath(args.out or os.path.join(build, "browser-test"))
@@ -266,6 +298,8 @@ def main():
         time.sleep(1)
         check(browser.screenshot(os.path.join(out, "home-after-win.png")) not in (start, home),
               "Enter on the title opens the home screen, which after the win differs from the first one")
+        if args.desktop:
+            compare_with_desktop(browser, base, os.path.abspath(args.desktop), check)
     finally:
         browser.close()
         server.shutdown()
