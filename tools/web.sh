@@ -7,7 +7,8 @@
 #
 #   bash tools/web.sh            build the page
 #   bash tools/web.sh serve      build it, then serve it on http://127.0.0.1:8000/haulix.html
-#   bash tools/web.sh test       build it, then play it in headless Chromium (tests/web)
+#   bash tools/web.sh test       build it, then play it in headless Chromium (tests/web); options
+#                                after "test" go to the browser test (--desktop HAULIX compares runs)
 #
 # JOBS sets the build's parallel jobs (default: every core).
 set -euo pipefail
@@ -157,6 +158,6 @@ serve)
 test)
     command -v chromium >/dev/null ||
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends chromium
-    exec python3 "$root/tests/web/play_in_browser.py" "$out"
+    exec python3 "$root/tests/web/play_in_browser.py" "$out" "${@:2}"
     ;;
 esac

@@ -190,6 +190,8 @@ void Application::browserFrame(void* application) {
     const double start = emscripten_get_now();
     bool going = app->loopOnce();
     while (going && !app->realTime_ && emscripten_get_now() - start < 12.0) going = app->loopOnce();
+    // Whoever drives the page counts these to know a screen has been drawn.
+    EM_ASM({ Module.animationFrames = (Module.animationFrames || 0) + 1; });
     if (going) return;
     emscripten_cancel_main_loop();
     app->endLoop();

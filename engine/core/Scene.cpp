@@ -14,6 +14,15 @@ namespace engine {
 
 Scene* Scene::create() { return createAutoreleased<Scene>(); }
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser build has no threads (starting one aborts the program): the job runs where it is
+// started, before the scene's own step, which shares nothing with it.
+class Scene::Worker {
+  public:
+    void start(const std::function<void()>& job) { job(); }
+    void finish() {}
+};
+#else
 // One thread that runs a job per frame. It waits a little spinning for the next job, since
 // frames come back to back when the game catches up, and then sleeps.
 class Scene::Worker {
@@ -68,6 +77,7 @@ class Scene::Worker {
     bool quit_ = false;
     std::thread thread_;
 };
+#endif
 
 Scene::Scene() = default;
 

@@ -6,8 +6,10 @@ is drawn and the canvas follows the page's size, clicks Play for the home screen
 by its recorded script to a win with the report read from the page, then reloads, finds level 2
 unlocked in the kept data folder and opens the home screen with Enter.
 Screenshots go to the output folder: start, home, level1 (mid-run), result and home-after-win.
+Given a desktop program, it then plays every recorded script unpaced in both and compares their
+reports byte for byte.
 
-    python3 tests/web/play_in_browser.py BUILD_WEB_DIR [--out DIR] [--chromium PATH]
+    python3 tests/web/play_in_browser.py BUILD_WEB_DIR [--out DIR] [--chromium PATH] [--desktop HAULIX]
 """
 
 import argparse
@@ -27,6 +29,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WIDTH, HEIGHT = 960, 640
 PLAY_BUTTON = (WIDTH / 2, HEIGHT * 350 / 640)
+# What a verbose run prints when the start screen's brand picture is hidden.
+TITLE_SHOWN = "advertising: none"
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -132,6 +136,15 @@ class Browser:
             time.sleep(0.1)
         raise TimeoutError("%s: not within %d s" % (what, seconds))
 
+    def wait_for_title(self):
+        """Until the start screen hides its brand picture: the host is told to start advertising
+        then, which a verbose run prints."""
+        self.wait_for("Module.output.some(line => line.includes('%s'))" % TITLE_SHOWN, 10,
+                      "the start screen's title")
+        # The line is printed inside the frame that hides the picture: one more frame draws it.
+        drawn = self.evaluate("Module.animationFrames")
+        self.wait_for("Module.animationFrames > %d" % (drawn + 1), 5, "a frame after the title")
+
     def open(self, url):
         self.page("Page.navigate", url=url)
         self.wait_for("typeof Module !== 'undefined' && !!Module.calledRun", 60, "the program starting at " + url)
@@ -169,11 +182,41 @@ def drawn(png):
     return len(png) > 20000
 
 
+def recorded_levels():
+    names = os.listdir(os.path.join(ROOT, "tests", "replays"))
+    return sorted(int(n[5:-4]) for n in names if n.startswith("level") and n.endswith(".txt") and n[5:-4].isdigit())
+
+
+def compare_with_desktop(browser, base, desktop, check):
+    """One input script is one run: the browser's report of each recorded script, to the byte,
+    is the desktop program's."""
+    for level in recorded_levels():
+        script = os.path.join(ROOT, "tests", "replays", "level%d.txt" % level)
+        options = ["--headless", "--level", str(level), "--until-result", "--frames", "36000", "--report"]
+        with tempfile.TemporaryDirectory() as data:
+            env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+            ran = subprocess.run([desktop] + options + ["--drive", script, "--data-dir", data], env=env,
+                                 capture_output=True, text=True, timeout=300)
+        on_desktop = [line for line in ran.stdout.splitlines() if line.startswith("{")]
+        started = time.monotonic()
+        browser.open(base + "?level=%d&drive=/replays/level%d.txt&headless&until-result&frames=36000&report"
+                     % (level, level))
+        browser.wait_for("Module.ended", 300, "level %d's unpaced run" % level)
+        in_browser = [line for line in browser.evaluate("Module.output") if line.startswith("{")]
+        print("level %d in %.1f s in the browser: %s" % (level, time.monotonic() - started,
+                                                         in_browser[-1] if in_browser else "no report"))
+        check(bool(on_desktop) and on_desktop[-1:] == in_browser[-1:],
+              "level %d's script: the browser's report is the desktop's (%s)"
+              % (level, on_desktop[-1] if on_desktop else "no desktop report"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build", help="the browser build folder (haulix.html and its files)")
     parser.add_argument("--out", default=None, help="where the screenshots go (default: BUILD/browser-test)")
     parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    parser.add_argument("--desktop", default=None,
+                        help="a desktop program whose reports the browser's must equal, script by script")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     out = os.path.abspath(args.out or os.path.join(build, "browser-test"))
@@ -195,9 +238,9 @@ def main():
 
     try:
         started = time.monotonic()
-        browser.open(base)
+        browser.open(base + "?verbose")
         print("the program started %.1f s after the page was asked for" % (time.monotonic() - started))
-        time.sleep(2)
+        browser.wait_for_title()
         # A blank or single-colour page would be a canvas the game never drew on.
         start = browser.screenshot(os.path.join(out, "start.png"))
         check(drawn(start), "the start screen is drawn")
@@ -209,7 +252,7 @@ def main():
         browser.resize(WIDTH, HEIGHT)
         time.sleep(0.5)
 
-        # Within its first two seconds: then a first visit opens the help over it.
+        # Within two seconds of the title: then a first visit opens the help over the home screen.
         browser.click(*PLAY_BUTTON)
         time.sleep(1)
         home = browser.screenshot(os.path.join(out, "home.png"))
@@ -239,17 +282,24 @@ def main():
             check(report.get("level") == 1 and report.get("result") == "won", "level 1 is won by its script")
         browser.wait_for("!Module.persisting()", 10, "the data folder being kept")
 
-        browser.open(base)
+        browser.open(base + "?verbose")
         settings = browser.evaluate("FS.analyzePath('/data/settings.txt').exists ? "
                                     "FS.readFile('/data/settings.txt', {encoding: 'utf8'}) : ''")
         check("bool isLockLevel2 false" in settings.splitlines(), "level 2 is unlocked after a reload")
-        # The keyboard this time: Enter presses the framed Play button. Pressed within two seconds of
-        # this reload it has been lost (not so after a plain reload); the cause is not found yet.
-        time.sleep(4)
+        # The keyboard this time. While the brand picture covers the start screen its Play button
+        # takes no press, so an Enter from the first drawn frame is dropped, not kept for later.
+        browser.wait_for("Module.animationFrames > 0", 10, "the first frame")
+        browser.press_enter()
+        early = browser.evaluate("Module.output.some(line => line.includes('%s'))" % TITLE_SHOWN)
+        browser.wait_for_title()
+        check(not early and browser.screenshot(os.path.join(out, "start-after-win.png")) == start,
+              "Enter pressed under the brand picture is ignored")
         browser.press_enter()
         time.sleep(1)
         check(browser.screenshot(os.path.join(out, "home-after-win.png")) not in (start, home),
-              "Enter opens the home screen, which after the win differs from the first one")
+              "Enter on the title opens the home screen, which after the win differs from the first one")
+        if args.desktop:
+            compare_with_desktop(browser, base, os.path.abspath(args.desktop), check)
     finally:
         browser.close()
         server.shutdown()
