@@ -12,6 +12,7 @@
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,13 @@ namespace {
 using namespace engine;
 
 constexpr int kFrames = 600;
+
+// CPU time of every thread of the process: a world stepped on another thread costs too.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 void buildLevelScene(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -69,7 +77,8 @@ void levelLogicFrames(benchmark::State& state) {
 }
 
 // The level driven by its recorded winning script, alone (ghost:0) or beside the ghost of that
-// same run (ghost:1): the ghost's whole cost is the difference.
+// same run (ghost:1): the ghost's whole cost is the difference. `perFrame` is the wall time of
+// this thread, which waits for the ghost's world; `cpuPerFrameUs` the CPU time of all threads.
 void drivenLevelWithGhost(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const bool ghost = state.range(1) != 0;
@@ -88,6 +97,7 @@ void drivenLevelWithGhost(benchmark::State& state) {
     // The stored result is not read while racing; the track is what the ghost drives by.
     BestRunFile::save(store, BestRun{level, 0, 0, *script});
     std::uint64_t frames = 0;
+    double cpuSeconds = 0.;
     for (auto _ : state) {
         state.PauseTiming();
         d.reset();
@@ -99,18 +109,21 @@ void drivenLevelWithGhost(benchmark::State& state) {
         }
         d.runWithScene(scene);
         state.ResumeTiming();
+        const double cpuStart = processCpuSeconds();
         std::uint64_t frame = 0;
         for (; layer->result() == LevelScene::Result::None && frame < 60 * 60 * 3; ++frame) {
             const Pedals p = script->pedalsAt(frame);
             layer->getControls()->setPedals(p.accelerate, p.reverse);
             d.stepFrame();
         }
+        cpuSeconds += processCpuSeconds() - cpuStart;
         frames += frame;
     }
     std::error_code ignored;
     std::filesystem::remove(BestRunFile::path(store, level), ignored);
     state.counters["perFrame"] = benchmark::Counter(static_cast<double>(frames),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (frames > 0) state.counters["cpuPerFrameUs"] = 1e6 * cpuSeconds / static_cast<double>(frames);
     d.reset();
 }
 
