@@ -4,18 +4,19 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
 Scene* Scene::create() { return createAutoreleased<Scene>(); }
 
-// One thread that runs a job per frame. It waits a little spinning for the next job, since
-// frames come back to back when the game catches up, and then sleeps.
+// One thread that runs a job per frame. It sleeps between jobs: a job is posted well before
+// anyone waits for it, so waking takes nothing from the frame, and a thread spinning for the next
+// one would burn a core for most of every frame the game waits for the display.
 class Scene::Worker {
   public:
     Worker() : thread_([this] { loop(); }) {}
@@ -27,43 +28,38 @@ class Scene::Worker {
         wake_.notify_one();
         thread_.join();
     }
-    void start(std::function<void()> job) {
+    // The job must stay callable until finish() returns.
+    void start(const std::function<void()>* job) {
         {
             std::lock_guard lock(mutex_);
-            job_ = std::move(job);
+            job_ = job;
             done_.store(false, std::memory_order_relaxed);
-            posted_.fetch_add(1, std::memory_order_release);
         }
         wake_.notify_one();
     }
     void finish() {
+        // The job is usually done by now; when it is not, it is close to done.
         while (!done_.load(std::memory_order_acquire)) std::this_thread::yield();
     }
 
   private:
     void loop() {
-        std::uint64_t seen = 0;
         for (;;) {
-            const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
-            while (posted_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinUntil)
-                std::this_thread::yield();
-            std::function<void()> job;
+            const std::function<void()>* job = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return quit_ || posted_.load(std::memory_order_acquire) != seen; });
+                wake_.wait(lock, [&] { return quit_ || job_; });
                 if (quit_) return;
-                seen = posted_.load(std::memory_order_acquire);
-                job = std::move(job_);
+                job = std::exchange(job_, nullptr);
             }
-            job();
+            (*job)();
             done_.store(true, std::memory_order_release);
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::function<void()> job_;
-    std::atomic<std::uint64_t> posted_{0};
+    const std::function<void()>* job_ = nullptr;
     std::atomic<bool> done_{true};
     bool quit_ = false;
     std::thread thread_;
@@ -73,6 +69,7 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     // Children go first: their bodies leave the world before it is destroyed.
+    finishCompanions();
     releaseChildrenNow();
     worker_.reset();
     delete physicsWorld_;
@@ -91,28 +88,44 @@ void Scene::setPhysicsWorld(PhysicsWorld* world) {
     physicsWorld_ = world;
 }
 
-void Scene::stepPhysics(float dt) {
-    if (companions_.empty()) {
-        if (physicsWorld_) physicsWorld_->step(dt);
-        return;
+void Scene::startCompanions(float dt) {
+    if (companions_.empty() || companionsStepping_) return;
+    for (const Companion& companion : companions_) {
+        Director::UseTimeline use(*companion.timeline);
+        companion.timeline->update(dt);
     }
-    // The list is not changed while the worker walks it: no step runs game code that adds or
-    // removes companions.
-    worker_->start([this, dt] {
-        for (const RefPtr<Scene>& companion : companions_) companion->stepPhysics(dt);
-    });
-    if (physicsWorld_) physicsWorld_->step(dt);
-    worker_->finish();
+    // Made once: a frame allocates nothing to hand its job over.
+    if (!companionsJob_)
+        companionsJob_ = [this] {
+            for (const Companion& companion : companions_) companion.scene->stepPhysics(companionsDt_);
+        };
+    companionsDt_ = dt;
+    companionsStepping_ = true;
+    worker_->start(&companionsJob_);
 }
 
-void Scene::addCompanion(Scene* companion) {
+void Scene::stepPhysics(float dt) {
+    if (physicsWorld_) physicsWorld_->step(dt);
+    finishCompanions();
+}
+
+void Scene::finishCompanions() {
+    if (!companionsStepping_) return;
+    worker_->finish();
+    companionsStepping_ = false;
+}
+
+void Scene::addCompanion(Scene* companion, Director::Timeline& timeline) {
     if (!companion || companion == this) return;
+    finishCompanions();
     if (!worker_) worker_ = std::make_unique<Worker>();
-    companions_.emplace_back(companion);
+    companions_.push_back({companion, &timeline});
 }
 
 void Scene::removeCompanion(Scene* companion) {
-    std::erase_if(companions_, [companion](const RefPtr<Scene>& c) { return c.get() == companion; });
+    // Never while its world is stepping.
+    finishCompanions();
+    std::erase_if(companions_, [companion](const Companion& c) { return c.scene.get() == companion; });
 }
 
 }  // namespace engine

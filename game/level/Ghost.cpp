@@ -1,5 +1,6 @@
 #include "game/level/Ghost.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/particles/ParticleSystem.h"
@@ -45,6 +46,9 @@ std::unique_ptr<Ghost> Ghost::build(const BestRun& run, Scene* beside) {
     std::unique_ptr<Ghost> ghost(new Ghost());
     ghost->settings_ = UserDefault::scratch();
     ghost->settings_->setBoolForKey(StoredSettings::kIsSoundEnable, false);
+    // Its steps and actions run apart from the player's, so that its world can step while the
+    // player's frame runs.
+    Director::UseTimeline onItsOwn(ghost->timeline_);
     {
         // Everything the course, truck and hazards read from the store they read now.
         UserDefault::ScopedInstance apart(*ghost->settings_);
@@ -66,7 +70,7 @@ std::unique_ptr<Ghost> Ghost::build(const BestRun& run, Scene* beside) {
     for (Node* node : shownOnly) node->removeFromParent();
     // Its bodies enter its own world, as a scene the director shows would.
     ghost->scene_->onEnter();
-    beside->addCompanion(ghost->scene_.get());
+    beside->addCompanion(ghost->scene_.get(), ghost->timeline_);
     ghost->beside_ = beside;
 
     for (Node* part : ghost->level_->getCourse()->truckParts()) {
@@ -79,9 +83,11 @@ std::unique_ptr<Ghost> Ghost::build(const BestRun& run, Scene* beside) {
 
 Ghost::~Ghost() {
     if (beside_) beside_->removeCompanion(scene_.get());
+    Director::UseTimeline onItsOwn(timeline_);
     if (scene_) {
         if (scene_->isRunning()) scene_->onExit();
         scene_->cleanup();
     }
     if (view_) view_->removeFromParent();
+    scene_ = nullptr;
 }
