@@ -381,12 +381,12 @@ void Director::stepFrame() {
         setNextSceneIfPending();
         ++totalFrames_;
         if (!paused_) {
-            RefPtr<Scene> keep(runningScene_);
-            // Companion worlds step on their worker through this frame's steps and physics.
-            if (runningScene_) runningScene_->startCompanions(FRAME_SECONDS);
             actionManager_.update(FRAME_SECONDS);
             scheduler_.update(FRAME_SECONDS);
-            if (runningScene_) runningScene_->stepPhysics(FRAME_SECONDS);
+            if (runningScene_) {
+                RefPtr<Scene> keep(runningScene_);
+                runningScene_->stepPhysics(FRAME_SECONDS);
+            }
         }
     }
     AutoreleasePool::drain();

@@ -88,8 +88,23 @@ void Scene::setPhysicsWorld(PhysicsWorld* world) {
     physicsWorld_ = world;
 }
 
-void Scene::startCompanions(float dt) {
-    if (companions_.empty() || companionsStepping_) return;
+void Scene::stepPhysics(float dt) {
+    if (physicsWorld_) physicsWorld_->step(dt);
+    if (companions_.empty()) return;
+    // The companions' frame, stepped ahead while the game drew and waited, ends here: their nodes
+    // show this frame as this world's do.
+    const bool wasAhead = companionsAhead_;
+    finishCompanions();
+    if (!wasAhead) {
+        // Their first frame: nothing ran ahead yet.
+        startCompanionFrame(dt);
+        finishCompanions();
+    }
+    // Their next frame: its steps and actions now, its worlds on the worker until the next step.
+    startCompanionFrame(dt);
+}
+
+void Scene::startCompanionFrame(float dt) {
     for (const Companion& companion : companions_) {
         Director::UseTimeline use(*companion.timeline);
         companion.timeline->update(dt);
@@ -97,22 +112,20 @@ void Scene::startCompanions(float dt) {
     // Made once: a frame allocates nothing to hand its job over.
     if (!companionsJob_)
         companionsJob_ = [this] {
-            for (const Companion& companion : companions_) companion.scene->stepPhysics(companionsDt_);
+            for (const Companion& companion : companions_)
+                if (PhysicsWorld* world = companion.scene->getPhysicsWorld()) world->simulate(companionsDt_);
         };
     companionsDt_ = dt;
-    companionsStepping_ = true;
+    companionsAhead_ = true;
     worker_->start(&companionsJob_);
 }
 
-void Scene::stepPhysics(float dt) {
-    if (physicsWorld_) physicsWorld_->step(dt);
-    finishCompanions();
-}
-
 void Scene::finishCompanions() {
-    if (!companionsStepping_) return;
+    if (!companionsAhead_) return;
     worker_->finish();
-    companionsStepping_ = false;
+    companionsAhead_ = false;
+    for (const Companion& companion : companions_)
+        if (PhysicsWorld* world = companion.scene->getPhysicsWorld()) world->moveNodesToBodies();
 }
 
 void Scene::addCompanion(Scene* companion, Director::Timeline& timeline) {

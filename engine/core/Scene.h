@@ -25,19 +25,17 @@ public:
     PhysicsWorld* getPhysicsWorld() const { return physicsWorld_; }
     // Takes ownership; the world is destroyed with the scene.
     void setPhysicsWorld(PhysicsWorld* world);
-    // One physics step of dt seconds (the world applies its own speed), and the end of the
-    // companions' frame. No-op without a world.
+    // One physics step of dt seconds (the world applies its own speed; no-op without a world).
     void stepPhysics(float dt);
     // A scene kept frame for frame beside this one, never shown by the director: a second
     // simulation whose nodes run on `timeline` (their own steps and actions) and whose world
-    // shares nothing with this one. The director starts its frame first: its steps and actions
-    // here, then its world on a worker thread, which steps while this scene's steps, actions and
-    // world run here; stepPhysics returns once both are done. Retained until this scene goes;
-    // the timeline must outlive its use here.
+    // shares nothing with this one. Its world steps a frame ahead on a worker thread, from the
+    // end of one of this scene's steps to the end of the next, while the game draws, waits and
+    // runs its own frame; its steps and actions run here between, and its nodes move to its
+    // bodies when this world's do. Retained until this scene goes; the timeline must outlive its
+    // use here.
     void addCompanion(Scene* companion, Director::Timeline& timeline);
     void removeCompanion(Scene* companion);
-    // The companions' steps and actions, then their worlds set going on the worker.
-    void startCompanions(float dt);
 
 protected:
     template <class T, class... Args>
@@ -53,7 +51,8 @@ private:
     std::vector<Companion> companions_;
     std::function<void()> companionsJob_;
     float companionsDt_ = 0.f;
-    bool companionsStepping_ = false;
+    bool companionsAhead_ = false;
+    void startCompanionFrame(float dt);
     void finishCompanions();
     class Worker;
     std::unique_ptr<Worker> worker_;

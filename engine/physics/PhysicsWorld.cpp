@@ -134,13 +134,26 @@ void PhysicsWorld::runDeferred() {
 }
 
 void PhysicsWorld::step(float dt) {
+    simulate(dt);
+    moveNodesToBodies();
+}
+
+void PhysicsWorld::simulate(float dt) {
     if (speed_ == 0.f || !(dt > 0.f))
         return;
     dropOrphanedListeners();
     cpSpaceStep(space_, static_cast<double>(dt) * speed_);
     runDeferred();
-    const std::vector<PhysicsBody*> bodies = bodies_;
-    for (PhysicsBody* body : bodies) {
+    nodesBehind_ = true;
+}
+
+void PhysicsWorld::moveNodesToBodies() {
+    if (!nodesBehind_)
+        return;
+    nodesBehind_ = false;
+    // A copy: moving a node may add or remove bodies.
+    moving_.assign(bodies_.begin(), bodies_.end());
+    for (PhysicsBody* body : moving_) {
         Node* node = body->getNode();
         if (!node || !body->isDynamic() || body->getWorld() != this)
             continue;

@@ -42,6 +42,10 @@ class PhysicsWorld {
 
     // Advances the simulation by dt * speed seconds, then moves every attached node to its body.
     virtual void step(float dt);
+    // The two halves of step(), for a world whose bodies step on another thread: the first
+    // touches no node's position, the second moves the nodes after the last simulate().
+    virtual void simulate(float dt);
+    virtual void moveNodesToBodies();
 
     void setGravity(const Vec2& gravity);
     Vec2 getGravity() const;
@@ -124,6 +128,8 @@ class PhysicsWorld {
     std::vector<ContactEntry> listeners_;
     std::vector<std::function<void()>> deferred_;
     bool stepping_ = false;
+    bool nodesBehind_ = false;
+    std::vector<PhysicsBody*> moving_;  // kept between steps: a step allocates nothing
 };
 
 } // namespace engine
