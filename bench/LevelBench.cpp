@@ -12,9 +12,11 @@
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -79,9 +81,13 @@ void levelLogicFrames(benchmark::State& state) {
 // The level driven by its recorded winning script, alone (ghost:0) or beside the ghost of that
 // same run (ghost:1): the ghost's whole cost is the difference. `perFrame` is the wall time of
 // this thread, which waits for the ghost's world; `cpuPerFrameUs` the CPU time of all threads.
+// Frames run back to back (paced:0), as when the game catches up, or a millisecond apart
+// (paced:1), as the game runs them between drawing and waiting for the display; then only the
+// frames are timed, but the CPU time counts whatever runs in between.
 void drivenLevelWithGhost(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const bool ghost = state.range(1) != 0;
+    const bool paced = state.range(2) != 0;
     bench::bootHeadless();
     auto& d = Director::getInstance();
     std::string error;
@@ -110,13 +116,20 @@ void drivenLevelWithGhost(benchmark::State& state) {
         d.runWithScene(scene);
         state.ResumeTiming();
         const double cpuStart = processCpuSeconds();
+        std::chrono::steady_clock::duration framesTime{};
         std::uint64_t frame = 0;
         for (; layer->result() == LevelScene::Result::None && frame < 60 * 60 * 3; ++frame) {
             const Pedals p = script->pedalsAt(frame);
             layer->getControls()->setPedals(p.accelerate, p.reverse);
+            const auto start = std::chrono::steady_clock::now();
             d.stepFrame();
+            if (paced) {
+                framesTime += std::chrono::steady_clock::now() - start;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         cpuSeconds += processCpuSeconds() - cpuStart;
+        if (paced) state.SetIterationTime(std::chrono::duration<double>(framesTime).count());
         frames += frame;
     }
     std::error_code ignored;
@@ -130,7 +143,9 @@ void drivenLevelWithGhost(benchmark::State& state) {
 }  // namespace
 
 // Wall time: the ghost's world steps on a second thread, which CPU time of this one would hide.
-BENCHMARK(drivenLevelWithGhost)->ArgNames({"level", "ghost"})->ArgsProduct({{4, 8}, {0, 1}})
+BENCHMARK(drivenLevelWithGhost)->ArgNames({"level", "ghost", "paced"})->ArgsProduct({{4, 8}, {0, 1}, {0}})
     ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(drivenLevelWithGhost)->ArgNames({"level", "ghost", "paced"})->ArgsProduct({{4, 8}, {0, 1}, {1}})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(buildLevelScene)->ArgName("level")->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(levelLogicFrames)->ArgName("level")->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,7 +3,9 @@
 #include "engine/core/Director.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -14,9 +16,10 @@ namespace engine {
 
 Scene* Scene::create() { return createAutoreleased<Scene>(); }
 
-// One thread that runs a job per frame. It sleeps between jobs: a job is posted well before
-// anyone waits for it, so waking takes nothing from the frame, and a thread spinning for the next
-// one would burn a core for most of every frame the game waits for the display.
+// One thread that runs a job per frame. Between the game's frames, a display refresh apart, it
+// sleeps: a job is posted well before anyone waits for it, and spinning would burn a core for most
+// of every frame. Jobs that come back to back (the game catching up) it waits for spinning, a
+// little longer than the last gap, since waking a sleeping thread can take longer than the job.
 class Scene::Worker {
   public:
     Worker() : thread_([this] { loop(); }) {}
@@ -34,6 +37,7 @@ class Scene::Worker {
             std::lock_guard lock(mutex_);
             job_ = job;
             done_.store(false, std::memory_order_relaxed);
+            posted_.store(true, std::memory_order_release);
         }
         wake_.notify_one();
     }
@@ -44,15 +48,27 @@ class Scene::Worker {
 
   private:
     void loop() {
+        using Clock = std::chrono::steady_clock;
+        constexpr Clock::duration kLongestSpin = std::chrono::microseconds(300);
+        constexpr Clock::duration kShortestSpin = std::chrono::microseconds(100);
+        Clock::duration lastGap = Clock::duration::max();
+        Clock::time_point doneAt = Clock::now();
         for (;;) {
+            if (lastGap < kLongestSpin) {
+                const Clock::time_point until = doneAt + std::max(2 * lastGap, kShortestSpin);
+                while (!posted_.load(std::memory_order_acquire) && Clock::now() < until) std::this_thread::yield();
+            }
             const std::function<void()>* job = nullptr;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return quit_ || job_; });
                 if (quit_) return;
                 job = std::exchange(job_, nullptr);
+                posted_.store(false, std::memory_order_relaxed);
             }
+            lastGap = Clock::now() - doneAt;
             (*job)();
+            doneAt = Clock::now();
             done_.store(true, std::memory_order_release);
         }
     }
@@ -60,6 +76,7 @@ class Scene::Worker {
     std::mutex mutex_;
     std::condition_variable wake_;
     const std::function<void()>* job_ = nullptr;
+    std::atomic<bool> posted_{false};
     std::atomic<bool> done_{true};
     bool quit_ = false;
     std::thread thread_;
@@ -113,7 +130,10 @@ void Scene::startCompanionFrame(float dt) {
     if (!companionsJob_)
         companionsJob_ = [this] {
             for (const Companion& companion : companions_)
-                if (PhysicsWorld* world = companion.scene->getPhysicsWorld()) world->simulate(companionsDt_);
+                if (PhysicsWorld* world = companion.scene->getPhysicsWorld()) {
+                    world->simulate(companionsDt_);
+                    world->moveNodesToBodies();
+                }
         };
     companionsDt_ = dt;
     companionsAhead_ = true;
@@ -125,7 +145,7 @@ void Scene::finishCompanions() {
     worker_->finish();
     companionsAhead_ = false;
     for (const Companion& companion : companions_)
-        if (PhysicsWorld* world = companion.scene->getPhysicsWorld()) world->moveNodesToBodies();
+        if (PhysicsWorld* world = companion.scene->getPhysicsWorld()) world->moveNodesApart();
 }
 
 void Scene::addCompanion(Scene* companion, Director::Timeline& timeline) {

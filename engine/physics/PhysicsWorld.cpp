@@ -136,6 +136,7 @@ void PhysicsWorld::runDeferred() {
 void PhysicsWorld::step(float dt) {
     simulate(dt);
     moveNodesToBodies();
+    moveNodesApart();
 }
 
 void PhysicsWorld::simulate(float dt) {
@@ -145,6 +146,7 @@ void PhysicsWorld::simulate(float dt) {
     cpSpaceStep(space_, static_cast<double>(dt) * speed_);
     runDeferred();
     nodesBehind_ = true;
+    apartBehind_ = true;
 }
 
 void PhysicsWorld::moveNodesToBodies() {
@@ -156,6 +158,20 @@ void PhysicsWorld::moveNodesToBodies() {
     for (PhysicsBody* body : moving_) {
         Node* node = body->getNode();
         if (!node || !body->isDynamic() || body->getWorld() != this)
+            continue;
+        if (!apart_.empty() && std::find(apart_.begin(), apart_.end(), node) != apart_.end())
+            continue;
+        node->setPositionAndRotationFromPhysics(body->getPosition(), body->getRotation());
+    }
+}
+
+void PhysicsWorld::moveNodesApart() {
+    if (!apartBehind_)
+        return;
+    apartBehind_ = false;
+    for (Node* node : apart_) {
+        PhysicsBody* body = node->getPhysicsBody();
+        if (!body || !body->isDynamic() || body->getWorld() != this)
             continue;
         node->setPositionAndRotationFromPhysics(body->getPosition(), body->getRotation());
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
@@ -73,10 +74,13 @@ std::unique_ptr<Ghost> Ghost::build(const BestRun& run, Scene* beside) {
     beside->addCompanion(ghost->scene_.get(), ghost->timeline_);
     ghost->beside_ = beside;
 
-    for (Node* part : ghost->level_->getCourse()->truckParts()) {
+    const std::vector<Node*> truck = ghost->level_->getCourse()->truckParts();
+    for (Node* part : truck) {
         part->setOpacity(kOpacity);
         part->setColor(Color3B(190, 225, 255));
     }
+    // Drawn while its world steps ahead on the worker: they move on this thread, between steps.
+    if (PhysicsWorld* world = ghost->scene_->getPhysicsWorld()) world->keepNodesApart(truck);
     ghost->view_ = GhostView::create(ghost->level_);
     return ghost;
 }

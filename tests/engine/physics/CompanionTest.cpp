@@ -71,6 +71,8 @@ TEST_F(CompanionTest, StepsFrameForFrameWithTheRunningSceneOnItsOwnTimeline) {
         companion.scene->onEnter();
     }
     const RefPtr<Scene> keep(companion.scene);
+    // Read here while its world steps ahead.
+    companion.scene->getPhysicsWorld()->keepNodesApart({companion.ball});
     EXPECT_TRUE(timeline.scheduler.isScheduled(companion.ball, "kick"));
     EXPECT_FALSE(d.getScheduler().isScheduled(companion.ball, "kick")) << "on the director's own steps";
     player.scene->addCompanion(companion.scene, timeline);
