@@ -12,8 +12,11 @@
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,13 @@ namespace {
 using namespace engine;
 
 constexpr int kFrames = 600;
+
+// CPU time of every thread of the process: a world stepped on another thread costs too.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 void buildLevelScene(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -69,10 +79,15 @@ void levelLogicFrames(benchmark::State& state) {
 }
 
 // The level driven by its recorded winning script, alone (ghost:0) or beside the ghost of that
-// same run (ghost:1): the ghost's whole cost is the difference.
+// same run (ghost:1): the ghost's whole cost is the difference. `perFrame` is the wall time of
+// this thread, which waits for the ghost's world; `cpuPerFrameUs` the CPU time of all threads.
+// Frames run back to back (paced:0), as when the game catches up, or a millisecond apart
+// (paced:1), as the game runs them between drawing and waiting for the display; then only the
+// frames are timed, but the CPU time counts whatever runs in between.
 void drivenLevelWithGhost(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const bool ghost = state.range(1) != 0;
+    const bool paced = state.range(2) != 0;
     bench::bootHeadless();
     auto& d = Director::getInstance();
     std::string error;
@@ -88,6 +103,7 @@ void drivenLevelWithGhost(benchmark::State& state) {
     // The stored result is not read while racing; the track is what the ghost drives by.
     BestRunFile::save(store, BestRun{level, 0, 0, *script});
     std::uint64_t frames = 0;
+    double cpuSeconds = 0.;
     for (auto _ : state) {
         state.PauseTiming();
         d.reset();
@@ -99,25 +115,37 @@ void drivenLevelWithGhost(benchmark::State& state) {
         }
         d.runWithScene(scene);
         state.ResumeTiming();
+        const double cpuStart = processCpuSeconds();
+        std::chrono::steady_clock::duration framesTime{};
         std::uint64_t frame = 0;
         for (; layer->result() == LevelScene::Result::None && frame < 60 * 60 * 3; ++frame) {
             const Pedals p = script->pedalsAt(frame);
             layer->getControls()->setPedals(p.accelerate, p.reverse);
+            const auto start = std::chrono::steady_clock::now();
             d.stepFrame();
+            if (paced) {
+                framesTime += std::chrono::steady_clock::now() - start;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
+        cpuSeconds += processCpuSeconds() - cpuStart;
+        if (paced) state.SetIterationTime(std::chrono::duration<double>(framesTime).count());
         frames += frame;
     }
     std::error_code ignored;
     std::filesystem::remove(BestRunFile::path(store, level), ignored);
     state.counters["perFrame"] = benchmark::Counter(static_cast<double>(frames),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (frames > 0) state.counters["cpuPerFrameUs"] = 1e6 * cpuSeconds / static_cast<double>(frames);
     d.reset();
 }
 
 }  // namespace
 
 // Wall time: the ghost's world steps on a second thread, which CPU time of this one would hide.
-BENCHMARK(drivenLevelWithGhost)->ArgNames({"level", "ghost"})->ArgsProduct({{4, 8}, {0, 1}})
+BENCHMARK(drivenLevelWithGhost)->ArgNames({"level", "ghost", "paced"})->ArgsProduct({{4, 8}, {0, 1}, {0}})
     ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(drivenLevelWithGhost)->ArgNames({"level", "ghost", "paced"})->ArgsProduct({{4, 8}, {0, 1}, {1}})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(buildLevelScene)->ArgName("level")->DenseRange(1, levelCount())->Unit(benchmark::kMillisecond);
 BENCHMARK(levelLogicFrames)->ArgName("level")->DenseRange(1, levelCount())->Unit(benchmark::kMillisecond)->Iterations(3);

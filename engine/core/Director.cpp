@@ -357,6 +357,25 @@ void Director::stopAnimation() { animating_ = false; }
 void Director::startAnimation() { animating_ = true; }
 void Director::end() { ending_ = true; }
 
+void Director::Timeline::update(float dt) {
+    actions.update(dt);
+    scheduler.update(dt);
+}
+
+Director::UseTimeline::UseTimeline(Timeline& timeline) {
+    Director& director = getInstance();
+    scheduler_ = director.inUseScheduler_;
+    actions_ = director.inUseActions_;
+    director.inUseScheduler_ = &timeline.scheduler;
+    director.inUseActions_ = &timeline.actions;
+}
+
+Director::UseTimeline::~UseTimeline() {
+    Director& director = getInstance();
+    director.inUseScheduler_ = scheduler_;
+    director.inUseActions_ = actions_;
+}
+
 void Director::stepFrame() {
     if (animating_ && !ending_) {
         setNextSceneIfPending();

@@ -125,8 +125,30 @@ public:
     // resolution settings stay. Tests call it between cases.
     void reset();
 
-    Scheduler& getScheduler() { return scheduler_; }
-    ActionManager& getActionManager() { return actionManager_; }
+    // The steps and actions nodes use: the director's own, or a timeline's while one is in use.
+    Scheduler& getScheduler() { return *inUseScheduler_; }
+    ActionManager& getActionManager() { return *inUseActions_; }
+
+    // Steps and actions apart from the director's: a companion scene's, which the scene runs at
+    // its own point of the frame. Its nodes are made, changed and released with it in use.
+    struct Timeline {
+        Scheduler scheduler;
+        ActionManager actions;
+        // Actions first, then steps, as the director's frame does.
+        void update(float dt);
+    };
+    // Puts a timeline in use until it goes (main thread only; nests).
+    class UseTimeline {
+      public:
+        explicit UseTimeline(Timeline& timeline);
+        ~UseTimeline();
+        UseTimeline(const UseTimeline&) = delete;
+        UseTimeline& operator=(const UseTimeline&) = delete;
+
+      private:
+        Scheduler* scheduler_;
+        ActionManager* actions_;
+    };
     EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
 
 private:
@@ -141,6 +163,8 @@ private:
 
     Scheduler scheduler_;
     ActionManager actionManager_;
+    Scheduler* inUseScheduler_ = &scheduler_;
+    ActionManager* inUseActions_ = &actionManager_;
     EventDispatcher eventDispatcher_;
 
     std::vector<Scene*> stack_;  // retained, bottom first

@@ -3,12 +3,14 @@
 #include "engine/core/Director.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -16,15 +18,17 @@ Scene* Scene::create() { return createAutoreleased<Scene>(); }
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 // A browser build has no threads (starting one aborts the program): the job runs where it is
-// started, before the scene's own step, which shares nothing with it.
+// started, which the one-frame-ahead order allows, as it shares nothing with the scene's world.
 class Scene::Worker {
   public:
-    void start(const std::function<void()>& job) { job(); }
+    void start(const std::function<void()>* job) { (*job)(); }
     void finish() {}
 };
 #else
-// One thread that runs a job per frame. It waits a little spinning for the next job, since
-// frames come back to back when the game catches up, and then sleeps.
+// One thread that runs a job per frame. Between the game's frames, a display refresh apart, it
+// sleeps: a job is posted well before anyone waits for it, and spinning would burn a core for most
+// of every frame. Jobs that come back to back (the game catching up) it waits for spinning, a
+// little longer than the last gap, since waking a sleeping thread can take longer than the job.
 class Scene::Worker {
   public:
     Worker() : thread_([this] { loop(); }) {}
@@ -36,43 +40,52 @@ class Scene::Worker {
         wake_.notify_one();
         thread_.join();
     }
-    void start(std::function<void()> job) {
+    // The job must stay callable until finish() returns.
+    void start(const std::function<void()>* job) {
         {
             std::lock_guard lock(mutex_);
-            job_ = std::move(job);
+            job_ = job;
             done_.store(false, std::memory_order_relaxed);
-            posted_.fetch_add(1, std::memory_order_release);
+            posted_.store(true, std::memory_order_release);
         }
         wake_.notify_one();
     }
     void finish() {
+        // The job is usually done by now; when it is not, it is close to done.
         while (!done_.load(std::memory_order_acquire)) std::this_thread::yield();
     }
 
   private:
     void loop() {
-        std::uint64_t seen = 0;
+        using Clock = std::chrono::steady_clock;
+        constexpr Clock::duration kLongestSpin = std::chrono::microseconds(300);
+        constexpr Clock::duration kShortestSpin = std::chrono::microseconds(100);
+        Clock::duration lastGap = Clock::duration::max();
+        Clock::time_point doneAt = Clock::now();
         for (;;) {
-            const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
-            while (posted_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinUntil)
-                std::this_thread::yield();
-            std::function<void()> job;
+            if (lastGap < kLongestSpin) {
+                const Clock::time_point until = doneAt + std::max(2 * lastGap, kShortestSpin);
+                while (!posted_.load(std::memory_order_acquire) && Clock::now() < until) std::this_thread::yield();
+            }
+            const std::function<void()>* job = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return quit_ || posted_.load(std::memory_order_acquire) != seen; });
+                wake_.wait(lock, [&] { return quit_ || job_; });
                 if (quit_) return;
-                seen = posted_.load(std::memory_order_acquire);
-                job = std::move(job_);
+                job = std::exchange(job_, nullptr);
+                posted_.store(false, std::memory_order_relaxed);
             }
-            job();
+            lastGap = Clock::now() - doneAt;
+            (*job)();
+            doneAt = Clock::now();
             done_.store(true, std::memory_order_release);
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::function<void()> job_;
-    std::atomic<std::uint64_t> posted_{0};
+    const std::function<void()>* job_ = nullptr;
+    std::atomic<bool> posted_{false};
     std::atomic<bool> done_{true};
     bool quit_ = false;
     std::thread thread_;
@@ -83,6 +96,7 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     // Children go first: their bodies leave the world before it is destroyed.
+    finishCompanions();
     releaseChildrenNow();
     worker_.reset();
     delete physicsWorld_;
@@ -102,27 +116,59 @@ void Scene::setPhysicsWorld(PhysicsWorld* world) {
 }
 
 void Scene::stepPhysics(float dt) {
-    if (companions_.empty()) {
-        if (physicsWorld_) physicsWorld_->step(dt);
-        return;
-    }
-    // The list is not changed while the worker walks it: no step runs game code that adds or
-    // removes companions.
-    worker_->start([this, dt] {
-        for (const RefPtr<Scene>& companion : companions_) companion->stepPhysics(dt);
-    });
     if (physicsWorld_) physicsWorld_->step(dt);
-    worker_->finish();
+    if (companions_.empty()) return;
+    // The companions' frame, stepped ahead while the game drew and waited, ends here: their nodes
+    // show this frame as this world's do.
+    const bool wasAhead = companionsAhead_;
+    finishCompanions();
+    if (!wasAhead) {
+        // Their first frame: nothing ran ahead yet.
+        startCompanionFrame(dt);
+        finishCompanions();
+    }
+    // Their next frame: its steps and actions now, its worlds on the worker until the next step.
+    startCompanionFrame(dt);
 }
 
-void Scene::addCompanion(Scene* companion) {
+void Scene::startCompanionFrame(float dt) {
+    for (const Companion& companion : companions_) {
+        Director::UseTimeline use(*companion.timeline);
+        companion.timeline->update(dt);
+    }
+    // Made once: a frame allocates nothing to hand its job over.
+    if (!companionsJob_)
+        companionsJob_ = [this] {
+            for (const Companion& companion : companions_)
+                if (PhysicsWorld* world = companion.scene->getPhysicsWorld()) {
+                    world->simulate(companionsDt_);
+                    world->moveNodesToBodies();
+                }
+        };
+    companionsDt_ = dt;
+    companionsAhead_ = true;
+    worker_->start(&companionsJob_);
+}
+
+void Scene::finishCompanions() {
+    if (!companionsAhead_) return;
+    worker_->finish();
+    companionsAhead_ = false;
+    for (const Companion& companion : companions_)
+        if (PhysicsWorld* world = companion.scene->getPhysicsWorld()) world->moveNodesApart();
+}
+
+void Scene::addCompanion(Scene* companion, Director::Timeline& timeline) {
     if (!companion || companion == this) return;
+    finishCompanions();
     if (!worker_) worker_ = std::make_unique<Worker>();
-    companions_.emplace_back(companion);
+    companions_.push_back({companion, &timeline});
 }
 
 void Scene::removeCompanion(Scene* companion) {
-    std::erase_if(companions_, [companion](const RefPtr<Scene>& c) { return c.get() == companion; });
+    // Never while its world is stepping.
+    finishCompanions();
+    std::erase_if(companions_, [companion](const Companion& c) { return c.scene.get() == companion; });
 }
 
 }  // namespace engine

@@ -134,15 +134,44 @@ void PhysicsWorld::runDeferred() {
 }
 
 void PhysicsWorld::step(float dt) {
+    simulate(dt);
+    moveNodesToBodies();
+    moveNodesApart();
+}
+
+void PhysicsWorld::simulate(float dt) {
     if (speed_ == 0.f || !(dt > 0.f))
         return;
     dropOrphanedListeners();
     cpSpaceStep(space_, static_cast<double>(dt) * speed_);
     runDeferred();
-    const std::vector<PhysicsBody*> bodies = bodies_;
-    for (PhysicsBody* body : bodies) {
+    nodesBehind_ = true;
+    apartBehind_ = true;
+}
+
+void PhysicsWorld::moveNodesToBodies() {
+    if (!nodesBehind_)
+        return;
+    nodesBehind_ = false;
+    // A copy: moving a node may add or remove bodies.
+    moving_.assign(bodies_.begin(), bodies_.end());
+    for (PhysicsBody* body : moving_) {
         Node* node = body->getNode();
         if (!node || !body->isDynamic() || body->getWorld() != this)
+            continue;
+        if (!apart_.empty() && std::find(apart_.begin(), apart_.end(), node) != apart_.end())
+            continue;
+        node->setPositionAndRotationFromPhysics(body->getPosition(), body->getRotation());
+    }
+}
+
+void PhysicsWorld::moveNodesApart() {
+    if (!apartBehind_)
+        return;
+    apartBehind_ = false;
+    for (Node* node : apart_) {
+        PhysicsBody* body = node->getPhysicsBody();
+        if (!body || !body->isDynamic() || body->getWorld() != this)
             continue;
         node->setPositionAndRotationFromPhysics(body->getPosition(), body->getRotation());
     }

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct cpSpace;
@@ -42,6 +43,13 @@ class PhysicsWorld {
 
     // Advances the simulation by dt * speed seconds, then moves every attached node to its body.
     virtual void step(float dt);
+    // The halves of step(), for a world whose bodies step on another thread: simulate() touches
+    // no node's position; moveNodesToBodies() moves the nodes after the last simulate(), all but
+    // those kept apart, which moveNodesApart() moves (the ones another thread draws meanwhile).
+    virtual void simulate(float dt);
+    virtual void moveNodesToBodies();
+    virtual void moveNodesApart();
+    void keepNodesApart(std::vector<Node*> nodes) { apart_ = std::move(nodes); }
 
     void setGravity(const Vec2& gravity);
     Vec2 getGravity() const;
@@ -124,6 +132,10 @@ class PhysicsWorld {
     std::vector<ContactEntry> listeners_;
     std::vector<std::function<void()>> deferred_;
     bool stepping_ = false;
+    bool nodesBehind_ = false;
+    bool apartBehind_ = false;
+    std::vector<Node*> apart_;
+    std::vector<PhysicsBody*> moving_;  // kept between steps: a step allocates nothing
 };
 
 } // namespace engine

@@ -1,8 +1,10 @@
 #include "game/level/Ghost.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
@@ -45,6 +47,9 @@ std::unique_ptr<Ghost> Ghost::build(const BestRun& run, Scene* beside) {
     std::unique_ptr<Ghost> ghost(new Ghost());
     ghost->settings_ = UserDefault::scratch();
     ghost->settings_->setBoolForKey(StoredSettings::kIsSoundEnable, false);
+    // Its steps and actions run apart from the player's, so that its world can step while the
+    // player's frame runs.
+    Director::UseTimeline onItsOwn(ghost->timeline_);
     {
         // Everything the course, truck and hazards read from the store they read now.
         UserDefault::ScopedInstance apart(*ghost->settings_);
@@ -66,22 +71,27 @@ std::unique_ptr<Ghost> Ghost::build(const BestRun& run, Scene* beside) {
     for (Node* node : shownOnly) node->removeFromParent();
     // Its bodies enter its own world, as a scene the director shows would.
     ghost->scene_->onEnter();
-    beside->addCompanion(ghost->scene_.get());
+    beside->addCompanion(ghost->scene_.get(), ghost->timeline_);
     ghost->beside_ = beside;
 
-    for (Node* part : ghost->level_->getCourse()->truckParts()) {
+    const std::vector<Node*> truck = ghost->level_->getCourse()->truckParts();
+    for (Node* part : truck) {
         part->setOpacity(kOpacity);
         part->setColor(Color3B(190, 225, 255));
     }
+    // Drawn while its world steps ahead on the worker: they move on this thread, between steps.
+    if (PhysicsWorld* world = ghost->scene_->getPhysicsWorld()) world->keepNodesApart(truck);
     ghost->view_ = GhostView::create(ghost->level_);
     return ghost;
 }
 
 Ghost::~Ghost() {
     if (beside_) beside_->removeCompanion(scene_.get());
+    Director::UseTimeline onItsOwn(timeline_);
     if (scene_) {
         if (scene_->isRunning()) scene_->onExit();
         scene_->cleanup();
     }
     if (view_) view_->removeFromParent();
+    scene_ = nullptr;
 }

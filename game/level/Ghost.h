@@ -5,6 +5,7 @@
 // none of its bodies, so it can touch nothing there, and its cargo counts for nothing; only its
 // truck is drawn, translucent, in the player's course.
 
+#include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "game/level/BestRunFile.h"
 
@@ -41,6 +42,8 @@ class Ghost {
 
     // Declared first: the ghost's objects keep pointers to it until they go.
     std::unique_ptr<engine::UserDefault> settings_;
+    // Its nodes' steps and actions.
+    engine::Director::Timeline timeline_;
     engine::Scene* beside_ = nullptr;
     engine::RefPtr<engine::Scene> scene_;
     LevelScene* level_ = nullptr;

@@ -216,6 +216,8 @@ void LevelScene::update(float) {
         course->accelerate(controls->isAccelerating());
         course->reverse(controls->isReversing());
     }
+    // The ghost's dials and distance are never shown.
+    if (isGhost_) return;
     switchBoard->updateSwitchBoard(course->ReturnAcceleration(), course->ReturnSpeed());
 
     const int d = course->remainingDistance();

@@ -84,6 +84,7 @@ TEST_P(GhostOnLevel, TheGhostDrivesToTheStoredResultAndTouchesNothingOfThePlayer
         std::size_t bodies = 0;
         std::size_t plays = 0;
         int fallen = 0;
+        std::uint64_t frames = 0;
     };
     auto stand = [&](bool ghostShown, std::uint64_t frames, LevelScene** ghostOut) {
         Director::getInstance().reset();
@@ -98,7 +99,7 @@ TEST_P(GhostOnLevel, TheGhostDrivesToTheStoredResultAndTouchesNothingOfThePlayer
         });
         Idle idle{player->getCourse()->truckChassis()->getPosition(),
                   Director::getInstance().getRunningScene()->getPhysicsWorld()->getBodies().size(), 0,
-                  player->fallenLoads};
+                  player->fallenLoads, frame() - first};
         for (std::size_t i = eventsBefore; i < audio().events().size(); ++i)
             if (audio().events()[i].kind == RecordingAudioBackend::Kind::Play) ++idle.plays;
         return idle;
@@ -111,11 +112,12 @@ TEST_P(GhostOnLevel, TheGhostDrivesToTheStoredResultAndTouchesNothingOfThePlayer
     EXPECT_EQ(ghost->fallenLoads, stored.fallen);
     EXPECT_TRUE(ghost->playbackMismatch().empty()) << ghost->playbackMismatch();
     EXPECT_EQ(BestRuns::stored(settings(), number).seconds, 999) << "the ghost's win is not the player's";
-    const std::uint64_t frames = static_cast<std::uint64_t>(ghost->elapsedSeconds) * 60;
+    // Its world steps a frame ahead of the player's, so it is done a frame before its clock says.
+    EXPECT_EQ(withGhost.frames + 1, static_cast<std::uint64_t>(ghost->elapsedSeconds) * 60);
 
     // The same wait without a ghost: the player's truck, world, loads and sounds are the same.
     LevelScene* none = nullptr;
-    const Idle without = stand(false, frames, &none);
+    const Idle without = stand(false, withGhost.frames, &none);
     EXPECT_EQ(none, nullptr) << "switched off, no ghost is built";
     EXPECT_EQ(withGhost.chassis, without.chassis);
     EXPECT_EQ(withGhost.bodies, without.bodies);
