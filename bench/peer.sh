@@ -132,16 +132,19 @@ measure() {
     read -r peak wall <"$data/time"
     echo "$peak $anon $wall"
 }
-# "fps peakKiB anonKiB outsideSeconds" of one run each.
+# "fps peakKiB anonKiB outsideSeconds" of one run each; fps "-" when the run measured nothing.
 peer_run() {  # size
-    local m fps secs
+    local m fps secs n
     m=$(measure "$data/peer.out" env HOME="$peerhome" xmoto --nowww --nosound -win -res "$1" \
         --replay peer --timedemo --benchmark)
     # " * 523 frames rendered in 8.26 seconds", " * Average framerate: 63.33 fps"
     fps=$(tr '\r' '\n' <"$data/peer.out" | grep -oE 'framerate: *[0-9.]+' | tail -1 | grep -oE '[0-9.]+$' || true)
     secs=$(tr '\r' '\n' <"$data/peer.out" | grep -oE 'rendered in [0-9.]+' | tail -1 | grep -oE '[0-9.]+$' || true)
+    n=$(tr '\r' '\n' <"$data/peer.out" | grep -oE '[0-9]+ frames rendered' | tail -1 | grep -oE '^[0-9]+' || true)
+    # Now and then a run ends after a handful of frames, with an absurd average: not a measurement.
+    [ "${n:-0}" -ge 100 ] || fps=
     set -- $m
-    echo "$fps $1 $2 $(awk -v w="$3" -v s="${secs:-0}" 'BEGIN {printf "%.3f", w - s}')"
+    echo "${fps:--} $1 $2 $(awk -v w="$3" -v s="${secs:-0}" 'BEGIN {printf "%.3f", w - s}')"
 }
 game_run() {  # size level renderer
     local m fps n driver=()
@@ -152,7 +155,7 @@ game_run() {  # size level renderer
     fps=$(grep -oE '[0-9.]+ frames per second' "$data/game.out" | cut -d' ' -f1 || true)
     n=$(grep -oE 'benchmark: [0-9]+ frames' "$data/game.out" | grep -oE '[0-9]+' || true)
     set -- $m
-    echo "$fps $1 $2 $(awk -v w="$3" -v n="${n:-0}" -v f="${fps:-1}" 'BEGIN {printf "%.3f", w - n / f}')"
+    echo "${fps:--} $1 $2 $(awk -v w="$3" -v n="${n:-0}" -v f="${fps:-1}" 'BEGIN {printf "%.3f", w - n / f}')"
 }
 median() { sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "nan"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
@@ -160,7 +163,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 echo "cores $cores for both games and the X server ($display), $runs alternating pairs each;"
 echo "peer: X-Moto's --timedemo --benchmark of a $(du -k "$replays/peer.rpl" | cut -f1) KiB replay; haulix: --benchmark, $frames frames of each level's winning script"
 printf '%-10s %-9s %-6s %8s %8s %6s\n' size renderer level haulix peer ratio
-gpeak=() ppeak=() ganon=() panon=() gout=() pout=()
+ppeak=() panon=() gout=() pout=()
+declare -A gpeak=() ganon=()  # by renderer: Haulix's largest figures
 for size in $sizes; do
     for renderer in $renderers; do
         for level in $levels; do
@@ -168,10 +172,15 @@ for size in $sizes; do
             for _ in $(seq "$runs"); do
                 read -r p pk pa po < <(peer_run "$size")
                 read -r g gk ga go < <(game_run "$size" "$level" "$renderer")
-                [ -n "$p" ] && [ -n "$g" ] || { echo "peer.sh: a run gave no frame rate" >&2; continue; }
+                [ "$p" != - ] && [ "$g" != - ] || {
+                    echo "peer.sh: a run gave no frame rate ($size $renderer level $level)" >&2
+                    continue
+                }
                 ratios+=("$(ratio "$g" "$p")") gfps+=("$g") pfps+=("$p")
                 ppeak+=("$pk") panon+=("$pa") pout+=("$po")
-                gpeak+=("$gk") ganon+=("$ga") gout+=("$go")
+                [ "$gk" -gt "${gpeak[$renderer]:-0}" ] && gpeak[$renderer]=$gk
+                [ "$ga" -gt "${ganon[$renderer]:-0}" ] && ganon[$renderer]=$ga
+                gout+=("$go")
             done
             printf '%-10s %-9s %-6s %8s %8s %6s   pairs: %s\n' "$size" "$renderer" "$level" \
                 "$(printf '%s\n' "${gfps[@]}" | median)" "$(printf '%s\n' "${pfps[@]}" | median)" \
@@ -181,10 +190,16 @@ for size in $sizes; do
 done
 med() { printf '%s\n' "$@" | median; }
 max() { printf '%s\n' "$@" | sort -g | tail -1; }
-g=$(max "${gpeak[@]}") p=$(max "${ppeak[@]}")
-echo "peak resident memory, largest of all runs: haulix $((g / 1024)) MiB, peer $((p / 1024)) MiB, ratio $(ratio "$g" "$p")"
-g=$(max "${ganon[@]}") p=$(max "${panon[@]}")
-echo "anonymous resident memory, largest seen: haulix $((g / 1024)) MiB, peer $((p / 1024)) MiB, ratio $(ratio "$g" "$p")"
+p=$(max "${ppeak[@]}")
+for renderer in $renderers; do
+    g=${gpeak[$renderer]:-0}
+    echo "peak resident memory, largest of all runs: haulix ($renderer) $((g / 1024)) MiB, peer $((p / 1024)) MiB, ratio $(ratio "$g" "$p")"
+done
+p=$(max "${panon[@]}")
+for renderer in $renderers; do
+    g=${ganon[$renderer]:-0}
+    echo "anonymous resident memory, largest seen: haulix ($renderer) $((g / 1024)) MiB, peer $((p / 1024)) MiB, ratio $(ratio "$g" "$p")"
+done
 g=$(med "${gout[@]}") p=$(med "${pout[@]}")
 echo "outside drawn frames (start-up + shut-down), median: haulix $g s, peer $p s, ratio $(ratio "$g" "$p")"
 
