@@ -173,7 +173,7 @@ for size in $sizes; do
                 read -r p pk pa po < <(peer_run "$size")
                 read -r g gk ga go < <(game_run "$size" "$level" "$renderer")
                 [ "$p" != - ] && [ "$g" != - ] || {
-                    echo "peer.sh: a run gave no frame rate ($size $renderer level $level)" >&2
+                    echo "peer.sh: a $([ "$p" = - ] && echo peer || echo haulix) run gave no frame rate ($size $renderer level $level)" >&2
                     continue
                 }
                 ratios+=("$(ratio "$g" "$p")") gfps+=("$g") pfps+=("$p")
