@@ -1,104 +1,207 @@
 #!/usr/bin/env bash
 # Side by side with a peer game's replay benchmark: X-Moto (Debian's `xmoto`) and Haulix's
-# --benchmark run alternately in a real window on one virtual X server, pinned to the same two
-# cores, and each pair's ratio is printed with the medians.
+# --benchmark run alternately in a real window on one virtual X server, everything pinned to the
+# same two cores, and each pair's ratio is printed with the medians.
 #
-# Usage: bench/peer.sh --replay FILE [--build DIR] [--runs N] [--sizes "1280x720 1920x1080"]
-#                      [--levels "1 8 10"] [--renderers "opengl software"] [--cores 0,1]
-#   --replay FILE  an X-Moto replay (.rpl) to play with --timedemo; record one by playing
-#                  any level, X-Moto keeps them in ~/.local/share/xmoto/Replays
+# Usage: bench/peer.sh [--replay FILE] [--build DIR] [--runs N] [--frames N]
+#                      [--sizes "1280x720 1920x1080"] [--levels "1 8 10"]
+#                      [--renderers "opengl software"] [--cores 0,1] [--no-cycle]
+#   --replay FILE  an X-Moto replay (.rpl) to play with --timedemo; without one the script
+#                  records its own: it rides one of X-Moto's bundled levels full throttle in a
+#                  window until the rider falls, saves that replay from the menu and keeps a
+#                  copy as DIR/peer.rpl
+#   --frames N     Haulix's logic frames per run, each drawn (900)
+#   --no-cycle     skip Haulix's 50 level starts (bench_level_frames' cycleLevels)
 #
 # Installs the xmoto package when it is missing (apt-get, as root or through sudo); nothing in
-# the game's own setup needs it. Needs Xvfb.
+# the game's own setup needs it. Needs Xvfb and, to record a replay, xdotool. X-Moto gets a
+# scratch home, so its settings and replays of the user's are neither read nor changed.
 #
-# Printed per size, level and renderer: the median frame rates, the median of the pairs' ratios
-# and the ratios themselves; then both peak resident memories and Haulix's start-up to its first
-# level frame. X-Moto draws with OpenGL either way; "software" puts Haulix on SDL's software
-# renderer.
+# Printed per size, renderer and level: the median frame rates, the median of the pairs' ratios
+# and the ratios themselves. Then, over all those runs: the peak resident memories, the largest
+# anonymous resident memory seen (sampled every 50 ms) and the time outside drawn frames, which
+# is start-up to the first frame plus shut-down, taken as wall time less the drawn frames' time.
+# X-Moto draws with OpenGL either way; "software" puts Haulix on SDL's software renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build
 replay=
 runs=5
+frames=900
 sizes="1280x720 1920x1080"
 levels="1 8 10"
 renderers="opengl software"
 cores=0,1
+cycle=1
 while [ $# -gt 0 ]; do
     case $1 in
     --build) build=$2; shift 2 ;;
     --replay) replay=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --frames) frames=$2; shift 2 ;;
     --sizes) sizes=$2; shift 2 ;;
     --levels) levels=$2; shift 2 ;;
     --renderers) renderers=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    --no-cycle) cycle=0; shift ;;
+    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
     *) echo "peer.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
 game=$build/app/haulix
 [ -x "$game" ] || { echo "peer.sh: no $game; build first" >&2; exit 1; }
-[ -n "$replay" ] && [ -f "$replay" ] || { echo "peer.sh: --replay FILE (an X-Moto replay) is needed" >&2; exit 2; }
+[ -z "$replay" ] || [ -f "$replay" ] || { echo "peer.sh: no replay $replay" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "peer.sh: Xvfb is needed" >&2; exit 1; }
+# Debian puts games outside the usual PATH.
+PATH=$PATH:/usr/games
 if ! command -v xmoto >/dev/null; then
     echo "peer.sh: installing xmoto" >&2
-    if [ "$(id -u)" -eq 0 ]; then apt-get install -y xmoto >&2; else sudo apt-get install -y xmoto >&2; fi
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y xmoto >&2
 fi
+[ -n "$replay" ] || command -v xdotool >/dev/null || { echo "peer.sh: xdotool is needed to record a replay" >&2; exit 1; }
 
 data=$(mktemp -d)
+peerhome=$data/peer-home
+replays=$peerhome/.local/share/xmoto/Replays
+mkdir -p "$replays"
 display=:$((100 + RANDOM % 400))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+pin=(taskset -c "$cores")
+# The X server composes both games' windows, so it shares their cores.
+"${pin[@]}" Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 sleep 1
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 export DISPLAY=$display LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
-pin=(taskset -c "$cores")
 
-# "fps peakKiB" of one run each.
-peer_run() {  # size renderer
-    local w=${1%x*} h=${1#*x} out
-    out=$("${pin[@]}" /usr/bin/time -f "peak %M" xmoto --nowww --nosound -win -res "${w}x${h}" --replay "$replay" \
-        --timedemo --benchmark 2>&1 || true)
-    # X-Moto prints its average frame rate at the end of a benchmark run.
-    echo "$(grep -oiE '[0-9]+([.][0-9]+)? *(fps|frames per second)' <<<"$out" | tail -1 | grep -oE '^[0-9.]+') \
-$(grep -oE 'peak [0-9]+' <<<"$out" | tail -1 | cut -d' ' -f2)"
+# Rides a bundled level with the throttle held until the rider falls (about 8 s), then saves the
+# replay from the menu that follows: third entry, under the name "peer".
+record_replay() {
+    local pid w
+    env HOME="$peerhome" xmoto --nowww --nosound -win -res 800x600 --level _iL01_ >"$data/record.log" 2>&1 &
+    pid=$!
+    # The first start builds X-Moto's level database before the window opens.
+    for _ in $(seq 120); do
+        w=$(xdotool search --class xmoto 2>/dev/null | head -1 || true)
+        [ -n "$w" ] && break
+        sleep 0.5
+    done
+    [ -n "$w" ] || { echo "peer.sh: X-Moto opened no window" >&2; kill $pid; return 1; }
+    sleep 3
+    xdotool windowfocus "$w" 2>/dev/null || true
+    xdotool keydown Up; sleep 14; xdotool keyup Up
+    xdotool key Down; sleep 0.3; xdotool key Down; sleep 0.3; xdotool key Return; sleep 1
+    for _ in $(seq 30); do xdotool key BackSpace; done
+    xdotool type --delay 50 peer; xdotool key Return
+    for _ in $(seq 20); do [ -s "$replays/peer.rpl" ] && break; sleep 0.5; done
+    kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
+    [ -s "$replays/peer.rpl" ] || { echo "peer.sh: recording a replay failed (the rider did not fall?)" >&2; return 1; }
+}
+if [ -n "$replay" ]; then
+    cp "$replay" "$replays/peer.rpl"
+    # Builds X-Moto's level database, which its first start does.
+    HOME=$peerhome xmoto --nowww --nosound -win --listlevels >/dev/null 2>&1 || true
+else
+    echo "peer.sh: recording an X-Moto replay" >&2
+    record_replay
+    # Kept so later runs can repeat this one with --replay.
+    cp "$replays/peer.rpl" "$build/peer.rpl"
+    echo "peer.sh: recorded $build/peer.rpl" >&2
+fi
+
+# Runs one pinned command; prints "peakKiB anonKiB wallSeconds" after its own output, which
+# goes to the file $1. The largest anonymous resident size is sampled every 50 ms.
+measure() {
+    local out=$1 tpid pid anon=0 a
+    shift
+    "${pin[@]}" /usr/bin/time -o "$data/time" -f '%M %e' "$@" >"$out" 2>&1 &
+    tpid=$!
+    pid=
+    while kill -0 $tpid 2>/dev/null; do
+        [ -n "$pid" ] || pid=$(pgrep -P $tpid | head -1 || true)
+        if [ -n "$pid" ]; then
+            a=$(awk '/^RssAnon/ {print $2}' /proc/$pid/status 2>/dev/null || true)
+            [ -n "$a" ] && [ "$a" -gt "$anon" ] && anon=$a
+        fi
+        sleep 0.05
+    done
+    wait $tpid || true
+    read -r peak wall <"$data/time"
+    echo "$peak $anon $wall"
+}
+# "fps peakKiB anonKiB outsideSeconds" of one run each; fps "-" when the run measured nothing.
+peer_run() {  # size
+    local m fps secs n
+    m=$(measure "$data/peer.out" env HOME="$peerhome" xmoto --nowww --nosound -win -res "$1" \
+        --replay peer --timedemo --benchmark)
+    # " * 523 frames rendered in 8.26 seconds", " * Average framerate: 63.33 fps"
+    fps=$(tr '\r' '\n' <"$data/peer.out" | grep -oE 'framerate: *[0-9.]+' | tail -1 | grep -oE '[0-9.]+$' || true)
+    secs=$(tr '\r' '\n' <"$data/peer.out" | grep -oE 'rendered in [0-9.]+' | tail -1 | grep -oE '[0-9.]+$' || true)
+    n=$(tr '\r' '\n' <"$data/peer.out" | grep -oE '[0-9]+ frames rendered' | tail -1 | grep -oE '^[0-9]+' || true)
+    # Now and then a run ends after a handful of frames, with an absurd average: not a measurement.
+    [ "${n:-0}" -ge 100 ] || fps=
+    set -- $m
+    echo "${fps:--} $1 $2 $(awk -v w="$3" -v s="${secs:-0}" 'BEGIN {printf "%.3f", w - s}')"
 }
 game_run() {  # size level renderer
-    local out driver=()
+    local m fps n driver=()
     [ "$3" = software ] && driver=(SDL_RENDER_DRIVER=software)
-    out=$(env "${driver[@]}" "${pin[@]}" /usr/bin/time -f "peak %M" "$game" --window "$1" --level "$2" \
-        --drive "tests/replays/level$2.txt" --frames 1200 --benchmark --data-dir "$data" 2>&1 || true)
-    echo "$(grep -oE '[0-9.]+ frames per second' <<<"$out" | cut -d' ' -f1) \
-$(grep -oE 'peak [0-9]+' <<<"$out" | tail -1 | cut -d' ' -f2)"
+    m=$(measure "$data/game.out" env "${driver[@]}" "$game" --window "$1" --level "$2" \
+        --drive "tests/replays/level$2.txt" --frames "$frames" --benchmark --data-dir "$data")
+    # "benchmark: 1199 frames, 55.9 frames per second, median ..."
+    fps=$(grep -oE '[0-9.]+ frames per second' "$data/game.out" | cut -d' ' -f1 || true)
+    n=$(grep -oE 'benchmark: [0-9]+ frames' "$data/game.out" | grep -oE '[0-9]+' || true)
+    set -- $m
+    echo "${fps:--} $1 $2 $(awk -v w="$3" -v n="${n:-0}" -v f="${fps:-1}" 'BEGIN {printf "%.3f", w - n / f}')"
 }
 median() { sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "nan"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
-echo "same cores ($cores), one X server ($display), $runs alternating pairs each"
-printf '%-10s %-6s %-9s %8s %8s %7s\n' size level renderer haulix peer ratio
-peer_peaks=() game_peaks=()
+echo "cores $cores for both games and the X server ($display), $runs alternating pairs each;"
+echo "peer: X-Moto's --timedemo --benchmark of a $(du -k "$replays/peer.rpl" | cut -f1) KiB replay; haulix: --benchmark, $frames frames of each level's winning script"
+printf '%-10s %-9s %-6s %8s %8s %6s\n' size renderer level haulix peer ratio
+ppeak=() panon=() gout=() pout=()
+declare -A gpeak=() ganon=()  # by renderer: Haulix's largest figures
 for size in $sizes; do
     for renderer in $renderers; do
         for level in $levels; do
             ratios=() gfps=() pfps=()
             for _ in $(seq "$runs"); do
-                read -r p ppeak < <(peer_run "$size" "$renderer")
-                read -r g gpeak < <(game_run "$size" "$level" "$renderer")
-                [ -n "$p" ] && [ -n "$g" ] || { echo "peer.sh: a run gave no frame rate" >&2; continue; }
-                ratios+=("$(awk -v a="$g" -v b="$p" 'BEGIN {printf "%.3f", a / b}')")
-                gfps+=("$g") pfps+=("$p")
-                peer_peaks+=("$ppeak") game_peaks+=("$gpeak")
+                read -r p pk pa po < <(peer_run "$size")
+                read -r g gk ga go < <(game_run "$size" "$level" "$renderer")
+                [ "$p" != - ] && [ "$g" != - ] || {
+                    echo "peer.sh: a $([ "$p" = - ] && echo peer || echo haulix) run gave no frame rate ($size $renderer level $level)" >&2
+                    continue
+                }
+                ratios+=("$(ratio "$g" "$p")") gfps+=("$g") pfps+=("$p")
+                ppeak+=("$pk") panon+=("$pa") pout+=("$po")
+                [ "$gk" -gt "${gpeak[$renderer]:-0}" ] && gpeak[$renderer]=$gk
+                [ "$ga" -gt "${ganon[$renderer]:-0}" ] && ganon[$renderer]=$ga
+                gout+=("$go")
             done
-            printf '%-10s %-6s %-9s %8s %8s %7s   pairs: %s\n' "$size" "$level" "$renderer" \
+            printf '%-10s %-9s %-6s %8s %8s %6s   pairs: %s\n' "$size" "$renderer" "$level" \
                 "$(printf '%s\n' "${gfps[@]}" | median)" "$(printf '%s\n' "${pfps[@]}" | median)" \
                 "$(printf '%s\n' "${ratios[@]}" | median)" "${ratios[*]}"
         done
     done
 done
-gp=$(printf '%s\n' "${game_peaks[@]}" | median)
-pp=$(printf '%s\n' "${peer_peaks[@]}" | median)
-awk -v g="$gp" -v p="$pp" 'BEGIN {printf "peak resident memory: haulix %.1f MiB, peer %.1f MiB, ratio %.2f\n", g / 1024, p / 1024, g / p}'
+med() { printf '%s\n' "$@" | median; }
+max() { printf '%s\n' "$@" | sort -g | tail -1; }
+p=$(max "${ppeak[@]}")
+for renderer in $renderers; do
+    g=${gpeak[$renderer]:-0}
+    echo "peak resident memory, largest of all runs: haulix ($renderer) $((g / 1024)) MiB, peer $((p / 1024)) MiB, ratio $(ratio "$g" "$p")"
+done
+p=$(max "${panon[@]}")
+for renderer in $renderers; do
+    g=${ganon[$renderer]:-0}
+    echo "anonymous resident memory, largest seen: haulix ($renderer) $((g / 1024)) MiB, peer $((p / 1024)) MiB, ratio $(ratio "$g" "$p")"
+done
+g=$(med "${gout[@]}") p=$(med "${pout[@]}")
+echo "outside drawn frames (start-up + shut-down), median: haulix $g s, peer $p s, ratio $(ratio "$g" "$p")"
 
 starts=()
 for _ in $(seq "$runs"); do
@@ -106,4 +209,12 @@ for _ in $(seq "$runs"); do
     "${pin[@]}" "$game" --window 1280x720 --level 8 --frames 1 --data-dir "$data" >/dev/null 2>&1 || true
     starts+=("$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN {printf "%.3f", b - a}')")
 done
-echo "haulix start-up to its first level frame and out: median $(printf '%s\n' "${starts[@]}" | median) s"
+echo "haulix start-up to its first level frame and out, level 8: median $(med "${starts[@]}") s"
+
+cycler=$build/bench/bench_level_frames
+if [ "$cycle" = 1 ] && [ -x "$cycler" ]; then
+    # Its own window on this X server, same cores.
+    echo "haulix, 50 level starts as \"Next\" makes them (bench_level_frames, cycleLevels):"
+    SDL_VIDEODRIVER=x11 "${pin[@]}" "$cycler" --benchmark_filter=cycleLevels 2>/dev/null |
+        grep -E '^cycleLevels' | tr -s ' ' | sed 's/^/  /'
+fi

@@ -147,6 +147,10 @@ bool Director::createWindowView(const std::string& title, const std::string& ico
         log::error(std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;
     }
+    // SDL's software renderer would hand each finished frame to an OpenGL texture and draw that
+    // again, which with Mesa's software GL costs a tenth of the frame; the X server's shared
+    // memory copy does the same for far less. SDL_FRAMEBUFFER_ACCELERATION still decides.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // No high-DPI backing store: mouse coordinates then stay in the same pixels as the drawing.
     const Uint32 flags = SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

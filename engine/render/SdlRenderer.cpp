@@ -44,6 +44,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
     // Software rendering fills upright rectangles far faster through its scaled copy than as
     // triangles.
     softwareCopy_ = target_ != nullptr || driverName() == "software";
+    // In a window SDL's software renderer scales and blends fastest in the window's own 32-bit
+    // layout; pictures kept in RGBA were converted at every smoothly scaled copy. (The headless
+    // target is RGBA itself.)
+    if (!target_ && driverName() == "software") textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
 }
 

@@ -49,6 +49,8 @@ public:
     // Off: everything drawn blended and smoothly sampled, nothing skipped (the look the
     // shortcuts must keep, for comparing frames).
     void setShortcuts(bool on) { shortcuts_ = on; }
+    // The pixel format textures are best uploaded in, 0 for the pictures' own.
+    std::uint32_t textureFormat() const { return textureFormat_; }
     // The SDL driver's name ("opengl", "software", ...).
     std::string driverName() const;
 
@@ -129,6 +131,7 @@ private:
     // Per 32-pixel tile of the output: the last draw that covers all of it with opaque pixels.
     std::vector<int> cover_;
     bool softwareCopy_ = false;
+    std::uint32_t textureFormat_ = 0;
     int outputW_ = 0;
     int outputH_ = 0;
     FrameStats stats_;

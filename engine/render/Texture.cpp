@@ -201,7 +201,12 @@ SDL_Texture* Texture::sdlTexture() const {
     sdlBlendMode = -1;
     if (!ensurePixels())
         return nullptr;
-    texture_ = SDL_CreateTextureFromSurface(r->sdl(), surface_);
+    SDL_Surface* upload = surface_;
+    if (const Uint32 format = r->textureFormat(); format != 0 && format != surface_->format->format)
+        upload = SDL_ConvertSurfaceFormat(surface_, format, 0);
+    texture_ = SDL_CreateTextureFromSurface(r->sdl(), upload ? upload : surface_);
+    if (upload && upload != surface_)
+        SDL_FreeSurface(upload);
     if (!texture_) {
         log::error("Cannot upload texture " + name_ + ": " + SDL_GetError());
         return nullptr;

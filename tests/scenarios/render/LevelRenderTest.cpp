@@ -1,11 +1,14 @@
 // Every level's first frames drawn with the renderer's shortcuts (culling, unblended opaque
 // pictures and cells, nothing drawn under later opaque pictures, nearest sampling at 1:1) look like the same frames drawn plainly, in the
-// software view and in a real window's renderer; a view made again draws them again, not black.
+// software view and in a real window's renderers (OpenGL and SDL's software one); a view made
+// again draws them again, not black.
 #include "support/GameFixture.h"
 
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
 #include "game/level/Levels.h"
+
+#include <SDL.h>
 
 #include <cmath>
 #include <cstdint>
@@ -80,6 +83,20 @@ TEST_P(LevelRenderTest, ShortcutsKeepTheLookAndANewViewDrawsItAgain) {
         EXPECT_LT(windowQuick.stats.pixels, 0.9 * windowPlain.stats.pixels) << "a tenth less filled at least";
     }
 #endif
+
+    // SDL's software renderer in a window keeps its pictures in the window's pixel layout: the
+    // same look, channels in place.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const bool softwareWindow = d.createWindowView("render test") && d.getFrameSize() == Size(1280, 720);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (softwareWindow) {
+        ASSERT_EQ(d.rendererName(), "software");
+        const Shot windowPlain = draw(false);
+        const Shot windowQuick = draw(true);
+        EXPECT_LT(meanDifference(windowPlain, windowQuick), 1.0) << "software window";
+        EXPECT_LT(blackShare(windowQuick), 0.002) << "software window";
+        EXPECT_LT(meanDifference(quick, windowQuick), 6.0) << "smooth and nearest sampling differ at the edges only";
+    }
 
     // Every picture uploads again to a view made afresh, from files whose pixels were let go.
     ASSERT_TRUE(d.createHeadlessView(1280, 720));
