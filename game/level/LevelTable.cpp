@@ -34,7 +34,8 @@ CourseData level10Data();
 namespace {
 
 // Medals: gold about a tenth under the recorded script's time, silver 30 % over it, bronze twice
-// it. Recorded times: 31 36 40 50 41 70 40 36 22 41 s.
+// it. Recorded times: 31 37 42 48 41 52 48 37 22 41 s (level 6's from its fastest found run, 52 s;
+// its recorded script, the surer one, stands still for 30 s and takes 88 s).
 std::deque<LevelEntry> table() {
     return {
         {  // level 1
@@ -80,7 +81,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 10000,
                 .logContacts = true,
                 .logSwitchPress = false,
-                .medals = {.gold = 32, .silver = 47, .bronze = 72},
+                .medals = {.gold = 33, .silver = 48, .bronze = 74},
             },
             .course = course::level2Data(),
             .factory = truckAndCargo<KamasTruck, Stone>(),
@@ -104,7 +105,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 10000,
                 .logContacts = false,
                 .logSwitchPress = false,
-                .medals = {.gold = 36, .silver = 52, .bronze = 80},
+                .medals = {.gold = 38, .silver = 55, .bronze = 84},
             },
             .course = course::level3Data(),
             .factory = truckAndCargo<WagonTruck, Pumpkin>(),
@@ -128,7 +129,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 10000,
                 .logContacts = false,
                 .logSwitchPress = false,
-                .medals = {.gold = 45, .silver = 65, .bronze = 100},
+                .medals = {.gold = 43, .silver = 62, .bronze = 96},
             },
             .course = course::level4Data(),
             .factory = truckAndCargo<TailerTruck, Pumpkin>(),
@@ -176,7 +177,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 10000,
                 .logContacts = false,
                 .logSwitchPress = false,
-                .medals = {.gold = 63, .silver = 91, .bronze = 140},
+                .medals = {.gold = 47, .silver = 68, .bronze = 104},
             },
             .course = course::level6Data(),
             .factory = truckAndCargo<KamasTruck, TNT>(),
@@ -200,7 +201,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 10000,
                 .logContacts = false,
                 .logSwitchPress = true,
-                .medals = {.gold = 36, .silver = 52, .bronze = 80},
+                .medals = {.gold = 43, .silver = 62, .bronze = 96},
             },
             .course = course::level7Data(),
             .factory = truckAndCargo<WagonTruck, TNT>(),
@@ -224,7 +225,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 1000000,
                 .logContacts = false,
                 .logSwitchPress = false,
-                .medals = {.gold = 32, .silver = 47, .bronze = 72},
+                .medals = {.gold = 33, .silver = 48, .bronze = 74},
             },
             .course = course::level8Data(),
             .factory = truckAndCargo<TailerTruck, Orange>(),

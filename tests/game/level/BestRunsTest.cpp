@@ -54,13 +54,15 @@ class RecordsTest : public ::testing::Test {
 }  // namespace
 
 TEST(BestRunsMedals, TimesAndLoadsDecideTheMedal) {
-    // Level 3: 8 loads; gold 36 s, silver 52 s, bronze 80 s.
+    // Level 3 carries 8 loads; each medal's time is the slowest that earns it.
+    const auto t = BestRuns::medalTimes(3);
     struct Case {
         int seconds, loads;
         Medal medal;
     } cases[] = {
-        {36, 8, Medal::Gold},   {37, 8, Medal::Silver}, {30, 7, Medal::Silver}, {52, 8, Medal::Silver},
-        {53, 8, Medal::Bronze}, {80, 1, Medal::Bronze}, {81, 8, Medal::None},
+        {t.gold, 8, Medal::Gold},       {t.gold + 1, 8, Medal::Silver},   {t.gold - 6, 7, Medal::Silver},
+        {t.silver, 8, Medal::Silver},   {t.silver + 1, 8, Medal::Bronze}, {t.bronze, 1, Medal::Bronze},
+        {t.bronze + 1, 8, Medal::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BestRuns::medalFor(3, c.seconds, c.loads), c.medal) << c.seconds << " s, " << c.loads << " loads";
