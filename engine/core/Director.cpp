@@ -418,6 +418,7 @@ void Director::renderFrame() {
     const drawscratch::Frame frame(renderer_->drawsInSoftware());
     drawScene();
     renderer_->endFrame();
+    TextureCache::getInstance().uploadAhead();
 }
 
 bool Director::saveScreenshot(const std::string& pngPath) {
