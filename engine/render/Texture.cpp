@@ -8,6 +8,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -315,6 +320,12 @@ void TextureCache::preload(const std::vector<std::string>& assetNames) {
         auto job = std::make_unique<Decoding>();
         Decoding* d = job.get();
         d->texture = std::async(std::launch::async, [d, path] {
+#ifdef __linux__
+            // Decoding ahead must never take a core from the frames still being drawn; a
+            // picture asked for before it is ready is waited for anyway.
+            const sched_param idle{};
+            pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
             auto decoded = Texture::decodeFile(path, d->error);
             // SDL keeps a failed decode's error text per thread and frees it only on its own threads.
             SDL_TLSCleanup();
