@@ -40,7 +40,18 @@ std::vector<std::string> levelPictures(int level) {
     return names;
 }
 
-void preloadLevelPictures(int level) { engine::TextureCache::getInstance().preload(levelPictures(level)); }
+void preloadLevelPictures(int level) {
+    std::vector<std::string> names = levelPictures(level);
+    // The truck's, the loads' and the hazards' pictures too: the cache may have let them go
+    // for the big ones since they were last drawn.
+    const LevelEntry& entry = levelEntry(level);
+    AssetList files;
+    LevelScene::listFiles(entry.level, files);
+    entry.factory.listFiles(entry.course, files);
+    for (const std::string& name : files.files)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) names.push_back(name);
+    engine::TextureCache::getInstance().preload(names);
+}
 
 engine::Scene* createBareLevelScene(int level) {
     preloadLevelPictures(level);
