@@ -11,8 +11,8 @@ namespace {
 
 // Below this glibc serves blocks from its heap anyway; the Director's mmap threshold.
 constexpr std::size_t kLarge = 256 * 1024;
-// Two 1920 x 1080 frames' worth: a frame's scaled copies need one or two such blocks at a time.
-constexpr std::size_t kKeptLimit = 2 * 1920 * 1080 * 4 + (1 << 20);
+// One 1920 x 1080 frame and a little: most of a frame's scaled copies fit in the few blocks kept.
+constexpr std::size_t kKeptLimit = 1920 * 1080 * 4 + (1 << 20);
 constexpr int kSlots = 6;
 
 struct Kept {

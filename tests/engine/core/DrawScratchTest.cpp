@@ -60,8 +60,8 @@ TEST_F(DrawScratchTest, KeptBytesStayBoundedAndLargerBlocksWin) {
     std::vector<void*> blocks;
     for (int i = 0; i < 12; ++i) blocks.push_back(SDL_malloc(kFrameBytes + static_cast<std::size_t>(i) * 65536));
     for (void* b : blocks) SDL_free(b);
-    // Two 1920 x 1080 frames and a little: never all twelve.
-    EXPECT_LE(drawscratch::keptBytes(), std::size_t{2 * 1920 * 1080 * 4 + (1 << 20)});
+    // One 1920 x 1080 frame and a little: never all twelve.
+    EXPECT_LE(drawscratch::keptBytes(), std::size_t{1920 * 1080 * 4 + (1 << 20)});
     EXPECT_GT(drawscratch::keptBytes(), 2 * kFrameBytes);
     // The largest came last and is kept: a request as large finds it.
     void* largest = SDL_malloc(kFrameBytes + 11 * 65536);
