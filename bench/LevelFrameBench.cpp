@@ -91,26 +91,42 @@ void cycleLevels(benchmark::State& state) {
         state.SkipWithError("no view");
         return;
     }
-    std::vector<double> millis;
+    std::vector<double> millis, buildMs, stepMs, drawMs;
+    double betweenMaxMs = 0;
     double rss = 0, peak = 0;
     for (auto _ : state) {
         d.reset();
         millis.clear();
+        buildMs.clear();
+        stepMs.clear();
+        drawMs.clear();
+        betweenMaxMs = 0;
         for (int i = 0; i < kStarts; ++i) {
-            const auto begin = std::chrono::steady_clock::now();
+            using Clock = std::chrono::steady_clock;
+            const auto since = [](Clock::time_point t) {
+                return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+            };
+            const auto begin = Clock::now();
             Scene* next = createLevelScene(i % levelCount() + 1);
             if (!next) {
                 state.SkipWithError("a level scene could not be built");
                 return;
             }
+            buildMs.push_back(since(begin));
             d.pushScene(next);
+            const auto stepBegin = Clock::now();
             d.stepFrame();
+            stepMs.push_back(since(stepBegin));
+            const auto drawBegin = Clock::now();
             d.renderFrame();
-            millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            drawMs.push_back(since(drawBegin));
+            millis.push_back(since(begin));
             if (ahead) preloadLevelPictures((i + 1) % levelCount() + 1);
             for (int frame = 0; frame < 60; ++frame) {
+                const auto frameBegin = Clock::now();
                 d.stepFrame();
                 d.renderFrame();
+                if (i + 1 >= levelCount()) betweenMaxMs = std::max(betweenMaxMs, since(frameBegin));
             }
         }
     }
@@ -123,6 +139,17 @@ void cycleLevels(benchmark::State& state) {
     state.counters["medianStartMs"] = sorted[sorted.size() / 2];
     state.counters["maxStartMs"] = sorted.back();
     state.counters["laterMedianMs"] = later[later.size() / 2];
+    state.counters["laterMaxMs"] = later.back();
+    // The longest of the frames between starts, once every level has been met.
+    state.counters["betweenMaxMs"] = betweenMaxMs;
+    // Where a start's time goes: building the scene, its first logic frame, its first drawing.
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["buildMs"] = median(buildMs);
+    state.counters["stepMs"] = median(stepMs);
+    state.counters["drawMs"] = median(drawMs);
     state.counters["rssMiB"] = rss;
     state.counters["peakRssMiB"] = peak;
     state.counters["cachedMiB"] = static_cast<double>(TextureCache::getInstance().unusedBytes()) / (1 << 20);

@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include "engine/core/DrawScratch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SdlRenderer.h"
@@ -125,6 +126,7 @@ Director::Director() {
     // thread), holding on to tens of MiB that nothing uses; fixed, they go back at once.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    drawscratch::install();
 }
 
 // --- views -------------------------------------------------------------------------------------
@@ -211,6 +213,7 @@ bool Director::createHeadlessView(int frameWidth, int frameHeight) {
 
 void Director::destroyView() {
     renderer_.reset();
+    drawscratch::release();
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -412,8 +415,10 @@ void Director::drawScene() {
 
 void Director::renderFrame() {
     if (!renderer_ || !animating_) return;
+    const drawscratch::Frame frame(renderer_->drawsInSoftware());
     drawScene();
     renderer_->endFrame();
+    TextureCache::getInstance().uploadAhead();
 }
 
 bool Director::saveScreenshot(const std::string& pngPath) {

@@ -46,6 +46,8 @@ public:
     // False: every picture sampled nearest (exact headless frames).
     void setLinearFiltering(bool linear) { linear_ = linear; }
     bool isLinearFiltering() const { return linear_; }
+    // SDL's software renderer draws (headless, or a window without OpenGL).
+    bool drawsInSoftware() const { return softwareCopy_; }
     // Off: everything drawn blended and smoothly sampled, nothing skipped (the look the
     // shortcuts must keep, for comparing frames).
     void setShortcuts(bool on) { shortcuts_ = on; }

@@ -8,6 +8,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -218,6 +223,11 @@ SDL_Texture* Texture::sdlTexture() const {
     return texture_;
 }
 
+bool Texture::isUploaded() const {
+    const SdlRenderer* r = SdlRenderer::current();
+    return r && texture_ && textureGeneration_ == r->generation();
+}
+
 // --- TextureCache ------------------------------------------------------------------------------
 
 namespace {
@@ -233,6 +243,7 @@ struct CacheState {
     std::map<std::string, Entry> textures;
     std::map<std::string, std::unique_ptr<Decoding>> decoding;
     std::set<std::string> missing;
+    std::set<std::string> ahead;  // preloaded, not yet handed to the renderer
     std::uint64_t uses = 0;
     std::size_t budget = TextureCache::kDefaultUnusedBudget;
 };
@@ -309,13 +320,40 @@ void TextureCache::preload(const std::vector<std::string>& assetNames) {
         auto job = std::make_unique<Decoding>();
         Decoding* d = job.get();
         d->texture = std::async(std::launch::async, [d, path] {
+#ifdef __linux__
+            // Decoding ahead must never take a core from the frames still being drawn; a
+            // picture asked for before it is ready is waited for anyway.
+            const sched_param idle{};
+            pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
             auto decoded = Texture::decodeFile(path, d->error);
             // SDL keeps a failed decode's error text per thread and frees it only on its own threads.
             SDL_TLSCleanup();
             return decoded;
         });
         s.decoding[name] = std::move(job);
+        s.ahead.insert(name);
     }
+}
+
+bool TextureCache::uploadAhead() {
+    CacheState& s = cacheState();
+    for (auto it = s.ahead.begin(); it != s.ahead.end();) {
+        if (auto pending = s.decoding.find(*it); pending != s.decoding.end()) {
+            if (pending->second->texture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                ++it;
+                continue;
+            }
+            if (Texture* t = finishDecoding(s, pending)) s.textures[*it] = Entry{t, ++s.uses};
+        }
+        auto found = s.textures.find(*it);
+        it = s.ahead.erase(it);
+        if (found != s.textures.end() && !found->second.texture->isUploaded()) {
+            found->second.texture->sdlTexture();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TextureCache::removeUnusedTextures() {
@@ -364,6 +402,7 @@ void TextureCache::removeAllTextures() {
     cacheState().decoding.clear();
     cacheState().textures.clear();
     cacheState().missing.clear();
+    cacheState().ahead.clear();
 }
 
 } // namespace engine

@@ -63,6 +63,8 @@ public:
 
     // The SDL texture for the current renderer, made on first use (render backend only).
     SDL_Texture* sdlTexture() const;
+    // Whether the current renderer has this picture already.
+    bool isUploaded() const;
     // Render backend bookkeeping: the scale and blend mode last set on the SDL texture.
     mutable int sdlScaleMode = -1;
     mutable int sdlBlendMode = -1;
@@ -106,6 +108,10 @@ public:
     // Starts decoding these pictures on worker threads, so that a screen built next (the next
     // level, while a result shows) finds them ready; addImage waits for one still being decoded.
     void preload(const std::vector<std::string>& assetNames);
+    // Hands one picture decoded ahead to the renderer, if one waits: the director calls it after
+    // each drawn frame, so that the next screen's first frame does not upload them all at once.
+    // Whether one was uploaded.
+    bool uploadAhead();
     void removeAllTextures();
     // Drops the textures nothing but the cache holds beyond the budget (the director does so once
     // a covered scene has gone, so that the pictures of levels left behind do not pile up).

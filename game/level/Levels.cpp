@@ -40,7 +40,23 @@ std::vector<std::string> levelPictures(int level) {
     return names;
 }
 
-void preloadLevelPictures(int level) { engine::TextureCache::getInstance().preload(levelPictures(level)); }
+namespace {
+// Every picture decoding a level ahead takes.
+std::vector<std::string> aheadPictures(int level) {
+    std::vector<std::string> names = levelPictures(level);
+    // The truck's, the loads' and the hazards' pictures too: the cache may have let them go
+    // for the big ones since they were last drawn.
+    const LevelEntry& entry = levelEntry(level);
+    AssetList files;
+    LevelScene::listFiles(entry.level, files);
+    entry.factory.listFiles(entry.course, files);
+    for (const std::string& name : files.files)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) names.push_back(name);
+    return names;
+}
+}  // namespace
+
+void preloadLevelPictures(int level) { engine::TextureCache::getInstance().preload(aheadPictures(level)); }
 
 engine::Scene* createBareLevelScene(int level) {
     preloadLevelPictures(level);
@@ -72,6 +88,6 @@ AssetList levelAssets(int level) {
     entry.factory.listFiles(entry.course, out);
     // A won level decodes the next one's pictures while its result shows.
     if (const int next = nextLevel(entry.level.level))
-        for (const std::string& picture : levelPictures(next)) out.file(picture);
+        for (const std::string& picture : aheadPictures(next)) out.file(picture);
     return out;
 }

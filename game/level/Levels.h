@@ -48,7 +48,8 @@ engine::Scene* createLevelScene(int level);
 engine::Scene* createBareLevelScene(int level);
 // The level's own big pictures (backdrop, hills, course pieces, roadside props and signs).
 std::vector<std::string> levelPictures(int level);
-// Starts decoding them ahead, e.g. while a result shows before "Next".
+// Starts decoding them and the level's other pictures ahead, e.g. while a result shows before
+// "Next".
 void preloadLevelPictures(int level);
 // The level a level scene's tag names (tag N + 7), or 0 for any other tag.
 int levelFromSceneTag(int tag);

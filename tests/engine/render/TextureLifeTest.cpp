@@ -245,4 +245,38 @@ TEST_F(TextureLifeTest, PicturesDecodedAheadAreTheOnesAskedForLater) {
     EXPECT_TRUE(cache.contains("next.png")) << "on screen";
 }
 
+TEST_F(TextureLifeTest, PicturesDecodedAheadReachTheRendererOneAtATimeAndDrawTheSame) {
+    auto& cache = TextureCache::getInstance();
+    writePicture(dir / "first.png", 320, 200, 80);
+    writePicture(dir / "second.png", 320, 200, 80);
+    cache.preload({"first.png", "second.png", "absent.png"});
+    int uploads = 0;
+    for (int i = 0; i < 400 && uploads < 2; ++i) {
+        const auto held = [&] { return int{cache.contains("first.png")} + int{cache.contains("second.png")}; };
+        const int before = held();
+        if (cache.uploadAhead()) {
+            ++uploads;
+            EXPECT_EQ(held(), before + 1) << "one picture a call";
+        } else {
+            SDL_Delay(5);
+        }
+    }
+    ASSERT_EQ(uploads, 2);
+    EXPECT_FALSE(cache.uploadAhead()) << "nothing left waiting";
+    Texture* first = cache.addImage("first.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isUploaded());
+    EXPECT_FALSE(first->holdsPixels()) << "the renderer's copy is the only one";
+
+    Sprite* s = Sprite::createWithTexture(first);
+    s->setPosition(240, 160);
+    scene->addChild(s);
+    EXPECT_EQ(render().at(240 - 150, 160 + 50), 0xff0000u);
+
+    // A lost renderer: the picture is made again from its file when drawn.
+    ASSERT_TRUE(Director::getInstance().recreateRenderer());
+    EXPECT_FALSE(first->isUploaded());
+    EXPECT_EQ(render().at(240 - 150, 160 + 50), 0xff0000u);
+}
+
 } // namespace
