@@ -205,7 +205,7 @@ TEST_F(ExtraLevelTest, WinningTheLevelBeforeItUnlocksItOnTheHomeStrip) {
     EXPECT_EQ(levelAfterPush(), t.extra);
 }
 
-// "Adding a truck": a spec, a thin class over it, and the pair in a level's factory.
+// "Adding a truck": a `TruckSpec`, a thin class over it, and the pair in a level's factory.
 class SoftKamasTruck : public TruckAssembly {
 public:
     static TruckSpec softer() {
