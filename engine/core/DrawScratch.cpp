@@ -40,6 +40,31 @@ void* keptMalloc(std::size_t size) {
     return std::malloc(size);
 }
 
+// The occupied slot with the smallest block, or -1.
+int smallestKept() {
+    int smallest = -1;
+    for (int i = 0; i < kSlots; ++i)
+        if (g_kept[i].block && (smallest < 0 || g_kept[i].size < g_kept[smallest].size)) smallest = i;
+    return smallest;
+}
+
+void dropKept(int slot) {
+    std::free(g_kept[slot].block);
+    g_keptBytes -= g_kept[slot].size;
+    g_kept[slot] = {};
+}
+
+// Where a freed block of this size may be kept: an empty slot, else the smallest one's if that
+// block is smaller (dropped to make room), else -1.
+int slotFor(std::size_t size) {
+    for (int i = 0; i < kSlots; ++i)
+        if (!g_kept[i].block) return i;
+    const int smallest = smallestKept();
+    if (g_kept[smallest].size >= size) return -1;
+    dropKept(smallest);
+    return smallest;
+}
+
 void keptFree(void* block) {
     if (!block) return;
     if (t_drawing) {
@@ -47,29 +72,12 @@ void keptFree(void* block) {
         if (size >= kLarge && size <= kKeptLimit) {
             // Room is made by dropping the smallest kept blocks, never a larger one for this.
             while (g_keptBytes + size > kKeptLimit) {
-                int smallest = -1;
-                for (int i = 0; i < kSlots; ++i)
-                    if (g_kept[i].block && (smallest < 0 || g_kept[i].size < g_kept[smallest].size)) smallest = i;
+                const int smallest = smallestKept();
                 if (smallest < 0 || g_kept[smallest].size > size) break;
-                std::free(g_kept[smallest].block);
-                g_keptBytes -= g_kept[smallest].size;
-                g_kept[smallest] = {};
+                dropKept(smallest);
             }
             if (g_keptBytes + size <= kKeptLimit) {
-                int slot = -1;
-                for (int i = 0; i < kSlots && slot < 0; ++i)
-                    if (!g_kept[i].block) slot = i;
-                if (slot < 0) {
-                    for (int i = 0; i < kSlots; ++i)
-                        if (slot < 0 || g_kept[i].size < g_kept[slot].size) slot = i;
-                    if (g_kept[slot].size >= size) slot = -1;
-                    else {
-                        std::free(g_kept[slot].block);
-                        g_keptBytes -= g_kept[slot].size;
-                        g_kept[slot] = {};
-                    }
-                }
-                if (slot >= 0) {
+                if (const int slot = slotFor(size); slot >= 0) {
                     g_kept[slot] = {block, size};
                     g_keptBytes += size;
                     return;
@@ -96,11 +104,8 @@ Frame::~Frame() {
 }
 
 void release() {
-    for (Kept& k : g_kept) {
-        std::free(k.block);
-        k = {};
-    }
-    g_keptBytes = 0;
+    for (int i = 0; i < kSlots; ++i)
+        if (g_kept[i].block) dropKept(i);
 }
 
 std::size_t keptBytes() { return g_keptBytes; }
