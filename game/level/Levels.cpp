@@ -41,17 +41,21 @@ std::vector<std::string> levelPictures(int level) {
 }
 
 namespace {
+// The files a level's scene and course load.
+AssetList ownFiles(const LevelEntry& entry) {
+    AssetList files;
+    LevelScene::listFiles(entry.level, files);
+    entry.factory.listFiles(entry.course, files);
+    return files;
+}
+
 // Every picture decoding a level ahead takes.
 std::vector<std::string> aheadPictures(int level) {
     std::vector<std::string> names = levelPictures(level);
     // The truck's, the loads' and the hazards' pictures too: the cache may have let them go
     // for the big ones since they were last drawn.
-    const LevelEntry& entry = levelEntry(level);
-    AssetList files;
-    LevelScene::listFiles(entry.level, files);
-    entry.factory.listFiles(entry.course, files);
-    for (const std::string& name : files.files)
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) names.push_back(name);
+    for (const std::string& name : ownFiles(levelEntry(level)).files)
+        if (name.ends_with(".png")) names.push_back(name);
     return names;
 }
 }  // namespace
@@ -83,9 +87,7 @@ int levelFromSceneTag(int tag) {
 
 AssetList levelAssets(int level) {
     const LevelEntry& entry = levelEntry(level);
-    AssetList out;
-    LevelScene::listFiles(entry.level, out);
-    entry.factory.listFiles(entry.course, out);
+    AssetList out = ownFiles(entry);
     // A won level decodes the next one's pictures while its result shows.
     if (const int next = nextLevel(entry.level.level))
         for (const std::string& picture : aheadPictures(next)) out.file(picture);
