@@ -131,6 +131,12 @@ Texture* Texture::createFromFile(const std::string& path) {
     return t;
 }
 
+bool Texture::isReadableImage(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (s) SDL_FreeSurface(s);
+    return s != nullptr;
+}
+
 Texture* Texture::createFromEncodedImage(const void* bytes, std::size_t length, const std::string& name) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(length));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;

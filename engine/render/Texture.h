@@ -22,6 +22,8 @@ class Texture : public Ref {
 public:
     // Decodes an image file (PNG and what SDL_image reads); nullptr and one log line on failure.
     static Texture* createFromFile(const std::string& path);
+    // Whether the file decodes as a picture; nothing of it is kept.
+    static bool isReadableImage(const std::string& path);
     // Decodes an encoded image held in memory (e.g. a particle file's embedded image).
     static Texture* createFromEncodedImage(const void* bytes, std::size_t length, const std::string& name);
     // Straight RGBA8 pixels, top row first.

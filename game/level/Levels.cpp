@@ -88,8 +88,9 @@ int levelFromSceneTag(int tag) {
 AssetList levelAssets(int level) {
     const LevelEntry& entry = levelEntry(level);
     AssetList out = ownFiles(entry);
-    // A won level decodes the next one's pictures while its result shows.
+    // A won level decodes the next one's pictures while its result shows; held from start-up
+    // they would take memory through the whole level.
     if (const int next = nextLevel(entry.level.level))
-        for (const std::string& picture : aheadPictures(next)) out.file(picture);
+        for (const std::string& picture : aheadPictures(next)) out.laterFile(picture);
     return out;
 }

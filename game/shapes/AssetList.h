@@ -15,9 +15,16 @@ struct AssetList {
     };
     std::vector<std::string> files;  // asset names, in the order first added
     std::vector<Body> bodies;
+    // Files checked but not kept loaded: the next level's pictures, decoded again when it comes.
+    std::vector<std::string> checkOnly;
 
     void file(const std::string& name) {
         if (!name.empty() && !hasFile(name)) files.push_back(name);
+    }
+    void laterFile(const std::string& name) {
+        if (name.empty() || hasFile(name)) return;
+        files.push_back(name);
+        checkOnly.push_back(name);
     }
     void add(std::initializer_list<const char*> names) {
         for (const char* name : names) file(name);

@@ -3,6 +3,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -49,11 +50,11 @@ std::vector<std::string> picturesOf(const ValueMap& root, const std::string& nam
     return {};
 }
 
-std::string fileProblem(const std::string& name, std::set<std::string>& bodies);
+std::string fileProblem(const std::string& name, std::set<std::string>& bodies, bool keep);
 
 // A property list as the loader that reads it sees it: a shape file, a particle system whose
 // picture is there, or a sprite sheet whose picture is there. `bodies` gains a shape file's bodies.
-std::string plistProblem(const std::string& name, std::set<std::string>& bodies) {
+std::string plistProblem(const std::string& name, std::set<std::string>& bodies, bool keep) {
     const ValueMap root = FileUtils::getInstance().getValueMapFromFile(name);
     if (root.empty()) return "not a readable property list";
     if (const auto it = root.find("bodies"); it != root.end()) {
@@ -68,7 +69,7 @@ std::string plistProblem(const std::string& name, std::set<std::string>& bodies)
     const std::vector<std::string> pictures = picturesOf(root, name);
     if (pictures.empty()) return "a particle system that names no picture";
     for (const std::string& picture : pictures) {
-        const std::string problem = fileProblem(picture, bodies);
+        const std::string problem = fileProblem(picture, bodies, keep);
         if (!problem.empty())
             return std::string(sheet ? "a sprite sheet" : "a particle system") + " whose picture " + picture + " is " +
                    problem;
@@ -76,8 +77,15 @@ std::string plistProblem(const std::string& name, std::set<std::string>& bodies)
     return "";
 }
 
+// Whether a picture decodes; kept in the cache the screens use when `keep`.
+bool readablePicture(const std::string& name, bool keep) {
+    TextureCache& cache = TextureCache::getInstance();
+    if (keep || cache.contains(name)) return cache.addImage(name) != nullptr;
+    return Texture::isReadableImage(FileUtils::getInstance().fullPathForFilename(name));
+}
+
 // Why the asset cannot be used, or "" when it can.
-std::string fileProblem(const std::string& name, std::set<std::string>& bodies) {
+std::string fileProblem(const std::string& name, std::set<std::string>& bodies, bool keep) {
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(name);
     if (path.empty() || !files.isFileExist(name))
@@ -90,8 +98,7 @@ std::string fileProblem(const std::string& name, std::set<std::string>& bodies) 
         static const std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
         if (bytes.size() < sizeof kEnd || std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) != 0)
             return "cut short (no PNG end chunk)";
-        // Loaded into the cache the screens use anyway.
-        return TextureCache::getInstance().addImage(name) ? "" : "not a readable image";
+        return readablePicture(name, keep) ? "" : "not a readable image";
     } else if (endsWith(name, ".ttf") || endsWith(name, ".TTF")) {
         const bool sfnt = bytes.size() > 12 &&
                           ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
@@ -99,7 +106,7 @@ std::string fileProblem(const std::string& name, std::set<std::string>& bodies) 
         if (!sfnt)
             return "not a TrueType font";
     } else if (endsWith(name, ".plist")) {
-        return plistProblem(name, bodies);
+        return plistProblem(name, bodies, keep);
     } else if (endsWith(name, ".wav")) {
         if (bytes.size() < 44 || !startsWith(bytes, 0, "RIFF") || !startsWith(bytes, 8, "WAVE"))
             return "not a WAV file";
@@ -122,7 +129,8 @@ std::vector<std::string> picturesNamedBy(const std::string& plist) {
 std::string findAssetProblem(const AssetList& needed) {
     std::set<std::string> bodies;
     for (const std::string& name : needed.files) {
-        const std::string problem = fileProblem(name, bodies);
+        const bool keep = std::find(needed.checkOnly.begin(), needed.checkOnly.end(), name) == needed.checkOnly.end();
+        const std::string problem = fileProblem(name, bodies, keep);
         if (!problem.empty()) return "asset '" + name + "' is " + problem;
     }
     for (const AssetList::Body& body : needed.bodies) {

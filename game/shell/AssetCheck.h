@@ -9,7 +9,8 @@
 #include <vector>
 
 // The first problem, as one line naming the file ("asset 'a.png' is missing"), or "" when every
-// file and body is usable. Pictures are loaded into the texture cache on the way.
+// file and body is usable. Pictures are loaded into the texture cache on the way, but for those
+// listed as checked only.
 std::string findAssetProblem(const AssetList& needed);
 
 // The pictures a particle system or sprite sheet names (none for any other file).

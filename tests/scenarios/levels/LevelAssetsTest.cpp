@@ -74,3 +74,22 @@ TEST_P(LevelAssetsTest, EveryFileTheLevelOpensIsListed) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAssetsTest, ::testing::Range(1, levelCount() + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+// The check decodes the next level's pictures to prove them readable but keeps only the level's
+// own: held from start-up, the next course would take memory through the whole level.
+TEST_F(GameFixture, StartUpCheckKeepsOnlyTheLevelsOwnPictures) {
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    cache.removeAllTextures();
+    ASSERT_EQ(findAssetProblem(levelAssets(1)), "");
+    for (const std::string& own : levelPictures(1)) EXPECT_TRUE(cache.contains(own)) << own;
+    // Each course has pictures of its own.
+    const std::vector<std::string> ownPictures = levelPictures(1);
+    int nextOnly = 0;
+    for (const std::string& next : levelPictures(2)) {
+        if (std::find(ownPictures.begin(), ownPictures.end(), next) != ownPictures.end()) continue;
+        ++nextOnly;
+        EXPECT_TRUE(levelAssets(1).hasFile(next)) << next << " is not checked";
+        EXPECT_FALSE(cache.contains(next)) << next;
+    }
+    EXPECT_GT(nextOnly, 0);
+}

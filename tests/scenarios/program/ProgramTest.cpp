@@ -211,6 +211,7 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
         {3, "minSwitchPhysics.plist", Damage::Garbage, "minSwitchPhysics.plist"},
         {3, "explosiveBulbFire.plist", Damage::PictureGone, "explosiveBulbFire.plist"},
         {4, "level4-2.png", Damage::CutInHalf, "level4-2.png"},
+        {3, "level4-1.png", Damage::Garbage, "level4-1.png"},  // the next level's, checked only
         {4, "level4Physics.plist", Damage::Missing, "level4Physics.plist"},
         {4, "snow.plist", Damage::Garbage, "snow.plist"},
         {3, "tnt1.png", Damage::Missing, "tnt1.png"},
