@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 
+#include <algorithm>
 #include <set>
 
 using engine::Value;
@@ -22,6 +23,9 @@ PhysicsShapeCache* PhysicsShapeCache::getInstance() {
 
 PhysicsShapeCache::~PhysicsShapeCache() {
     removeAllShapes();
+    for (auto& [file, kept] : parsed_)
+        for (auto& [name, def] : kept.bodies)
+            safeDeleteBodyDef(def);
 }
 
 bool PhysicsShapeCache::addShapesWithFile(const std::string& file) {
@@ -29,7 +33,22 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file) {
 }
 
 bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) {
-    const ValueMap root = engine::FileUtils::getInstance().getValueMapFromFile(file);
+    // Empty when missing or unreadable (one line said so); nothing parses from that.
+    const std::string text = engine::FileUtils::getInstance().getStringFromFile(file);
+    if (text.empty())
+        return false;
+    if (const auto kept = parsed_.find(file);
+        kept != parsed_.end() && kept->second.scale == scale && kept->second.text == text) {
+        std::vector<BodyDef*> load;
+        load.reserve(kept->second.bodies.size());
+        for (const auto& [name, def] : kept->second.bodies) {
+            load.push_back(copyBodyDef(*def));
+            definitionsByName.emplace(name, load.back());
+        }
+        listLoad(file, std::move(load));
+        return true;
+    }
+    const ValueMap root = engine::FileUtils::getValueMapFromData(text, file);
     if (root.empty())
         return false;
 
@@ -43,13 +62,16 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
 
     const ValueMap& bodies = root.at("bodies").asValueMap();
     std::vector<BodyDef*> load;
+    std::vector<std::string> names;
     load.reserve(bodies.size());
+    names.reserve(bodies.size());
 
     // Definitions that no name took are this load's alone; drop them if the load fails.
     try {
         for (const auto& [name, bodyValue] : bodies) {
             auto* def = new BodyDef();
             load.push_back(def);
+            names.push_back(name);
             definitionsByName.emplace(name, def);
 
             const ValueMap& body = bodyValue.asValueMap();
@@ -105,6 +127,12 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
         throw;
     }
 
+    keepParse(file, text, scale, load, names);
+    listLoad(file, std::move(load));
+    return true;
+}
+
+void PhysicsShapeCache::listLoad(const std::string& file, std::vector<BodyDef*> load) {
     auto previous = definitionsByFile.find(file);
     if (previous != definitionsByFile.end()) {
         // The earlier load's unregistered duplicates are referenced by nothing else.
@@ -114,7 +142,31 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
     } else {
         definitionsByFile.emplace(file, std::move(load));
     }
-    return true;
+}
+
+void PhysicsShapeCache::keepParse(const std::string& file, const std::string& text, float scale,
+                                  const std::vector<BodyDef*>& load, const std::vector<std::string>& names) {
+    ParsedFile& kept = parsed_[file];
+    for (auto& [name, def] : kept.bodies)
+        safeDeleteBodyDef(def);
+    kept.bodies.clear();
+    kept.text = text;
+    kept.scale = scale;
+    for (std::size_t i = 0; i < load.size(); ++i)
+        kept.bodies.emplace_back(names[i], copyBodyDef(*load[i]));
+}
+
+PhysicsShapeCache::BodyDef* PhysicsShapeCache::copyBodyDef(const BodyDef& def) {
+    auto* copy = new BodyDef(def);
+    for (FixtureData*& fixture : copy->fixtures) {
+        fixture = new FixtureData(*fixture);
+        for (Polygon*& polygon : fixture->polygons) {
+            const Polygon* source = polygon;
+            polygon = new Polygon{new Vec2[static_cast<std::size_t>(source->vertexCount)], source->vertexCount};
+            std::copy(source->vertices, source->vertices + source->vertexCount, polygon->vertices);
+        }
+    }
+    return copy;
 }
 
 PhysicsShapeCache::BodyDef* PhysicsShapeCache::getBodyDef(const std::string& name) {

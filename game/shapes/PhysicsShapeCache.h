@@ -84,6 +84,20 @@ class PhysicsShapeCache {
 
   private:
     PhysicsShapeCache() = default;
+    // Every level loads its shape files again, and parsing is most of a level's build: the last
+    // good parse of each file is kept with the text and scale it came from and copied when they
+    // are the same.
+    struct ParsedFile {
+        std::string text;
+        float scale = 0.f;
+        std::vector<std::pair<std::string, BodyDef*>> bodies;  // owned, file order
+    };
+    std::map<std::string, ParsedFile> parsed_;
+    void keepParse(const std::string& file, const std::string& text, float scale, const std::vector<BodyDef*>& load,
+                   const std::vector<std::string>& names);
+    // Registers and lists a load built from a kept parse.
+    void listLoad(const std::string& file, std::vector<BodyDef*> load);
+    static BodyDef* copyBodyDef(const BodyDef& def);
     bool isRegistered(const BodyDef* def) const;
     // Deletes the definitions of a load list that no name refers to.
     void deleteUnregistered(const std::vector<BodyDef*>& defs);

@@ -384,3 +384,53 @@ TEST_F(ShapeCache, RemovingAFileForgetsItsDefinitions) {
 }
 
 } // namespace
+
+// Loads of an unchanged file are copied from the first parse: they must build what a parse builds,
+// and a file rewritten in place, or loaded at another scale, must be read again.
+TEST_F(ShapeCache, LoadingAgainMatchesAFreshParseAndSeesChanges) {
+    const auto describe = [&](const char* name) {
+        const PhysicsShapeCache::BodyDef* def = cache->getBodyDef(name);
+        if (!def) return std::string("none");
+        std::string out = std::to_string(def->anchorPoint.x) + "," + std::to_string(def->anchorPoint.y) +
+                          (def->isDynamic ? " dynamic" : " static") + " " + std::to_string(def->linearDamping);
+        for (const auto* f : def->fixtures) {
+            out += " | " + std::to_string(f->fixtureType) + " " + std::to_string(f->density) + " " +
+                   std::to_string(f->tag) + " " + std::to_string(f->radius) + " " + std::to_string(f->position.x);
+            for (const auto* p : f->polygons)
+                for (int i = 0; i < p->vertexCount; ++i)
+                    out += " " + std::to_string(p->vertices[i].x) + ":" + std::to_string(p->vertices[i].y);
+        }
+        engine::RefPtr<engine::PhysicsBody> body(cache->createBodyWithName(name));
+        return out + " mass " + std::to_string(body->getMass());
+    };
+    Fixture circle;
+    circle.type = "CIRCLE";
+    circle.tag = 3;
+    Fixture square;
+    square.polygons = array(array(text("{10,4}") + text("{-10,4}") + text("{-10,-4}")) +
+                            array(text("{0,0}") + text("{4,0}") + text("{4,4}") + text("{0,4}")));
+    const std::string file = write("a.plist", shapeFile(bodies({{"crane", {square, circle}, "{0.5,0.25}"}})));
+    ASSERT_TRUE(cache->addShapesWithFile(file, 2.f));
+    const std::string parsed = describe("crane");
+
+    for (int load = 0; load < 2; ++load) {
+        cache->removeAllShapes();
+        ASSERT_TRUE(cache->addShapesWithFile(file, 2.f));
+        EXPECT_EQ(describe("crane"), parsed) << "load " << load;
+    }
+    ASSERT_TRUE(cache->addShapesWithFile(file, 2.f));
+    EXPECT_EQ(describe("crane"), parsed) << "loaded over itself";
+
+    Fixture big;
+    big.polygons = array(array(text("{0,0}") + text("{100,0}") + text("{0,100}")));
+    write("a.plist", shapeFile(bodies({{"crane", {big}, "{0.5,0.25}"}})));
+    cache->removeAllShapes();
+    ASSERT_TRUE(cache->addShapesWithFile(file, 2.f));
+    const std::string rewritten = describe("crane");
+    EXPECT_NE(rewritten, parsed);
+    EXPECT_NE(rewritten.find("50.000000:0.000000"), std::string::npos) << rewritten;
+
+    cache->removeAllShapes();
+    ASSERT_TRUE(cache->addShapesWithFile(file, 1.f));
+    EXPECT_NE(describe("crane").find("100.000000:0.000000"), std::string::npos) << "another scale";
+}
