@@ -142,7 +142,8 @@ peer_run() {  # size
     secs=$(tr '\r' '\n' <"$data/peer.out" | grep -oE 'rendered in [0-9.]+' | tail -1 | grep -oE '[0-9.]+$' || true)
     n=$(tr '\r' '\n' <"$data/peer.out" | grep -oE '[0-9]+ frames rendered' | tail -1 | grep -oE '^[0-9]+' || true)
     # Now and then a run ends after a handful of frames, with an absurd average: not a measurement.
-    [ "${n:-0}" -ge 100 ] || fps=
+    # The replay lasts about 2.5 s however fast it is drawn, so a slow size draws under 100 frames.
+    awk -v n="${n:-0}" -v s="${secs:-0}" 'BEGIN {exit !(n >= 30 && s >= 2)}' || fps=
     set -- $m
     echo "${fps:--} $1 $2 $(awk -v w="$3" -v s="${secs:-0}" 'BEGIN {printf "%.3f", w - s}')"
 }
