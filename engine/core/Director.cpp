@@ -351,7 +351,7 @@ void Director::setNextSceneIfPending() {
     std::vector<Scene*> covered(stack_.begin(), stack_.end() - 1);
     stack_.assign(1, next);
     for (Scene* s : covered) s->release();
-    purgeTextures_ = !covered.empty();
+    switchedScene_ = !covered.empty();
     runningScene_ = next;
     next->onEnter();
 }
@@ -397,10 +397,13 @@ void Director::stepFrame() {
         }
     }
     AutoreleasePool::drain();
-    if (purgeTextures_) {
+    if (switchedScene_) {
         // The covered scene's nodes are gone with the drain; so are the last users of its pictures.
-        purgeTextures_ = false;
-        TextureCache::getInstance().removeUnusedTextures();
+        switchedScene_ = false;
+        TextureCache::getInstance().beginTrim();
+        trimTextures_ = true;
+    } else if (trimTextures_) {
+        trimTextures_ = TextureCache::getInstance().trimOne();
     }
 }
 

@@ -99,6 +99,8 @@ public:
     Scene* getRunningScene() const { return runningScene_; }
     // Scenes the director holds (the running one plus any pushed this frame).
     std::size_t getSceneCount() const { return stack_.size(); }
+    // Whether pictures a covered scene left are still being dropped, one a frame.
+    bool isTrimmingTextures() const { return trimTextures_ || switchedScene_; }
 
     // --- frame loop --------------------------------------------------------------------------
     // Pause stops steps, actions and physics; drawing and input go on.
@@ -170,7 +172,10 @@ private:
     std::vector<Scene*> stack_;  // retained, bottom first
     Scene* runningScene_ = nullptr;
     bool scenePending_ = false;
-    bool purgeTextures_ = false;
+    // Set when a covered scene has gone: from the next frame on, one picture it left unused goes
+    // per frame until the cache is within its budget, so the new scene's first frame pays nothing.
+    bool trimTextures_ = false;
+    bool switchedScene_ = false;
 
     bool paused_ = false;
     bool animating_ = true;

@@ -251,6 +251,7 @@ struct CacheState {
     std::set<std::string> missing;
     std::set<std::string> ahead;  // preloaded, not yet handed to the renderer
     std::uint64_t uses = 0;
+    std::uint64_t trimmable = 0;  // the last use a trim may drop
     std::size_t budget = TextureCache::kDefaultUnusedBudget;
 };
 CacheState& cacheState() {
@@ -363,19 +364,28 @@ bool TextureCache::uploadAhead() {
 }
 
 void TextureCache::removeUnusedTextures() {
+    beginTrim();
+    while (trimOne()) {
+    }
+}
+
+void TextureCache::beginTrim() {
     CacheState& s = cacheState();
     collectDecoded(s);
-    std::size_t bytes = unusedBytes();
-    while (bytes > s.budget) {
-        auto oldest = s.textures.end();
-        for (auto it = s.textures.begin(); it != s.textures.end(); ++it)
-            if (unused(it->second) && (oldest == s.textures.end() || it->second.lastUse < oldest->second.lastUse))
-                oldest = it;
-        if (oldest == s.textures.end())
-            break;
-        bytes -= oldest->second.texture->byteSize();
-        s.textures.erase(oldest);
-    }
+    s.trimmable = s.uses;
+}
+
+bool TextureCache::trimOne() {
+    CacheState& s = cacheState();
+    if (unusedBytes() <= s.budget) return false;
+    auto oldest = s.textures.end();
+    for (auto it = s.textures.begin(); it != s.textures.end(); ++it)
+        if (unused(it->second) && it->second.lastUse <= s.trimmable &&
+            (oldest == s.textures.end() || it->second.lastUse < oldest->second.lastUse))
+            oldest = it;
+    if (oldest == s.textures.end()) return false;
+    s.textures.erase(oldest);
+    return true;
 }
 
 std::size_t TextureCache::unusedBytes() const {

@@ -115,9 +115,15 @@ public:
     // Whether one was uploaded.
     bool uploadAhead();
     void removeAllTextures();
-    // Drops the textures nothing but the cache holds beyond the budget (the director does so once
-    // a covered scene has gone, so that the pictures of levels left behind do not pile up).
+    // Drops the textures nothing but the cache holds beyond the budget, least recently asked for
+    // first, so that the pictures of levels left behind do not pile up.
     void removeUnusedTextures();
+    // The same one texture at a time, so that no frame frees them all (the director drops one a
+    // frame once a covered scene has gone): beginTrim() takes the pictures unused by then, and
+    // each trimOne() drops the least recently asked for while over the budget, false when done.
+    // Pictures decoded ahead after beginTrim() are not among them: they are for the next screen.
+    void beginTrim();
+    bool trimOne();
     std::size_t textureCount() const;
     bool contains(const std::string& assetName) const;
     // Bytes (one RGBA copy each) of the pictures nothing but the cache holds.

@@ -208,6 +208,7 @@ TEST_F(SpriteRenderTest, PicturesOfACoveredSceneLeaveTheCache) {
     EXPECT_EQ(cache.textureCount(), 2u);
     d.pushScene(next);
     d.stepFrame();
+    d.stepFrame();
     EXPECT_EQ(cache.textureCount(), 1u);
     Texture* again = cache.addImage("new.png");
     EXPECT_EQ(again, static_cast<Sprite*>(next->getChildren().front())->getTexture()) << "the one in use stays";

@@ -193,6 +193,12 @@ TEST_F(TextureLifeTest, UnusedPicturesStayWithinTheBudgetLeastRecentlyUsedFirst)
     next->addChild(Sprite::create("e.png"));
     d.pushScene(next);
     d.stepFrame();
+    EXPECT_EQ(cache.textureCount(), 5u) << "the new scene's first frame frees nothing";
+    // Then one a frame.
+    d.stepFrame();
+    EXPECT_EQ(cache.textureCount(), 4u);
+    EXPECT_FALSE(cache.contains("a.png")) << "the least recently asked for first";
+    for (int frame = 0; frame < 5; ++frame) d.stepFrame();
     EXPECT_LE(cache.unusedBytes(), cache.unusedBudget());
     EXPECT_EQ(cache.unusedBytes(), 2 * each);
     EXPECT_TRUE(cache.contains("e.png")) << "in use";
@@ -205,6 +211,28 @@ TEST_F(TextureLifeTest, UnusedPicturesStayWithinTheBudgetLeastRecentlyUsedFirst)
     cache.setUnusedBudget(0);
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.textureCount(), 1u);
+}
+
+// The next screen's pictures, decoded ahead while the last one's are still being dropped, are not
+// dropped with them: the next screen would decode them again as it starts.
+TEST_F(TextureLifeTest, PicturesDecodedAheadDuringATrimStay) {
+    auto& cache = TextureCache::getInstance();
+    cache.setUnusedBudget(0);
+    for (const char* name : {"a.png", "b.png", "c.png", "ahead.png"}) writePicture(dir / name, 64, 64, 8);
+    auto& d = Director::getInstance();
+    for (const char* name : {"a.png", "b.png", "c.png"}) ASSERT_NE(show(name), nullptr);
+    d.stepFrame();
+    d.pushScene(Scene::create());
+    d.stepFrame();
+    ASSERT_TRUE(d.isTrimmingTextures());
+    cache.preload({"ahead.png"});
+    // Decoded and handed to the renderer, unused, before the trim goes on.
+    for (int wait = 0; wait < 400 && !cache.uploadAhead(); ++wait) SDL_Delay(5);
+    ASSERT_TRUE(cache.contains("ahead.png"));
+    for (int frame = 0; frame < 10 && d.isTrimmingTextures(); ++frame) d.stepFrame();
+    ASSERT_FALSE(d.isTrimmingTextures());
+    EXPECT_TRUE(cache.contains("ahead.png")) << "over a budget of nothing, but for the next screen";
+    for (const char* name : {"a.png", "b.png", "c.png"}) EXPECT_FALSE(cache.contains(name)) << name;
 }
 
 TEST_F(TextureLifeTest, PicturesDecodedAheadAreTheOnesAskedForLater) {

@@ -96,8 +96,9 @@ protected:
         for (int i = 0; i < frames; ++i) {
             director().stepFrame();
             ASSERT_LE(director().getSceneCount(), 2u) << "covered scenes pile up at frame " << frame();
-            // Two frames in, the covered scene has gone: what is left is what the level holds.
-            if (samplePending && frame() >= levelBegan + 2) {
+            // Two frames in, the covered scene has gone, and once the pictures it left over the
+            // cache's budget have gone too, what is left is what the level holds.
+            if (samplePending && frame() >= levelBegan + 2 && !director().isTrimmingTextures()) {
                 samplePending = false;
                 director().renderFrame();
                 samples.push_back({frame(), level() ? level()->levelData().level : 0, play::residentBytes(),
