@@ -120,6 +120,21 @@ std::string shapeFile(const std::string& bodyEntries,
            "</plist>\n";
 }
 
+// One body of two fixtures: two polygons and a circle whose every field differs from the defaults.
+std::string craneWithSquareAndCircle() {
+    Fixture circle;
+    circle.type = "CIRCLE";
+    circle.tag = 3;
+    circle.group = -2;
+    circle.category = 7;
+    circle.collision = 5;
+    circle.contactTest = 11;
+    Fixture square;
+    square.polygons = array(array(text("{10,4}") + text("{-10,4}") + text("{-10,-4}")) +
+                            array(text("{0,0}") + text("{4,0}") + text("{4,4}") + text("{0,4}")));
+    return shapeFile(bodies({{"crane", {square, circle}, "{0.5,0.25}"}}));
+}
+
 class ShapeCache : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -147,17 +162,7 @@ class ShapeCache : public ::testing::Test {
 };
 
 TEST_F(ShapeCache, ReadsEveryFieldAndDividesLengthsByTheScale) {
-    Fixture circle;
-    circle.type = "CIRCLE";
-    circle.tag = 3;
-    circle.group = -2;
-    circle.category = 7;
-    circle.collision = 5;
-    circle.contactTest = 11;
-    Fixture square;
-    square.polygons = array(array(text("{10,4}") + text("{-10,4}") + text("{-10,-4}")) +
-                            array(text("{0,0}") + text("{4,0}") + text("{4,4}") + text("{0,4}")));
-    const std::string file = write("a.plist", shapeFile(bodies({{"crane", {square, circle}, "{0.5,0.25}"}})));
+    const std::string file = write("a.plist", craneWithSquareAndCircle());
     ASSERT_TRUE(cache->addShapesWithFile(file, 2.f));
 
     const PhysicsShapeCache::BodyDef* def = cache->getBodyDef("crane");
@@ -403,13 +408,7 @@ TEST_F(ShapeCache, LoadingAgainMatchesAFreshParseAndSeesChanges) {
         engine::RefPtr<engine::PhysicsBody> body(cache->createBodyWithName(name));
         return out + " mass " + std::to_string(body->getMass());
     };
-    Fixture circle;
-    circle.type = "CIRCLE";
-    circle.tag = 3;
-    Fixture square;
-    square.polygons = array(array(text("{10,4}") + text("{-10,4}") + text("{-10,-4}")) +
-                            array(text("{0,0}") + text("{4,0}") + text("{4,4}") + text("{0,4}")));
-    const std::string file = write("a.plist", shapeFile(bodies({{"crane", {square, circle}, "{0.5,0.25}"}})));
+    const std::string file = write("a.plist", craneWithSquareAndCircle());
     ASSERT_TRUE(cache->addShapesWithFile(file, 2.f));
     const std::string parsed = describe("crane");
 
