@@ -254,6 +254,14 @@ struct CacheState {
     std::uint64_t trimmable = 0;  // the last use a trim may drop
     std::size_t budget = TextureCache::kDefaultUnusedBudget;
 };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser build has no threads (starting one aborts the program): a picture asked for ahead is
+// decoded on the main thread, one per drawn frame (uploadAhead), or when a screen asks for it.
+constexpr std::launch kDecodeAhead = std::launch::deferred;
+#else
+constexpr std::launch kDecodeAhead = std::launch::async;
+#endif
+
 CacheState& cacheState() {
     static CacheState* state = new CacheState();
     return *state;
@@ -326,7 +334,7 @@ void TextureCache::preload(const std::vector<std::string>& assetNames) {
             continue;
         auto job = std::make_unique<Decoding>();
         Decoding* d = job.get();
-        d->texture = std::async(std::launch::async, [d, path] {
+        d->texture = std::async(kDecodeAhead, [d, path] {
 #ifdef __linux__
             // Decoding ahead must never take a core from the frames still being drawn; a
             // picture asked for before it is ready is waited for anyway.
@@ -347,7 +355,8 @@ bool TextureCache::uploadAhead() {
     CacheState& s = cacheState();
     for (auto it = s.ahead.begin(); it != s.ahead.end();) {
         if (auto pending = s.decoding.find(*it); pending != s.decoding.end()) {
-            if (pending->second->texture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            // A deferred decode (no threads) runs here, in its turn.
+            if (pending->second->texture.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
                 ++it;
                 continue;
             }
@@ -414,7 +423,8 @@ std::size_t TextureCache::textureCount() const {
 
 void TextureCache::removeAllTextures() {
     for (auto& [name, job] : cacheState().decoding)
-        delete job->texture.get();
+        if (job->texture.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+            delete job->texture.get();
     cacheState().decoding.clear();
     cacheState().textures.clear();
     cacheState().missing.clear();

@@ -296,8 +296,18 @@ def main():
               "Enter pressed under the brand picture is ignored")
         browser.press_enter()
         time.sleep(1)
-        check(browser.screenshot(os.path.join(out, "home-after-win.png")) not in (start, home),
+        home_after_win = browser.screenshot(os.path.join(out, "home-after-win.png"))
+        check(home_after_win not in (start, home),
               "Enter on the title opens the home screen, which after the win differs from the first one")
+        # Level 1's button has the focus: Enter starts it from there, which decodes its pictures
+        # ahead without threads (a browser has none) instead of aborting.
+        frames = browser.evaluate("Module.animationFrames")
+        browser.press_enter()
+        time.sleep(3)
+        aborted = browser.evaluate("Module.output.some(line => line.includes('Aborted'))")
+        check(not aborted and browser.evaluate("Module.animationFrames") > frames + 30 and
+              browser.screenshot(os.path.join(out, "level1-from-home.png")) not in (start, home, home_after_win),
+              "Enter on the home screen starts level 1 and it runs")
         if args.desktop:
             compare_with_desktop(browser, base, os.path.abspath(args.desktop), check)
     finally:
