@@ -66,8 +66,10 @@ int driverIndex(const char* name) {
     return -1;
 }
 
-// OpenGL fills a frame several times faster than SDL's software renderer wherever a GL driver
-// exists (even Mesa's software one); SDL_RENDER_DRIVER, when set, is SDL's to follow.
+// OpenGL wherever a GL driver exists: a GPU fills frames many times faster than SDL's software
+// renderer. On Mesa's software OpenGL the two draw about as many frames a second, and the
+// software renderer takes half the memory (no GL libraries). SDL_RENDER_DRIVER, when set, is
+// SDL's to follow.
 SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
     const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
