@@ -197,7 +197,9 @@ void CourseBuilder::buildCraneAndTerminal() {
         complete_ = false;
     }
 
-    mirroredCrane = engine::Sprite::createWithSpriteFrame(crane->getSpriteFrame());
+    // Without its picture the crane is an empty sprite, and so is its mirror.
+    mirroredCrane = crane->getSpriteFrame() ? engine::Sprite::createWithSpriteFrame(crane->getSpriteFrame())
+                                            : engine::Sprite::create();
     mirroredCrane->setScale(crane->getScale());
     mirroredCrane->setScaleX(-mirroredCrane->getScaleX());
     mirroredCrane->setAnchorPoint(crane->getAnchorPoint());

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Label.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/Controls.h"
 #include "game/level/InputScript.h"
@@ -113,24 +114,30 @@ TEST_F(LevelFlow, WinBeforeTheFirstHomeScreenKeepsItsUnlock) {
     EXPECT_EQ(settings().getIntegerForKey("sessionTime", 0), 1) << "the level's start still counts";
 }
 
-// A load whose shape file is gone gets no body, so it could never fall off: the run that carries it
-// must not count, however it is driven (the winning script here).
-TEST_F(LevelFlow, LoadWithoutItsBodyDecidesNothing) {
-    const fs::path assets = dataDir / "assets";
-    fs::create_directories(assets);
-    for (const auto& entry : fs::directory_iterator(assetDir()))
-        if (entry.path().filename() != "containerPhysics.plist")
-            fs::create_symlink(entry.path(), assets / entry.path().filename());
-    FileUtils::getInstance().setSearchPaths({assets.string()});
-    // Bodies outlive the files they came from; every level adds its own files again when built.
-    PhysicsShapeCache::getInstance()->removeAllShapes();
-
+// A level built without one of its files (gone after the start-up check) runs, but must not count,
+// however it is driven (the winning script here): a load whose shape file is gone gets no body, so
+// it could never fall off; without the crane's picture the crane is an empty sprite.
+TEST_F(LevelFlow, LevelMissingAFileDecidesNothing) {
     std::string error;
     const auto script = InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level1.txt", error);
     ASSERT_TRUE(script) << error;
-    LevelScene* level = startLevel(1);
-    EXPECT_FALSE(driveToResult(level, *script, 60 * 60));
-    EXPECT_FALSE(level->isBuilt());
-    EXPECT_FALSE(settings().hasKey("isLockLevel2"));
-    EXPECT_EQ(level->result(), LevelScene::Result::None);
+    for (const char* gone : {"containerPhysics.plist", "crane.png"}) {
+        SCOPED_TRACE(gone);
+        const fs::path assets = dataDir / "assets" / gone;
+        fs::create_directories(assets);
+        for (const auto& entry : fs::directory_iterator(assetDir()))
+            if (entry.path().filename() != gone) fs::create_symlink(entry.path(), assets / entry.path().filename());
+        FileUtils::getInstance().setSearchPaths({assets.string()});
+        // Bodies and pictures outlive the files they came from.
+        PhysicsShapeCache::getInstance()->removeAllShapes();
+        engine::TextureCache::getInstance().removeAllTextures();
+
+        Director::getInstance().reset();
+        LevelScene* level = startLevel(1);
+        ASSERT_NE(level, nullptr);
+        EXPECT_FALSE(driveToResult(level, *script, 60 * 60));
+        EXPECT_FALSE(level->isBuilt());
+        EXPECT_FALSE(settings().hasKey("isLockLevel2"));
+        EXPECT_EQ(level->result(), LevelScene::Result::None);
+    }
 }
