@@ -12,6 +12,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Scheduler.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -120,7 +121,7 @@ public:
     void stepFrame();
     // Draws the running scene into the view and presents it.
     void renderFrame();
-    std::uint64_t getTotalFrames() const { return totalFrames_; }
+    std::uint64_t getTotalFrames() const { return totalFrames_.load(std::memory_order_relaxed); }
     bool saveScreenshot(const std::string& pngPath);
 
     // Releases every scene, step, action and listener, and the release pool; the view and the
@@ -180,7 +181,8 @@ private:
     bool paused_ = false;
     bool animating_ = true;
     bool ending_ = false;
-    std::uint64_t totalFrames_ = 0;
+    // Read by log lines from a companion scene's worker too.
+    std::atomic<std::uint64_t> totalFrames_{0};
     double animationInterval_ = 1.0 / 60.0;
 
     Size designSize_{480.f, 320.f};
