@@ -77,11 +77,11 @@ std::string plistProblem(const std::string& name, std::set<std::string>& bodies,
     return "";
 }
 
-// Whether a picture decodes; kept in the cache the screens use when `keep`.
-bool readablePicture(const std::string& name, bool keep) {
+// Whether the picture at `path` decodes; kept in the cache the screens use when `keep`.
+bool readablePicture(const std::string& name, const std::string& path, bool keep) {
     TextureCache& cache = TextureCache::getInstance();
     if (keep || cache.contains(name)) return cache.addImage(name) != nullptr;
-    return Texture::isReadableImage(FileUtils::getInstance().fullPathForFilename(name));
+    return Texture::isReadableImage(path);
 }
 
 // Why the asset cannot be used, or "" when it can.
@@ -98,7 +98,7 @@ std::string fileProblem(const std::string& name, std::set<std::string>& bodies, 
         static const std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
         if (bytes.size() < sizeof kEnd || std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) != 0)
             return "cut short (no PNG end chunk)";
-        return readablePicture(name, keep) ? "" : "not a readable image";
+        return readablePicture(name, path, keep) ? "" : "not a readable image";
     } else if (endsWith(name, ".ttf") || endsWith(name, ".TTF")) {
         const bool sfnt = bytes.size() > 12 &&
                           ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
