@@ -8,8 +8,6 @@
 #include "engine/render/Sprite.h"
 #include "game/cargo/CargoItem.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace explosion {
 
@@ -41,50 +39,6 @@ std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec
         if (body) bodies.push_back(body);
     }
     return bodies;
-}
-
-void throwDebris(const std::vector<engine::PhysicsBody*>& debris) {
-    // Fixed per piece, so a replay throws the same way: degrees off the vertical and speed.
-    constexpr float kFan[6][2] = {{-28, 125}, {-14, 150}, {-4, 165}, {6, 140}, {17, 155}, {30, 120}};
-    constexpr float kDegree = 3.14159265f / 180.f;
-    for (std::size_t i = 0; i < debris.size() && i < 6; ++i) {
-        const float a = kFan[i][0] * kDegree;
-        debris[i]->setVelocity({kFan[i][1] * std::sin(a), kFan[i][1] * std::cos(a)});
-        debris[i]->setAngularVelocity(i % 2 ? 9.f : -11.f);
-    }
-}
-
-namespace {
-// The reach is short enough that a truck driven on over a charge has its loads past it, or over
-// it and thrown forward against the headboard, when it blows a second or two later, and long
-// enough that one stopped over or beside it has them behind it.
-constexpr float kLoadReach = 45.f;
-constexpr float kLoadHeight = 100.f;
-constexpr float kLoadThrow = 130.f;
-}  // namespace
-
-void throwLoads(engine::Node* parent, engine::Vec2 position) {
-    int thrown = 0;
-    float nearest = 1e9f;
-    for (engine::Node* child : parent->getChildren()) {
-        if (child->getTag() != cargo::kTagOnBoard) continue;
-        engine::PhysicsBody* body = child->getPhysicsBody();
-        if (!body || !body->isDynamic()) continue;
-        const engine::Vec2 away = child->getPosition() - position;
-        nearest = std::min(nearest, std::fabs(away.x));
-        const float reach = std::hypot(away.x / kLoadReach, away.y / kLoadHeight);
-        if (reach >= 1.f || away.y < -kLoadHeight * 0.25f) continue;
-        // Away along the road and up, the harder the nearer.
-        const float side = away.x >= 0.f ? 1.f : -1.f;
-        const float speed = kLoadThrow * (1.f - 0.5f * reach);
-        body->setVelocity(body->getVelocity() + engine::Vec2(side, 0.5f) * (speed / std::hypot(1.f, 0.5f)));
-        body->setAngularVelocity(body->getAngularVelocity() + side * 6.f);
-        ++thrown;
-    }
-    engine::log::debug("blast at frame " + std::to_string(engine::Director::getInstance().getTotalFrames()) +
-                       ", x " + std::to_string(static_cast<int>(position.x)) + ": threw " +
-                       std::to_string(thrown) + " loads, the nearest " +
-                       std::to_string(static_cast<int>(nearest)) + " along the road");
 }
 
 namespace {

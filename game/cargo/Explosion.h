@@ -38,14 +38,6 @@ void listCrateFiles(AssetList& out);
 std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec2 position, float contentScale,
                                                bool impulse);
 
-// A charge's debris flies up from its shaft in a fixed fan, fast enough to be seen and to clear a
-// bed above it.
-void throwDebris(const std::vector<engine::PhysicsBody*>& debris);
-
-// A charge throws the loads it finds on a bed near `position` (its top) up and away from it, the
-// harder the nearer; the truck itself it leaves alone.
-void throwLoads(engine::Node* parent, engine::Vec2 position);
-
 // New "explosion1.plist" and "explosion2.plist" at `position`, relative, z 1, scaled to
 // 0.002 and 0.0003 of the window height; left to the parent.
 void createBlast(engine::Node* parent, engine::Vec2 position);

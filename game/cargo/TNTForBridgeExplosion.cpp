@@ -26,7 +26,6 @@ void TNTForBridgeExplosion::createExplosiveTNT(engine::Node* parent, int /*count
     engine::Sprite* charge = cargo::createSprite(kImage);
     charge->setPosition(position);
     cargo::scaleBy(charge, 0.15f);
-    blastLift = 0.5f * charge->getContentSize().height * charge->getScale();
     cargo::attach(parent, charge, body, -1, kChargeContactTest);
 }
 
@@ -41,9 +40,7 @@ void TNTForBridgeExplosion::explodeExplosiveTNT(engine::Node* parent, engine::Ve
     PhysicsShapeCache::getInstance()->addShapesWithFile(explosion::kDebrisShapes);
     // Asked for louder than full; the audio engine clamps it.
     if (soundEnabled) engine::AudioEngine::play2d(kSound, false, 3.0f);
-    // Debris that only rests where it is made does not read as a blast: the charge throws it.
-    const engine::Vec2 top(position.x, position.y + blastLift);
-    explosion::throwDebris(explosion::createDebris(parent, top, cargo::contentScale(), false));
-    explosion::createBlast(parent, top);
-    explosion::throwLoads(parent, top);
+    // A charge only drops its debris where it stood; unlike a bulb it throws nothing.
+    explosion::createDebris(parent, position, cargo::contentScale(), false);
+    explosion::createBlast(parent, position);
 }

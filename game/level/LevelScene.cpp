@@ -173,7 +173,7 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
     world->addContactListener(contacts, this);
 
     fallenLoads = 0;
-    startGate_.attach(this, course.get());
+    loadingHint_.attach(this, course.get());
     pauseMenu = Pause::addPauseButton(this);
     onVisibleRectChanged(director.getVisibleRect());
     return true;
@@ -185,7 +185,7 @@ void LevelScene::onVisibleRectChanged(const Rect& visible) {
                                    visible.origin.y + 0.95f * visible.size.height);
     if (switchBoard) switchBoard->place(visible);
     if (progress) progress->place(visible);
-    startGate_.place(visible);
+    loadingHint_.place(visible);
     Pause::placePauseButton(pauseMenu, visible);
     Layer::onVisibleRectChanged(visible);
 }
@@ -207,8 +207,8 @@ void LevelScene::update(float) {
     usedAccelerate_ = controls && controls->isAccelerating();
     usedReverse_ = controls && controls->isReversing();
     if (result_ == Result::None) track_.append(frame, Pedals{usedAccelerate_, usedReverse_});
-    const bool mayMove = startGate_.step();
-    if (!mayMove || lossPending || result_ != Result::None || !controls) {
+    loadingHint_.step();
+    if (lossPending || result_ != Result::None || !controls) {
         course->accelerate(false);
         course->reverse(false);
     } else {
@@ -325,7 +325,7 @@ void LevelScene::updateTruckSmoke(float) {
 
 void LevelScene::addLoadOnTruck(float) {
     if (course) course->addLoad();
-    startGate_.loaded();
+    loadingHint_.loaded();
     unschedule("addLoadOnTruck");
 }
 

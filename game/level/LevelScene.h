@@ -10,7 +10,7 @@
 #include "game/level/BestRuns.h"
 #include "game/level/LevelCourse.h"
 #include "game/level/LevelData.h"
-#include "game/level/StartGate.h"
+#include "game/level/LoadingHint.h"
 #include "game/shapes/AssetList.h"
 
 #include <cstdint>
@@ -69,7 +69,7 @@ public:
     GameProgress* getProgress() const { return progress.get(); }
     SwitchBoard* getSwitchBoard() const { return switchBoard.get(); }
     RuningHills* getHills() const { return hills; }
-    const StartGate& getStartGate() const { return startGate_; }
+    const LoadingHint& getLoadingHint() const { return loadingHint_; }
     // What the win changed in the level's records; empty before a win.
     const std::optional<BestRuns::Outcome>& bestOutcome() const { return bestOutcome_; }
 
@@ -107,7 +107,7 @@ public:
 
 protected:
     explicit LevelScene(const LevelData& data);
-    StartGate startGate_;
+    LoadingHint loadingHint_;
     // The level's course, built and not yet added anywhere.
     virtual std::unique_ptr<LevelCourse> createCourse() = 0;
 

@@ -12,7 +12,7 @@ target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Levels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Pause.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/StartGate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LoadingHint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SwitchBoard.cpp
 )
 target_link_libraries(haulix_game PUBLIC engine_core engine_audio engine_physics engine_storage engine_log)

@@ -196,42 +196,45 @@ TEST_F(LevelSceneTest, LoadGoesOnOneSecondAfterTheStartOnce) {
     EXPECT_EQ(course().calls["updateSmoke"], 12);
 }
 
-// Pressed from the first frame, the pedals reach the truck only once the dropped load rests on
-// the bed; a pending loss takes them away again.
-TEST_F(LevelSceneTest, PedalsWaitForTheLoadToRestAndStopForAPendingLoss) {
+// The pedals drive from the first frame, before the load is even dropped; "GO!" is only a word
+// that waits for the load to rest. A pending loss takes the pedals away.
+TEST_F(LevelSceneTest, PedalsDriveFromTheFirstFrameAndStopForAPendingLoss) {
     start(1);
     Node* item = body(10, 1, 1);
     course().layer()->addChild(item);
     item->getPhysicsBody()->setGravityEnable(false);
     item->getPhysicsBody()->setVelocity(Vec2(20, 0));
     level->getControls()->setPedals(true, false);
-    ASSERT_TRUE(updateUntil(90, [&] { return level->getStartGate().framesSinceLoad() >= 0; }));
-    EXPECT_FALSE(course().accelerating) << "the truck moved before its load was dropped";
-    stepFrames(StartGate::kMinFrames + 30);
-    EXPECT_FALSE(course().accelerating) << "the truck moved under a load still sliding";
+    stepFrames(1);
+    EXPECT_TRUE(course().accelerating) << "the first frame's pedal did not reach the truck";
+    ASSERT_TRUE(updateUntil(90, [&] { return level->getLoadingHint().framesSinceLoad() >= 0; }));
+    stepFrames(LoadingHint::kMinFrames + 30);
+    EXPECT_TRUE(course().accelerating);
+    EXPECT_FALSE(level->getLoadingHint().saidGo()) << "GO! under a load still sliding";
     item->getPhysicsBody()->setVelocity(Vec2(0, 0));
-    stepFrames(StartGate::kCalmFrames + 2);
+    stepFrames(LoadingHint::kCalmFrames + 2);
+    EXPECT_TRUE(level->getLoadingHint().saidGo());
     EXPECT_TRUE(course().accelerating);
     loseLoad();
     stepFrames(1);
     EXPECT_FALSE(course().accelerating);
 }
 
-// A load that never comes to rest does not keep the truck at the crane for good.
-TEST_F(LevelSceneTest, PedalsReachTheTruckAtTheLatestAfterTheWait) {
+// A load that never comes to rest still gets its "GO!" in the end.
+TEST_F(LevelSceneTest, GoShowsAtTheLatestAfterTheWait) {
     start(1);
     Node* item = body(10, 1, 1);
     course().layer()->addChild(item);
     item->getPhysicsBody()->setGravityEnable(false);
-    level->getControls()->setPedals(true, false);
-    ASSERT_TRUE(updateUntil(90, [&] { return level->getStartGate().framesSinceLoad() >= 0; }));
-    for (int i = 0; i < StartGate::kMaxFrames - 1; ++i) {
+    ASSERT_TRUE(updateUntil(90, [&] { return level->getLoadingHint().framesSinceLoad() >= 0; }));
+    for (int i = 0; i < LoadingHint::kMaxFrames - 1; ++i) {
         item->getPhysicsBody()->setVelocity(Vec2(0, i % 2 ? 30.f : -30.f));
         stepFrames(1);
     }
-    EXPECT_FALSE(course().accelerating);
+    EXPECT_FALSE(level->getLoadingHint().saidGo());
+    EXPECT_EQ(level->getLoadingHint().settledAt(), -1);
     stepFrames(2);
-    EXPECT_TRUE(course().accelerating);
+    EXPECT_TRUE(level->getLoadingHint().saidGo());
 }
 
 TEST_F(LevelSceneTest, SuccessNeedsMinusTenNotMinusNine) {

@@ -85,11 +85,8 @@ TEST_F(LevelFlow, ReplayFromThePausedMenuStartsTheSameLevelRunning) {
 
 TEST_F(LevelFlow, HoldingTheAcceleratorMovesTheTruckTowardsTheTerminal) {
     LevelScene* level = startLevel(1);
-    level->getControls()->setPedals(true, false);
-    ASSERT_TRUE(updateUntil(90, [&] { return level->getStartGate().framesSinceLoad() >= 0; }));
     const int before = level->getCourse()->remainingDistance();
-    ASSERT_TRUE(updateUntil(60 * 5, [&] { return level->getStartGate().isOpen(); })) << "no GO";
-    EXPECT_NEAR(level->getCourse()->remainingDistance(), before, 2) << "the truck left before the load was on";
+    level->getControls()->setPedals(true, false);
     stepFrames(120);
     EXPECT_LT(level->getCourse()->remainingDistance(), before - 20);
 }

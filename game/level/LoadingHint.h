@@ -1,6 +1,7 @@
 #pragma once
-// Holds the pedals back while the crane's load comes to rest on the bed, so no press on any
-// frame from the first can spoil the loading; then tells the player to go.
+// "LOADING" while the crane's load comes down onto the bed, "GO!" once it rests there. Only a
+// word: the pedals drive the truck from the first frame, and a player who leaves before the load
+// has landed leaves it behind.
 
 #include <cstdint>
 
@@ -12,9 +13,9 @@ struct Rect;
 
 class LevelCourse;
 
-class StartGate {
+class LoadingHint {
 public:
-    // Frames after the drop before the truck may move at the earliest, and at the latest.
+    // Frames after the drop before "GO!" shows at the earliest, and at the latest.
     static constexpr int kMinFrames = 30;
     static constexpr int kMaxFrames = 240;
     // An item counts as at rest below these speeds relative to the chassis (units/s, rad/s) ...
@@ -30,11 +31,14 @@ public:
     void place(const engine::Rect& visible);
     // The load has just been dropped.
     void loaded() { loaded_ = true; }
-    // One frame step; true once the truck may move.
-    bool step();
-    bool isOpen() const { return open_; }
-    // Frames the gate has stepped since the drop; -1 before it.
+    // One frame step.
+    void step();
+    // "GO!" has been shown: the load came to rest, or the wait ran out.
+    bool saidGo() const { return go_; }
+    // Frames stepped since the drop; -1 before it.
     int framesSinceLoad() const { return loaded_ ? sinceLoad_ : -1; }
+    // The frame after the drop at which the load was first found settled; -1 until then.
+    int settledAt() const { return settledAt_; }
 
 private:
     bool loadAtRest() const;
@@ -43,8 +47,9 @@ private:
     LevelCourse* course_ = nullptr;
     engine::Label* labels_[2] = {nullptr, nullptr};  // shadow, word
     bool loaded_ = false;
-    bool open_ = false;
+    bool go_ = false;
     int sinceLoad_ = 0;
     int calm_ = 0;
-    int sinceOpen_ = 0;
+    int sinceGo_ = 0;
+    int settledAt_ = -1;
 };

@@ -1,4 +1,4 @@
-#include "game/level/StartGate.h"
+#include "game/level/LoadingHint.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -19,7 +19,7 @@ constexpr int kGoFrames = 60;  // how long "GO!" stays, growing and fading
 
 }  // namespace
 
-void StartGate::attach(Node* hud, LevelCourse* course) {
+void LoadingHint::attach(Node* hud, LevelCourse* course) {
     course_ = course;
     if (!hud) return;
     // A dark copy behind keeps the word readable over sky and clouds alike.
@@ -33,13 +33,13 @@ void StartGate::attach(Node* hud, LevelCourse* course) {
     place(Director::getInstance().getVisibleRect());
 }
 
-void StartGate::place(const Rect& visible) {
+void LoadingHint::place(const Rect& visible) {
     const Vec2 at(visible.getMidX(), visible.origin.y + 0.72f * visible.size.height);
     if (labels_[0]) labels_[0]->setPosition(at + Vec2(1.5f, -1.5f));
     if (labels_[1]) labels_[1]->setPosition(at);
 }
 
-bool StartGate::loadAtRest() const {
+bool LoadingHint::loadAtRest() const {
     Node* layer = course_ ? course_->layer() : nullptr;
     if (!layer) return true;
     // The truck still bobs on its springs under a fresh load; what matters is the load on the bed.
@@ -58,32 +58,34 @@ bool StartGate::loadAtRest() const {
     return true;
 }
 
-void StartGate::showGo() {
-    log::debug("go at frame " + std::to_string(sinceLoad_) + " after the load");
+void LoadingHint::showGo() {
+    log::debug("go at frame " + std::to_string(sinceLoad_) + " after the load, settled at " +
+               std::to_string(settledAt_));
     for (Label* label : labels_)
         if (label) label->setString("GO!");
 }
 
-bool StartGate::step() {
-    if (open_) {
-        if (sinceOpen_ <= kGoFrames) {
-            const float t = static_cast<float>(sinceOpen_) / kGoFrames;
+void LoadingHint::step() {
+    if (go_) {
+        if (sinceGo_ <= kGoFrames) {
+            const float t = static_cast<float>(sinceGo_) / kGoFrames;
             for (Label* label : labels_) {
                 if (!label) continue;
                 label->setScale(1.f + 0.6f * t);
                 label->setOpacity(static_cast<std::uint8_t>(std::lround(255.f * (1.f - t))));
-                label->setVisible(sinceOpen_ < kGoFrames);
+                label->setVisible(sinceGo_ < kGoFrames);
             }
         }
-        ++sinceOpen_;
-        return true;
+        ++sinceGo_;
+        return;
     }
-    if (!loaded_) return false;
+    if (!loaded_) return;
     ++sinceLoad_;
     calm_ = loadAtRest() ? calm_ + 1 : 0;
-    if ((sinceLoad_ >= kMinFrames && calm_ >= kCalmFrames) || sinceLoad_ >= kMaxFrames) {
-        open_ = true;
+    const bool settled = calm_ >= kCalmFrames;
+    if (settled && settledAt_ < 0) settledAt_ = sinceLoad_ - kCalmFrames;
+    if ((sinceLoad_ >= kMinFrames && settled) || sinceLoad_ >= kMaxFrames) {
+        go_ = true;
         showGo();
     }
-    return open_;
 }
