@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsShape.h"
 #include "game/cargo/ExtraPhysicObject.h"
 #include "game/cargo/HighlyExplosiveTNT.h"
 #include "game/cargo/TNT.h"
@@ -84,7 +85,7 @@ TEST_F(ExplosivesTest, AHighlyExplosiveCrateThrowsDebrisUp) {
     EXPECT_EQ(audio().playCount("highlyExplosiveTNTExplosion.wav"), 1);
 }
 
-TEST_F(ExplosivesTest, ABridgeChargeIsArmedAndBlowsFromItsTop) {
+TEST_F(ExplosivesTest, ABridgeChargeIsArmedAndLeavesItsDebrisAtRestWhereItStood) {
     TNTForBridgeExplosion charge;
     charge.createExplosiveTNT(course, 4, {200, 100});
     auto made = sprites();
@@ -94,41 +95,57 @@ TEST_F(ExplosivesTest, ABridgeChargeIsArmedAndBlowsFromItsTop) {
     EXPECT_EQ(body->getContactTestBitmask(), 11u);
     EXPECT_EQ(made[0]->getTag(), Node::INVALID_TAG);
     EXPECT_FLOAT_EQ(made[0]->getScale(), 0.15f * gameContentScale());
-    const float top = 100.f + 0.5f * made[0]->getBoundingBox().size.height;
 
     made[0]->removeFromParent();
     charge.explodeExplosiveTNT(course, {200, 100});
     const auto debris = sprites();
     ASSERT_EQ(debris.size(), 6u);
-    for (Sprite* d : debris) EXPECT_FLOAT_EQ(d->getPositionY(), top) << "the blast starts where the charge meets the road";
+    const float w = imageWidth("explosiveBulbParticle.png");
+    for (std::size_t i = 0; i < debris.size(); ++i) {
+        EXPECT_FLOAT_EQ(debris[i]->getPositionX(), 200.f + static_cast<float>(i) * 0.5f * w);
+        EXPECT_FLOAT_EQ(debris[i]->getPositionY(), 100.f);
+        expectGroundKind(debris[i]);
+        EXPECT_EQ(debris[i]->getPhysicsBody()->getVelocity(), Vec2()) << "piece " << i;
+        EXPECT_EQ(debris[i]->getPhysicsBody()->getAngularVelocity(), 0.f) << "piece " << i;
+    }
     const auto effects = effectsIn(course);
     ASSERT_EQ(effects.size(), 2u);
     EXPECT_FLOAT_EQ(effects[0]->getScale(), 0.002f * winHeight());
     EXPECT_FLOAT_EQ(effects[1]->getScale(), 0.0003f * winHeight());
-    EXPECT_EQ(effects[0]->getPosition(), Vec2(200, top));
+    EXPECT_EQ(effects[0]->getPosition(), Vec2(200, 100));
     const auto played = audio().soundsOf("tntExplosion1.wav");
     ASSERT_EQ(played.size(), 1u);
     EXPECT_FLOAT_EQ(played[0].volume, 1.f) << "asked for 3, clamped";
 }
 
-// A blast that only drops debris where it stands reads as nothing on screen and harms no load.
-TEST_F(ExplosivesTest, AChargeThrowsItsDebrisHighInAFan) {
+// The blast itself pushes nothing: loads on a bed right over it and the truck under them keep
+// the speeds they had. Only its debris and the bridge it breaks can cost a load.
+TEST_F(ExplosivesTest, AChargeBlastChangesNoLoadOrTruckSpeed) {
+    struct Moving {
+        Sprite* sprite;
+        Vec2 velocity;
+        float spin;
+    };
+    std::vector<Moving> near;
+    for (const auto& [tag, at] : std::vector<std::pair<int, Vec2>>{{10, {200, 130}}, {10, {230, 125}}, {Node::INVALID_TAG, {210, 115}}}) {
+        Sprite* s = Sprite::create("explosiveBulbParticle.png");
+        PhysicsBody* b = PhysicsBody::create();
+        b->addShape(PhysicsShapeCircle::create(5));
+        s->setPosition(at);
+        s->setTag(tag);
+        course->addChild(s);
+        s->setPhysicsBody(b);
+        b->setGravityEnable(false);
+        b->setVelocity({12.f, -3.f});
+        b->setAngularVelocity(0.5f);
+        near.push_back({s, b->getVelocity(), b->getAngularVelocity()});
+    }
     TNTForBridgeExplosion charge;
     charge.explodeExplosiveTNT(course, {200, 100});
-    stepFrames(1);
-
-    std::vector<Sprite*> debris;
-    for (Sprite* s : sprites())
-        if (s->getTag() == Node::INVALID_TAG) debris.push_back(s);
-    ASSERT_EQ(debris.size(), 6u);
-    std::vector<float> highest(debris.size(), 0.f);
-    for (int f = 0; f < 90; ++f) {
-        stepFrames(1);
-        for (std::size_t i = 0; i < debris.size(); ++i) highest[i] = std::max(highest[i], debris[i]->getPositionY());
+    for (const Moving& m : near) {
+        EXPECT_EQ(m.sprite->getPhysicsBody()->getVelocity(), m.velocity) << "tag " << m.sprite->getTag();
+        EXPECT_EQ(m.sprite->getPhysicsBody()->getAngularVelocity(), m.spin) << "tag " << m.sprite->getTag();
     }
-    for (std::size_t i = 0; i < debris.size(); ++i) EXPECT_GT(highest[i] - 100.f, 50.f) << "piece " << i;
-    EXPECT_LT(debris.front()->getPositionX(), 200.f) << "the fan spreads both ways";
-    EXPECT_GT(debris.back()->getPositionX(), 300.f);
 }
 
 TEST_F(ExplosivesTest, BulbsCarryAFuseAndThrowDebrisWhenBlown) {

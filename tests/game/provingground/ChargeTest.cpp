@@ -1,7 +1,7 @@
 // One charge in its shaft on a flat road and the level 5 truck with its boxes driving over it:
 // the charge goes off as a wheel touches it and blows at one of the next clock ticks, one to two
-// seconds later, as on the courses. Stopping there or backing off costs loads; driving on gets the
-// truck clear.
+// seconds later, as on the courses. The blast throws nothing: its debris stays in and beside the
+// shaft, so whether the driver drives on, stops over it or backs off, the boxes stay aboard.
 
 #include "support/GameFixture.h"
 
@@ -138,7 +138,7 @@ protected:
     std::vector<Sprite*> load;
 };
 
-TEST_P(ChargeTest, AWheelSetsTheChargeOffAndItsFuseDecidesWhatTheBlastCosts) {
+TEST_P(ChargeTest, AWheelSetsTheChargeOffAndItsBlastCostsNoLoad) {
     const Drive run = GetParam();
     ASSERT_FALSE(load.empty());
     ASSERT_EQ(lostCount(), 0) << "the boxes rest on the bed before the drive";
@@ -150,19 +150,26 @@ TEST_P(ChargeTest, AWheelSetsTheChargeOffAndItsFuseDecidesWhatTheBlastCosts) {
         case After::TurnBack: drive(false, run.fuseFrames, true); break;
     }
     const float chassisAtBlast = truck->truckPosition().x;
+    const std::vector<Node*> before = course->getChildren();
     blow();
-    // Whatever the driver does next, the blast has done its work by the time the boxes land.
+    std::vector<Node*> debris;
+    for (Node* n : course->getChildren())
+        if (n->getPhysicsBody() && std::find(before.begin(), before.end(), n) == before.end()) debris.push_back(n);
+    ASSERT_EQ(debris.size(), 6u);
     for (int f = 0; f < 300; ++f) drive(run.after == After::DriveOn, 1);
     SCOPED_TRACE("chassis at x " + std::to_string(chassisAtBlast) + " when the charge blew");
-    if (run.after == After::DriveOn)
-        EXPECT_EQ(lostCount(), 0) << "a truck that drove on lost loads to the blast";
-    else
-        EXPECT_GE(lostCount(), 1) << "a truck left beside the charge kept all its loads";
+    EXPECT_EQ(lostCount(), 0) << "the blast cost a load";
+    // Where the truck left it, each piece lies in the shaft or on the road just past it.
+    for (Node* piece : debris) {
+        if (run.after == After::DriveOn) continue;  // a truck driving on may carry a piece along
+        EXPECT_LT(piece->getPositionY(), kRoadY + 10.f);
+        EXPECT_GT(piece->getPositionX(), kShaftX - kShaftWidth);
+        EXPECT_LT(piece->getPositionX(), kShaftX + 100.f);
+    }
 }
 
 // The blast comes at the clock tick but one after the touch, 1 to 2 s later; a truck driving on
-// at speed has its boxes past the charge from about 1.5 s on, while one that crept up and stopped
-// or backed off has them over it or behind it.
+// at speed is past the charge by then, one that crept up and stopped or backed off is over it.
 INSTANTIATE_TEST_SUITE_P(Fuses, ChargeTest,
                          ::testing::Values(Drive{"DrivesOnBlownAfterOneAndAHalfSeconds", 500.f, After::DriveOn, 90},
                                            Drive{"DrivesOnBlownAfterTwoSeconds", 500.f, After::DriveOn, 120},

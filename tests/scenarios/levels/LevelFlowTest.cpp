@@ -20,6 +20,10 @@
 using namespace engine;
 namespace fs = std::filesystem;
 
+// Frames after the drop by which a standing truck's load rests on its bed: a second and a half,
+// but level 8's oranges come down from a column too tall to land in that time.
+int settleFrames(int level) { return level == 8 ? 150 : 90; }
+
 class LevelFlowTest : public GameFixture, public ::testing::WithParamInterface<int> {
 protected:
     LevelScene* startLevel(int number) {
@@ -47,6 +51,33 @@ TEST_P(LevelFlowTest, EveryLevelBuildsAndCountsAStart) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), 'M');
     EXPECT_NEAR(std::stoi(text), level->getCourse()->remainingDistance() / 10, 1);
+}
+
+// The pedals drive from the first frame, before the crane drops the load at frame 60.
+TEST_P(LevelFlowTest, AcceleratorHeldFromTheFirstFrameMovesTheTruckBeforeTheDrop) {
+    LevelScene* level = startLevel(GetParam());
+    ASSERT_NE(level, nullptr);
+    Node* chassis = level->getCourse()->truckChassis();
+    ASSERT_NE(chassis, nullptr);
+    const float start = chassis->getPositionX();
+    level->getControls()->setPedals(true, false);
+    stepFrames(59);
+    EXPECT_EQ(level->getLoadingHint().framesSinceLoad(), -1) << "the load was dropped already";
+    EXPECT_GT(chassis->getPositionX() - start, 3.f);
+}
+
+// With no pedal the load comes to rest on the bed soon after the drop and stays aboard however
+// long the truck stands.
+TEST_P(LevelFlowTest, StandingStillTheLoadRestsSoonAndNoneIsLost) {
+    const int number = GetParam();
+    LevelScene* level = startLevel(number);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(updateUntil(90, [&] { return level->getLoadingHint().framesSinceLoad() >= 0; }));
+    stepFrames(1200 - 61);
+    const int settled = level->getLoadingHint().settledAt();
+    EXPECT_GE(settled, 0) << "the load never came to rest";
+    EXPECT_LE(settled, settleFrames(number)) << "frames after the drop";
+    EXPECT_EQ(level->fallenLoads, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFlowTest, ::testing::Range(1, levelCount() + 1),
