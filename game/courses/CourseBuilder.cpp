@@ -240,7 +240,14 @@ void CourseBuilder::buildSigns() {
 void CourseBuilder::standOnRoad(engine::Sprite* sprite) const {
     if (!sprite) return;
     const auto foot = scenery::footOf(*sprite);
-    const auto road = foot ? roadAt(sprite->getPositionX()) : std::nullopt;
+    if (!foot) return;
+    std::optional<float> road = roadAt(sprite->getPositionX());
+    // Past the road's end the terminal's flat top is the ground.
+    if (!road && terminal) {
+        const engine::Rect dock = terminal->getBoundingBox();
+        const float x = sprite->getPositionX();
+        if (x >= dock.origin.x && x <= dock.origin.x + dock.size.width) road = dock.origin.y + dock.size.height;
+    }
     if (road) sprite->setPositionY(sprite->getPositionY() + (*road - foot->y));
 }
 

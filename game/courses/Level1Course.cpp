@@ -6,10 +6,10 @@ namespace course {
 // P1 1000 x 200, P2 (dome) 400 x 320, P3 and P4 1500 x 328. The crane's foot is at
 // 64 + 0.17 * 200 = 98; the road drops behind the truck into a loading bay at 88, so the chassis
 // (54 above the road) holds its bed at 139, under the container's bottom (166.4 - 20). The charge
-// on P1 (x 320, y 104) falls into a 24-wide, 17-deep pit in a flat pad at 112 under the plank
+// on P1 (x 320, y 104) falls into a 10-wide, 30.5-deep shaft in a flat pad at 112 under the plank
 // (290..350). The dome rises from 150 at both ends to 176. The crest at x 1850 and the dip into
 // P4 after it unsettle a truck at full throttle: it loses the container near x 3060. The road ends
-// level with the terminal's dock (57.6 + 30).
+// level with the terminal's dock (57.6 + 30), whose apron takes the truck on without a gap.
 CourseData level1Data() {
     return {
         .shapeFiles = {"level1Physics.plist", "domeShapeBridgePhysics.plist", "cranePhysics.plist", "terminalPhysics.plist"},

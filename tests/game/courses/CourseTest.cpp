@@ -219,12 +219,12 @@ TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
         for (auto* charge : charges(c)) {
             const Rect box = charge->getBoundingBox();
             const float x = midX(box);
-            // The rims just outside the shaft (16 wide; the charge may lean on either wall).
+            // The rims just outside the shaft (10 wide; the charge may lean on either wall).
             const auto left = surfaceAt(c, x - 11.f), rightRim = surfaceAt(c, x + 11.f);
             ASSERT_TRUE(left && rightRim);
             const float high = std::max(*left, *rightRim);
             SCOPED_TRACE("charge at x = " + std::to_string(x));
-            // A fast tyre (radius 14) skims a 16-unit shaft without dipping into it, so the top
+            // A tyre skims a 10-unit shaft without dipping into it, so the top
             // must stand clear of both rims; much higher and it is a kerb that throws the load.
             EXPECT_GT(top(box), high + 2.f) << "a passing tyre skims over the charge";
             EXPECT_LT(top(box), high + 5.f) << "the charge stands up like a kerb";
