@@ -32,6 +32,10 @@ protected:
         Pause::addPauseButton(level);
         stepFrames(1);
     }
+    void TearDown() override {
+        dropView();
+        GameFixture::TearDown();
+    }
     int menusOnScene() const { return static_cast<int>(allWithTag(scene(), Pause::kTag).size()); }
     Layer* level = nullptr;
 };
@@ -221,5 +225,4 @@ TEST_F(PauseTest, NothingPaleShowsAboveTheButtonRow) {
         Pause::closeMenu(scene());
         stepFrames(1);
     }
-    Director::getInstance().destroyView();
 }
