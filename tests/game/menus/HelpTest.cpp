@@ -115,11 +115,10 @@ TEST_F(HelpTest, OpensOnThePictureAndTheBackButtonAlone) {
         int labels = 0, backParts = 0;
         std::function<void(Node*)> walk = [&](Node* node) {
             if (!node->isVisible()) return;
-            const bool drawn = dynamic_cast<Sprite*>(node) || dynamic_cast<Label*>(node);
-            if (dynamic_cast<Label*>(node)) {
+            if (auto* label = dynamic_cast<Label*>(node)) {
                 ++labels;
-                EXPECT_LT(worldBox(node).getMaxY(), visible.getMinY()) << frame << " \"" << static_cast<Label*>(node)->getString() << "\"";
-            } else if (drawn && node != opened->picture && worldBox(node).intersectsRect(visible)) {
+                EXPECT_LT(worldBox(label).getMaxY(), visible.getMinY()) << frame << " \"" << label->getString() << "\"";
+            } else if (dynamic_cast<Sprite*>(node) && node != opened->picture && worldBox(node).intersectsRect(visible)) {
                 EXPECT_TRUE(inside(node, opened->backMenu)) << frame << ": something besides the picture and back";
                 ++backParts;
             }
@@ -134,7 +133,7 @@ TEST_F(HelpTest, OpensOnThePictureAndTheBackButtonAlone) {
     }
 }
 
-// Esc, Backspace and the controller's B work the back button as a click does.
+// The back keys go home, and so does Enter on the back button, which has the focus from the start.
 TEST_F(HelpTest, BackKeysAndTheFocusedBackButtonGoHome) {
     for (const int key : std::vector<int>{SDLK_ESCAPE, SDLK_BACKSPACE, pad::B, SDLK_RETURN}) {
         Director& director = Director::getInstance();
