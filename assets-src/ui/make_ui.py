@@ -328,8 +328,7 @@ image("pauseButton")(lambda d: pause_button(d, False))
 image("pauseButtonClicked")(lambda d: pause_button(d, True))
 
 
-@image("gameOverBackground")
-def game_over(d):
+def board(d, plate):
     d.add(rect(0, 0, 960, 640, "#14100c", extra='opacity="0.55"'))
     # wide enough for a row of three buttons; the headline, the time (white) and the
     # buttons sit on dark planks, the coloured detail line on the pale plate
@@ -343,15 +342,22 @@ def game_over(d):
         if i:
             d.add(line([(x + 10, yy), (x + w - 10, yy)], "#4f2e15", 5))
     d.add(rect(x + 20, y + 20, w - 40, h - 40, "none", 6, 28, col="#4f2e15"))
-    d.add(rect(262, 326, 436, 54, "#f4e6c8", 6, 14))
-    d.add(rect(266, 356, 428, 20, "#e6d2a8", 0, 10))
-    d.add(rect(262, 326, 436, 54, "none", 6, 14))
-    for cx in (272, 688):
-        d.add(circle(cx + (10 if cx < 480 else -10), 353, 5, "#b9c0c7", 3))
+    if plate:
+        d.add(rect(262, 326, 436, 54, "#f4e6c8", 6, 14))
+        d.add(rect(266, 356, 428, 20, "#e6d2a8", 0, 10))
+        d.add(rect(262, 326, 436, 54, "none", 6, 14))
+        for cx in (272, 688):
+            d.add(circle(cx + (10 if cx < 480 else -10), 353, 5, "#b9c0c7", 3))
     d.add(rect(x, y, w, h, "none", sw, 40))
     for cx, cy in [(x + 30, y + 30), (x + w - 30, y + 30), (x + 30, y + h - 30), (x + w - 30, y + h - 30)]:
         d.add(circle(cx, cy, 13, "#b9c0c7", 5))
         d.add(circle(cx - 3, cy - 3, 4, "#ffffff", extra='opacity="0.7"'))
+
+
+# the result screen's detail line sits on the plate; the pause board has no such line, and its
+# button row would cover a plate
+image("gameOverBackground")(lambda d: board(d, True))
+image("pauseBackground")(lambda d: board(d, False))
 
 
 def plain_button(d, w, h, body, shade, pressed, sw, r=None):
@@ -801,7 +807,7 @@ SIZES = {
                                 "greenGround"]},
     "accelerate": (150, 250), "brake": (150, 250), "truckSwitchBoard": (360, 180),
     "switchBoardPointer": (280, 40), "pauseButton": (128, 128), "pauseButtonClicked": (128, 128),
-    "gameOverBackground": (960, 640), "button": (140, 60), "buttonClicked": (140, 60),
+    "gameOverBackground": (960, 640), "pauseBackground": (960, 640), "button": (140, 60), "buttonClicked": (140, 60),
     "logo": (960, 640), "name": (900, 140), "playButton": (200, 200), "playButtonClicked": (200, 200),
     "lock": (120, 140), "play": (160, 160), "playCl": (160, 160),
     "end": (80, 80), "endClicked": (80, 80), "soundEnable": (80, 80), "soundDisable": (80, 80),

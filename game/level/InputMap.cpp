@@ -48,12 +48,11 @@ std::vector<int> codesFor(std::initializer_list<Action> actions) {
 
 namespace {
 
-std::string names(Action action, bool controller, const char* separator, const char* article = "") {
+std::string names(Action action, bool controller, const char* separator) {
     std::string out;
     for (const Binding& b : bindings()) {
         if (b.action != action || b.controller != controller) continue;
         if (!out.empty()) out += separator;
-        out += article;
         out += b.name;
     }
     return out;
@@ -68,15 +67,6 @@ std::string lines() {
            names(Action::Brake, true, " / ") + "\n" +
            "Pause:  " + names(Action::Pause, false, " / ") + " / " + names(Action::Pause, true, " / ") +
            "     Full screen:  " + names(Action::FullScreen, false, " / ");
-}
-
-std::string sentence() {
-    return "*-Keys: " + names(Action::Accelerate, false, " or ") + " accelerates, " +
-           names(Action::Brake, false, " or ") + " brakes and drives backwards, " +
-           names(Action::Pause, false, " or ") + " pauses, " + names(Action::FullScreen, false, " or ") +
-           " switches full screen. On a controller: " + names(Action::Accelerate, true, " or ", "the ") +
-           ", " + names(Action::Brake, true, " or ", "the ") + ", and " +
-           names(Action::Pause, true, " or ", "the ") + ". ";
 }
 
 Label* label(float fontSize) {

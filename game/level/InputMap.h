@@ -1,7 +1,7 @@
 #pragma once
 // Every key and controller button the game gives a meaning to, in one table: the pedals, the
-// pause menu, the help screen, the full-screen toggle, the pause menu's and the help screen's
-// wording and the command line's help all read it.
+// pause menu, the help screen's back keys, the full-screen toggle, the pause menu's wording and
+// the command line's help all read it.
 
 #include <string>
 #include <vector>
@@ -36,8 +36,6 @@ std::vector<int> codesFor(std::initializer_list<Action> actions);
 
 // One line per control, for a narrow board.
 std::string lines();
-// The same as one sentence of the instructions.
-std::string sentence();
 // `lines()` in the game's headline font, centred.
 engine::Label* label(float fontSize);
 // The keys as one line of the command line's help.

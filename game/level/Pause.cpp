@@ -33,7 +33,7 @@ namespace {
 constexpr float kKeysBelowMenu = 0.12f;
 constexpr const char* kButtonImage = "pauseButton.png";
 constexpr const char* kButtonPressedImage = "pauseButtonClicked.png";
-constexpr const char* kBackground = "gameOverBackground.png";
+constexpr const char* kBackground = "pauseBackground.png";
 }  // namespace
 
 void Pause::listFiles(AssetList& out) {

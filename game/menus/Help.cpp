@@ -2,7 +2,6 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
@@ -14,7 +13,7 @@
 #include "game/menus/Home.h"
 #include "game/shell/Layout.h"
 
-#include <SDL_keycode.h>
+#include <algorithm>
 
 using namespace engine;
 
@@ -55,21 +54,25 @@ bool Help::init() {
         addChild(picture, 0);
     }
 
+    // The credits start below the visible bottom edge, which in a squarer window than the
+    // design's lies below the design area's.
+    const Rect visible = director.getVisibleRect();
+    layout::fitToVisible(this, visible);
+    const float bottom = std::min(0.f, layout::visibleIn(this, visible).getMinY());
+    const auto below = [&](float fraction) { return Vec2(0.5f * W, bottom + fraction * H); };
+
     heading = Label::createWithTTF("Instruction", "FORTE.TTF", 0.05f * W);
     heading->setColor(Color3B(200, 84, 45));
-    heading->setPosition(0.5f * W, -0.1f * H);
+    heading->setPosition(below(-0.1f));
     addChild(heading, 1);
 
-    text("Welcome to Haulix action game, wish this be interesting and enjoyable. ", Vec2(0.5f * W, -0.2f * H));
-    text("*-Different levels. ", Vec2(0.5f * W, -0.4f * H));
-    text("*-Drive defferent kinds of truck over the beutifful hills. ", Vec2(0.5f * W, -0.5f * H));
-    text("*-Try to do not let your truck tire to contact TNT , it is dengerous. ", Vec2(0.5f * W, -0.7f * H));
-    text("*-Drive carefully to do not loss loads , lossing too much load leads to game over. ",
-         Vec2(0.5f * W, -0.9f * H));
-    text("*-If you see explosive bulbs , try to run fast because it will explode and ruin the way. ",
-         Vec2(0.5f * W, -1.1f * H));
-    text("*-By completing each level the next level automatically become unlocked. ", Vec2(0.5f * W, -1.4f * H));
-    text(input::sentence(), Vec2(0.5f * W, -1.6f * H));
+    text("Welcome to Haulix action game, wish this be interesting and enjoyable. ", below(-0.2f));
+    text("*-Different levels. ", below(-0.4f));
+    text("*-Drive defferent kinds of truck over the beutifful hills. ", below(-0.5f));
+    text("*-Try to do not let your truck tire to contact TNT , it is dengerous. ", below(-0.7f));
+    text("*-Drive carefully to do not loss loads , lossing too much load leads to game over. ", below(-0.9f));
+    text("*-If you see explosive bulbs , try to run fast because it will explode and ruin the way. ", below(-1.1f));
+    text("*-By completing each level the next level automatically become unlocked. ", below(-1.4f));
 
     backMenu = Menu::create();
     MenuItemImage* back = MenuItemImage::create("back.png", "backCl.png", [this](Ref* item) { goHome(item); });
@@ -79,23 +82,13 @@ bool Help::init() {
         backMenu->addChild(back);
     }
     addChild(backMenu, 1);
-    onVisibleRectChanged(director.getVisibleRect());
+    onVisibleRectChanged(visible);
 
     MenuFocus* focus = MenuFocus::create();
     focus->setItems({back});
     focus->setBackKeys(input::codesFor(input::Action::Back));
     focus->setBackAction([this] { goHome(nullptr); });
     addChild(focus, 2);
-
-    // The keys wait in the sky at the top until the rising heading reaches them; the credits
-    // say them again near their end.
-    keysPanel = Node::create();
-    Label* keys = input::label(0.028f * W);
-    keys->setColor(Color3B(200, 84, 45));
-    keys->setAnchorPoint(Vec2(1.f, 1.f));
-    keysPanel->addChild(keys);
-    addChild(keysPanel, 1);
-    keysPanel->setPosition(layout::visiblePoint(this, director.getVisibleRect(), 0.97f, 0.97f));
 
     if (picture) picture->runAction(rising(H));
     heading->runAction(rising(H));
@@ -112,7 +105,6 @@ void Help::onVisibleRectChanged(const Rect& visible) {
         meadow->setContentSize(own.size);
     }
     if (backMenu) backMenu->setPosition(layout::visiblePoint(this, visible, 0.03f, 0.97f));
-    if (keysPanel) keysPanel->setPosition(layout::visiblePoint(this, visible, 0.97f, 0.97f));
     Layer::onVisibleRectChanged(visible);
 }
 
@@ -126,10 +118,6 @@ void Help::text(const std::string& text, const Vec2& position) {
 
 void Help::secTimer(float) {
     ++seconds;
-    if (keysPanel && keysPanel->isVisible() && !keysPanel->getChildren().empty()) {
-        const Rect keys = keysPanel->getChildren().front()->getBoundingBox();
-        if (heading->getBoundingBox().getMaxY() >= keysPanel->getPositionY() + keys.getMinY()) keysPanel->setVisible(false);
-    }
     if (seconds == 60) {
         // Once only, though the timer keeps running.
         seconds = 61;

@@ -1,6 +1,6 @@
 #pragma once
-// The instructions as rising credits over a picture, and the keys; back (or Esc) returns home,
-// and so does the screen by itself after 60 s (once). Its scene carries tag 3.
+// The instructions as rising credits over a picture; back (or Esc) returns home, and so does the
+// screen by itself after 60 s (once). Its scene carries tag 3.
 
 #include "engine/core/Layer.h"
 
@@ -35,8 +35,6 @@ public:
     engine::Node* meadow = nullptr;
     engine::Node* picture = nullptr;
     engine::Node* backMenu = nullptr;
-    // The keys, shown at the top until the credits reach them.
-    engine::Node* keysPanel = nullptr;
     int seconds = 0;
 
 protected:

@@ -141,6 +141,14 @@ UserDefault& GameFixture::settings() { return UserDefault::getInstance(); }
 
 void GameFixture::setSoundEnabled(bool on) { settings().setBoolForKey("isSoundEnable", on); }
 
+void GameFixture::dropView() {
+    auto& d = Director::getInstance();
+    const Size design = d.getWinSize();
+    if (d.getFrameSize() != design)
+        d.createHeadlessView(static_cast<int>(design.width), static_cast<int>(design.height));
+    d.destroyView();
+}
+
 bool GameFixture::screenshot(const std::string& pngPath, int frameWidth, int frameHeight) {
     auto& d = Director::getInstance();
     if (!d.createHeadlessView(frameWidth, frameHeight)) return false;

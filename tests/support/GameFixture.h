@@ -66,6 +66,9 @@ protected:
     // Sound off or on as the stored setting every game object reads when it is built.
     static void setSoundEnabled(bool on);
 
+    // Ends a view a test made in a window shape of its own and leaves the director the design's
+    // frame, as the next test expects it.
+    static void dropView();
     // Renders the running scene on a software view of the given frame size and saves a PNG.
     static bool screenshot(const std::string& pngPath, int frameWidth = 960, int frameHeight = 640);
 

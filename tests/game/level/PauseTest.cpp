@@ -6,6 +6,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "game/level/GameOver.h"
@@ -13,6 +14,11 @@
 #include "game/level/LevelScene.h"
 
 #include <SDL_keycode.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -25,6 +31,10 @@ protected:
         scene()->addChild(level);
         Pause::addPauseButton(level);
         stepFrames(1);
+    }
+    void TearDown() override {
+        dropView();
+        GameFixture::TearDown();
     }
     int menusOnScene() const { return static_cast<int>(allWithTag(scene(), Pause::kTag).size()); }
     Layer* level = nullptr;
@@ -164,4 +174,55 @@ TEST_F(PauseTest, HomeResumesAndPushesTheHomeScreen) {
     stepFrames(1);
     EXPECT_NE(Director::getInstance().getRunningScene(), scene());
     EXPECT_EQ(LevelScene::fromScene(Director::getInstance().getRunningScene()), nullptr);
+}
+
+// The board behind the buttons is plain wood: nothing pale (a plate, a bar) peeks out above the
+// button row, in the design's shape, the narrowest window and a wide one.
+TEST_F(PauseTest, NothingPaleShowsAboveTheButtonRow) {
+    struct Frame {
+        int width, height;
+    };
+    for (const Frame frame : {Frame{480, 320}, Frame{960, 640}, Frame{1280, 720}, Frame{2520, 1080}}) {
+        const std::string size = std::to_string(frame.width) + "x" + std::to_string(frame.height);
+        Director& d = Director::getInstance();
+        ASSERT_TRUE(d.createHeadlessView(frame.width, frame.height)) << size;
+        Pause::pauseGame(nullptr);
+        stepFrames(40);
+        auto* board = static_cast<Pause*>(findByTag(scene(), Pause::kTag));
+        ASSERT_NE(board, nullptr) << size;
+        ASSERT_NE(board->background, nullptr) << size;
+
+        // The row's left, right and top edges, in design units.
+        float left = 1e9f, right = -1e9f, top = -1e9f;
+        for (Node* item : board->menu->getChildren()) {
+            const Size s = item->getContentSize();
+            const Rect box = transformRect(Rect(0, 0, s.width, s.height), item->getNodeToWorldTransform());
+            left = std::min(left, box.getMinX());
+            right = std::max(right, box.getMaxX());
+            top = std::max(top, box.getMaxY());
+        }
+        ASSERT_LT(left, right) << size;
+        d.renderFrame();
+        int width = 0, height = 0;
+        const std::vector<std::uint8_t> rgba = d.getRenderer()->readPixels(width, height);
+        ASSERT_EQ(rgba.size(), static_cast<std::size_t>(width) * height * 4) << size;
+
+        // From just above the buttons up a thirtieth of the visible height.
+        const Vec2 bandLow = d.convertDesignToFramePixel(Vec2(left, top));
+        const Vec2 bandHigh = d.convertDesignToFramePixel(Vec2(right, top + d.getVisibleRect().size.height / 30.f));
+        int pale = 0, wood = 0, seen = 0;
+        for (int y = static_cast<int>(bandHigh.y); y < static_cast<int>(bandLow.y) - 1; ++y)
+            for (int x = static_cast<int>(bandLow.x); x < static_cast<int>(bandHigh.x); ++x) {
+                const std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+                ++seen;
+                pale += px[0] > 200 && px[1] > 180 && px[2] > 140;
+                wood += px[0] > 60 && px[0] > px[1] && px[1] > px[2];
+            }
+        ASSERT_GT(seen, 0) << size;
+        EXPECT_GT(wood, seen / 2) << size << ": the board is not drawn there";
+        EXPECT_EQ(pale, 0) << size << ": pale pixels above the buttons";
+
+        Pause::closeMenu(scene());
+        stepFrames(1);
+    }
 }
