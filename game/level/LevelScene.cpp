@@ -39,6 +39,9 @@ constexpr unsigned kWheelContactTest = 10;
 constexpr unsigned kMineSwitchCategory = 3;
 constexpr const char* kLostSound = "gameOver.wav";
 constexpr const char* kWonSound = "levelComplete.wav";
+// The ghost shares the loads' depth but comes before them, so it drives over the ground and under
+// the player's loads and truck.
+constexpr int kGhostZ = -1;
 
 Node* nodeOf(PhysicsShape* shape) {
     PhysicsBody* body = shape ? shape->getBody() : nullptr;
@@ -80,7 +83,7 @@ void LevelScene::becomeGhost(const BestRun& run) {
 
 void LevelScene::addGhost(std::unique_ptr<Ghost> ghost) {
     ghost_ = std::move(ghost);
-    if (ghost_ && course && course->layer() && ghost_->view()) course->layer()->addChild(ghost_->view(), 0);
+    if (ghost_ && course && course->layer() && ghost_->view()) course->layer()->addChild(ghost_->view(), kGhostZ);
 }
 
 void LevelScene::setGhostShown(bool shown) {

@@ -21,6 +21,7 @@
 
 #include <SDL_keycode.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -141,6 +142,19 @@ TEST_F(GhostTest, ThePauseMenuSwitchesTheGhostAndKeepsTheChoice) {
     ASSERT_NE(level->getGhost(), nullptr);
     EXPECT_EQ(settings().getIntegerForKey("sessionTime"), 6) << "the ghost's build counts no start";
     stepFrames(200);
+    // The ghost is drawn under the player's loads and truck, never over them.
+    const std::vector<Node*>& drawn = level->getCourse()->layer()->getChildren();
+    const auto at = [&](Node* n) { return std::find(drawn.begin(), drawn.end(), n) - drawn.begin(); };
+    const auto ghostAt = at(level->getGhost()->view());
+    ASSERT_LT(ghostAt, static_cast<long>(drawn.size()));
+    int loads = 0;
+    for (Node* n : drawn) {
+        if (n->getTag() != 10) continue;
+        EXPECT_LT(ghostAt, at(n)) << "a load under the ghost";
+        ++loads;
+    }
+    EXPECT_GT(loads, 0);
+    EXPECT_LT(ghostAt, at(level->getCourse()->truckChassis()));
     Pause::pauseGame(nullptr);
     stepFrames(40);
     auto* pause = static_cast<Pause*>(findByTag(Director::getInstance().getRunningScene(), Pause::kTag));
