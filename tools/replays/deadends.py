@@ -7,10 +7,11 @@ the player can only quit. This lets K random drivers loose on each level: for --
 (10 minutes by default) a new pedal state every 0.3-3 s, the accelerator the likeliest, then what
 a stuck player tries, in order: the throttle held 20 s, reverse held 5 s, a breath, reverse 2 s
 and the throttle 20 s, rocking (reverse and throttle 1 s each for 20 s), and the throttle held
-3 minutes, longer than any level takes from its start. A run that wins or loses at any point is
-fine; one still without a result at the end of its script is a dead end, provided it has not
-moved for the last minute of it (otherwise it counts as still moving: the script was too short
-for it, not a trap).
+6 minutes: any level takes less from its start, and a truck that had sat still in a shaft for
+minutes has been seen to bounce out after another two. A run that wins or loses at any point is
+fine; one still without a result at the end of its script is a dead end, provided it has neither
+moved a metre nor crept closer minute by minute over the last two minutes (otherwise it counts
+as still moving: the script was too short for it, not a trap).
 
 The seed, level and driver number decide a driver's script. Every dead end's script is written
 to --out-dir (a new temporary folder by default) for replaying with --drive; the table groups
@@ -44,16 +45,18 @@ DEFAULT_DRIVERS = 100
 WEIGHTS = {"accelerate": 5, "none": 2, "reverse": 2, "both": 1}
 SHORTEST_HOLD = int(0.3 * FPS)
 LONGEST_HOLD = 3 * FPS
-# a truck that is still moving this close to the end of its script may yet get somewhere
+# A truck without a result is looked at a minute and two minutes before its script ends: one
+# that moved over a metre in that time, or crept closer in both minutes, may yet get somewhere.
 STILL_FOR = 60 * FPS
 STILL_UNITS = 10  # one metre on the read-out
+CREEP_UNITS = 2  # wheels spinning in a hole shake the truck by a unit or so either way
 
 
 def escape_steps():
     """(pedals, frames) in order: what a player tries once the truck will not go on."""
     rock = [("reverse", FPS), ("accelerate", FPS)] * 10
     return ([("accelerate", 20 * FPS), ("reverse", 5 * FPS), ("none", FPS), ("reverse", 2 * FPS),
-             ("accelerate", 20 * FPS)] + rock + [("accelerate", 180 * FPS)])
+             ("accelerate", 20 * FPS)] + rock + [("accelerate", 360 * FPS)])
 
 
 def escape_frames():
@@ -119,16 +122,24 @@ def fmt_groups(gs):
     return ", ".join((f"{lo} m" if lo == hi else f"{lo}-{hi} m") + f" x{n}" for lo, hi, n in gs) or "-"
 
 
+def stuck(distances):
+    """distances two minutes, one minute and no time before the end, oldest first."""
+    crept = all(a - b >= CREEP_UNITS for a, b in zip(distances, distances[1:]))
+    return not crept and max(distances) - min(distances) <= STILL_UNITS
+
+
 def run_driver(game, level, driver, entries, phase, frames):
-    """Plays a script to its end; one without a result is played again a minute short, to tell a
-    truck stuck for good from one still on its way."""
+    """Plays a script to its end; one without a result is played again one and two minutes short,
+    to tell a truck stuck for good from one still on its way. A run is the same every time, so
+    the shorter ones have no result either."""
     rep = forgiveness.play(game, level, entries, frames)
     out = {"driver": driver, "result": rep["result"], "report": rep}
     if rep["result"] in ("won", "lost"):
         return out
-    before = forgiveness.play(game, level, entries, frames - STILL_FOR)
-    out["moved"] = abs(rep["distance"] - before["distance"])
-    out["stuck"] = before["result"] not in ("won", "lost") and out["moved"] <= STILL_UNITS
+    seen = [forgiveness.play(game, level, entries, frames - k * STILL_FOR)["distance"] for k in (2, 1)]
+    seen.append(rep["distance"])
+    out["moved"] = max(seen) - min(seen)
+    out["stuck"] = stuck(seen)
     out["last_pedals"] = last_pedals(entries, phase)
     return out
 
@@ -235,7 +246,7 @@ def main(argv=None):
                 who = "the script" if args.script else f"driver {r['driver']}"
                 print(f"level {row['level']} {who}: {kind} at distance {r['distance']} "
                       f"({r['metres']} m left), last pedals {r['last_pedals']}, moved {r['moved']} in the "
-                      f"last minute; replay: {args.game} --level {row['level']} --drive {r['script']} "
+                      f"last two minutes; replay: {args.game} --level {row['level']} --drive {r['script']} "
                       f"--frames {frames}")
     print(f"seed {args.seed}, {args.phase} frames of random driving, scripts of {frames} frames, "
           f"{took:.0f} s on {args.jobs} jobs")

@@ -61,8 +61,8 @@ class EscapeTest(unittest.TestCase):
                     at += n
                 self.assertEqual(frames, at)
                 self.assertLess(script[-1][0], frames)
-                # the stuck check plays the script a minute short: that must still be the last hold
-                self.assertGreater(steps[-1][1], deadends.STILL_FOR)
+                # the stuck check plays the script two minutes short: that must still be the last hold
+                self.assertGreater(steps[-1][1], 2 * deadends.STILL_FOR)
                 self.assertGreaterEqual(frames - script[-1][0], steps[-1][1])
 
     def test_a_stuck_player_tries_throttle_reverse_rocking_and_a_long_last_push(self):
@@ -80,6 +80,23 @@ class EscapeTest(unittest.TestCase):
             with self.subTest(frame=frame):
                 with self.assertRaises(ValueError):
                     deadends.with_escape([(0, "accelerate"), (frame, "none")], 600)
+
+
+class StuckTest(unittest.TestCase):
+    def test_shaking_in_place_is_stuck_and_creeping_or_rolling_is_not(self):
+        cases = [
+            ([15, 15, 15], True),
+            ([3243, 3244, 3242], True),
+            ([2735, 2731, 2732], True),  # a jolt, then back
+            ([3244, 3243, 3242], True),  # a unit a minute is shaking, not creeping
+            ([2488, 2485, 2479], False),  # creeping: it got out later
+            ([2232, 2206, 2170], False),
+            ([2200, 2230, 2200], False),  # rocking a few metres to and fro
+            ([100, 100, 111], False),
+        ]
+        for distances, want in cases:
+            with self.subTest(distances=distances):
+                self.assertEqual(deadends.stuck(distances), want)
 
 
 class ReadoutTest(unittest.TestCase):
