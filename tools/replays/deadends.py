@@ -248,8 +248,9 @@ def main(argv=None):
                       f"({r['metres']} m left), last pedals {r['last_pedals']}, moved {r['moved']} in the "
                       f"last two minutes; replay: {args.game} --level {row['level']} --drive {r['script']} "
                       f"--frames {frames}")
-    print(f"seed {args.seed}, {args.phase} frames of random driving, scripts of {frames} frames, "
-          f"{took:.0f} s on {args.jobs} jobs")
+    first = f"{args.script} until frame {args.phase}" if args.script else \
+        f"seed {args.seed}, {args.phase} frames of random driving"
+    print(f"{first}, scripts of {frames} frames, {took:.0f} s at {args.jobs} at once")
     return 0
 
 
