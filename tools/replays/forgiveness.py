@@ -156,12 +156,23 @@ def table(rows, jitters, copies, held, markdown):
         if held:
             cells += [outcome(row["held"])]
         body.append(cells)
+    return render(head, body, markdown)
+
+
+def render(head, body, markdown):
+    """A table as markdown, or as right-aligned columns for a terminal."""
     if markdown:
         lines = ["| " + " | ".join(head) + " |", "|" + "|".join("---" for _ in head) + "|"]
         lines += ["| " + " | ".join(cells) + " |" for cells in body]
         return "\n".join(lines)
     widths = [max(len(r[i]) for r in [head] + body) for i in range(len(head))]
     return "\n".join("  ".join(c.rjust(w) for c, w in zip(r, widths)) for r in [head] + body)
+
+
+def recorded_levels(folder):
+    # Every level has its winning script, so the scripts name the levels.
+    named = (re.fullmatch(r"level(\d+)\.txt", name) for name in os.listdir(folder))
+    return sorted(int(m.group(1)) for m in named if m)
 
 
 def main(argv=None):
@@ -182,9 +193,7 @@ def main(argv=None):
     out.add_argument("--json", action="store_true")
     args = ap.parse_args(argv)
     if args.level is None:
-        # Every level has its winning script, so the scripts name the levels.
-        named = (re.fullmatch(r"level(\d+)\.txt", name) for name in os.listdir(args.replays))
-        args.level = sorted(int(m.group(1)) for m in named if m)
+        args.level = recorded_levels(args.replays)
     if args.script and len(args.level) != 1:
         ap.error("--script needs exactly one --level")
 
