@@ -183,14 +183,17 @@ void Home::createOpenLevelSprite(const std::string& normal, const std::string& p
     number->setScale(kLayoutContentScale / contentScale);
     normalSprite->addChild(number);
 
-    // The best medal won on the level, under its number.
+    // The best medal won on the level, hung in the picture's top left corner: under the number
+    // its ribbon hid the digits, worst on a focused card, whose frame crosses them too.
+    constexpr float kMedalX = 0.18f;
+    constexpr float kMedalY = 0.74f;
     const std::string medal = BestRuns::medalImage(BestRuns::stored(*settings, std::atoi(text.c_str())).medal);
     for (Sprite* owner : {normalSprite, pressedSprite}) {
         Sprite* badge = medal.empty() ? nullptr : Sprite::create(medal);
         if (!badge) break;
         badge->setScale(owner->getScale() * kLayoutContentScale * 0.4f);
         const Size size = owner->getBoundingBox().size;
-        badge->setPosition(0.5f * size.width, 0.7f * size.height);
+        badge->setPosition(kMedalX * size.width, kMedalY * size.height);
         owner->addChild(badge);
     }
 

@@ -376,3 +376,29 @@ TEST_F(HomeTest, EachLevelButtonShowsTheBestMedalWonThere) {
         }
     for (int level : {4, 5, 10}) EXPECT_TRUE(medalsOn(level, false).empty()) << "level " << level;
 }
+
+// A medal beside the number, not over it: the focus frame already crosses the digits.
+TEST_F(HomeTest, TheMedalLeavesTheLevelNumberClear) {
+    StoredSettings::checkIsItFirstTime(settings());
+    BestRuns::recordWin(settings(), 1, 20, 1);
+    Home* home = openHome();
+    auto* item = static_cast<MenuItemSprite*>(home->levelMenu->getChildren().front());
+    for (Node* card : {item->getNormalImage(), item->getSelectedImage()}) {
+        Rect medal, number;
+        for (Node* child : card->getChildren()) {
+            if (dynamic_cast<Label*>(child)) number = child->getBoundingBox();
+            else if (static_cast<Sprite*>(child)->getTexture() == image(BestRuns::medalImage(Medal::Gold).c_str()))
+                medal = child->getBoundingBox();
+        }
+        ASSERT_GT(medal.size.width, 0.f);
+        // The pressed card carries no number of its own: the normal one's is where it would be.
+        if (number.size.width == 0.f)
+            for (Node* child : item->getNormalImage()->getChildren())
+                if (dynamic_cast<Label*>(child)) number = child->getBoundingBox();
+        ASSERT_GT(number.size.width, 0.f);
+        EXPECT_FALSE(medal.intersectsRect(number));
+        // Still on the card.
+        EXPECT_GE(medal.getMinX(), 0.f);
+        EXPECT_LE(medal.getMaxY(), card->getContentSize().height);
+    }
+}
