@@ -13,8 +13,9 @@ using namespace engine;
 namespace {
 constexpr float kFontSize = 16.f;
 constexpr float kPadding = 8.f;
-// Above the home screen's small-button row, below the level strip's cards.
-constexpr float kHeightInVisible = 0.22f;
+// Clear of what lies near the foot of the screens that show notes: the home screen's small
+// buttons and its level cards, the start screen's privacy link and its play button.
+constexpr float kHeightInVisible = 0.3f;
 }  // namespace
 
 const char* Toast::noteFor(HostBridge::Result result) {

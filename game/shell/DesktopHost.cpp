@@ -105,7 +105,7 @@ HostBridge::Result DesktopHost::shareGame() {
 
 std::string DesktopHost::shareText(const engine::UserDefault& store, const std::string& address) {
     int open = 0;
-    int medals[4] = {};  // by Medal
+    int medals[static_cast<int>(Medal::Gold) + 1] = {};  // by Medal
     for (int level = 1; level <= levelCount(); ++level) {
         // Level 1 is never locked, whatever the file says.
         open += level == 1 || !store.getBoolForKey(StoredSettings::lockLevelKey(level),

@@ -41,8 +41,6 @@ class DesktopHost : public HostBridge {
     // no command line is ever built from it.
     Result openUrl(const std::string& url) override;
 
-    const Addresses& addresses() const { return addresses_; }
-
     // The line a share copies: the game's name, the levels open and the medals won as `store`
     // holds them, and `address` when there is one.
     static std::string shareText(const engine::UserDefault& store, const std::string& address);
