@@ -236,7 +236,6 @@ void GameOver::ratingCheck(Scene* scene) {
     const bool declined =
         settings->getBoolForKey(StoredSettings::kUserDontWantToRate, StoredSettings::kUserDontWantToRateDefault);
     const int sessions = settings->getIntegerForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
-    // With nowhere to rate the game, asking would end in a dead button.
-    if (!rated && sessions >= StoredSettings::kSessionsBeforeRating && !declined && HostBridge::current().canRate())
+    if (!rated && sessions >= StoredSettings::kSessionsBeforeRating && !declined)
         scene->addChild(RatingPopup::addRatingPopup(), 2);
 }

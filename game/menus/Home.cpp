@@ -13,8 +13,8 @@
 #include "game/level/BestRuns.h"
 #include "game/level/Levels.h"
 #include "game/menus/Help.h"
+#include "game/menus/Toast.h"
 #include "game/shell/HostBridge.h"
-#include "game/shell/Layout.h"
 #include "game/shell/Layout.h"
 #include "game/shell/StoredSettings.h"
 
@@ -183,14 +183,17 @@ void Home::createOpenLevelSprite(const std::string& normal, const std::string& p
     number->setScale(kLayoutContentScale / contentScale);
     normalSprite->addChild(number);
 
-    // The best medal won on the level, under its number.
+    // The best medal won on the level, hung in the picture's top left corner: under the number
+    // its ribbon hid the digits, worst on a focused card, whose frame crosses them too.
+    constexpr float kMedalX = 0.18f;
+    constexpr float kMedalY = 0.74f;
     const std::string medal = BestRuns::medalImage(BestRuns::stored(*settings, std::atoi(text.c_str())).medal);
     for (Sprite* owner : {normalSprite, pressedSprite}) {
         Sprite* badge = medal.empty() ? nullptr : Sprite::create(medal);
         if (!badge) break;
         badge->setScale(owner->getScale() * kLayoutContentScale * 0.4f);
         const Size size = owner->getBoundingBox().size;
-        badge->setPosition(0.5f * size.width, 0.7f * size.height);
+        badge->setPosition(kMedalX * size.width, kMedalY * size.height);
         owner->addChild(badge);
     }
 
@@ -234,24 +237,12 @@ void Home::addOtherButtons() {
     otherButtonsMenu = Menu::create();
     const Vec2 position = visibleOrigin + Vec2(0.5f * visibleSize.width, 0.1f * visibleSize.height);
     otherButtonsMenu->setPosition(position);
-    // A host page with no address would be a dead button: it is left out.
-    HostBridge& host = HostBridge::current();
-    if (!host.canRate() && !host.canOpenSocialPage() && !host.canShare()) {
-        // Help alone needs no folding row: it stands where the show/hide button would.
-        OtherButtons(0.6f, "help.png", "helpClicked.png", otherButtonsMenu, [this](Ref* i) { help(i); });
-        addChild(otherButtonsMenu, 0);
-        otherButtonsCollapsed = false;
-        return;
-    }
-    if (host.canRate())
-        OtherButtons(0.5f, "rate.png", "rateClicked.png", otherButtonsMenu, [this](Ref* i) { goRating(i); });
-    if (host.canOpenSocialPage())
-        OtherButtons(0.5f, "fb.png", "fbClicked.png", otherButtonsMenu, [this](Ref* i) { goFacebook(i); });
+    OtherButtons(0.5f, "rate.png", "rateClicked.png", otherButtonsMenu, [this](Ref* i) { goRating(i); });
+    OtherButtons(0.5f, "fb.png", "fbClicked.png", otherButtonsMenu, [this](Ref* i) { goFacebook(i); });
     rowToggleItem = OtherButtons(0.5f, "showButtons.png", "showButtonsClicked.png", otherButtonsMenu,
                                  [this](Ref* i) { inflateMenu(i); });
-    if (host.canShare())
-        OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu,
-                     [this](Ref* i) { shareGame(i); });
+    OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu,
+                 [this](Ref* i) { shareGame(i); });
     OtherButtons(0.5f, "help.png", "helpClicked.png", otherButtonsMenu, [this](Ref* i) { help(i); });
     // Not aligned: all of them start stacked at the menu's origin, folded.
     addChild(otherButtonsMenu, 0);
@@ -289,9 +280,9 @@ void Home::inflateMenu(Ref*) {
     refreshFocus();
 }
 
-void Home::goRating(Ref*) { HostBridge::current().rateGame(); }
-void Home::goFacebook(Ref*) { HostBridge::current().openFacebook(); }
-void Home::shareGame(Ref*) { HostBridge::current().shareGame(); }
+void Home::goRating(Ref*) { Toast::report(this, HostBridge::current().rateGame()); }
+void Home::goFacebook(Ref*) { Toast::report(this, HostBridge::current().openFacebook()); }
+void Home::shareGame(Ref*) { Toast::report(this, HostBridge::current().shareGame()); }
 void Home::help(Ref*) { Director::getInstance().pushScene(Help::scene()); }
 
 void Home::close(Ref*) {

@@ -1,7 +1,8 @@
 #pragma once
 // The level-select screen: a button per level in a scrolling strip (locked or playable), quit,
-// sound on/off (menu tag 6) and a folding row of small buttons (rate, social page and share only
-// where the host leads somewhere). Arrow keys move a focus over all of them. Seeds the stored settings
+// sound on/off (menu tag 6) and a folding row of small buttons (rate, social page, show/hide,
+// share, instructions), whose host calls end in a short note when there is something to say.
+// Arrow keys move a focus over all of them. Seeds the stored settings
 // on first run and opens the instructions once, 2 s after the first visit.
 
 #include "engine/core/Layer.h"

@@ -8,6 +8,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
+#include "game/menus/Toast.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
 #include "game/shell/StoredSettings.h"
@@ -128,7 +129,9 @@ void RatingPopup::noThanks(Ref*) {
 }
 
 void RatingPopup::rateGame(Ref*) {
+    // The popup is gone by the time the host answers: the screen under it tells the player.
+    Node* screen = getParent();
     settings->setBoolForKey(StoredSettings::kIsRated, true);
     removePopup();
-    HostBridge::current().rateGame();
+    Toast::report(screen, HostBridge::current().rateGame());
 }

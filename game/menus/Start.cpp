@@ -3,18 +3,17 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/files/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "game/menus/Home.h"
+#include "game/menus/Toast.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
+#include "game/shell/ShippedPage.h"
 
-#include <cctype>
-#include <filesystem>
 #include <string>
 
 using namespace engine;
@@ -110,30 +109,15 @@ const char* const Start::kPrivacyPolicyPage = "privacy-policy.html";
 
 std::string Start::privacyPolicyAddress() {
     if (kPrivacyPolicyUrl[0] != '\0') return kPrivacyPolicyUrl;
-    const std::string path = FileUtils::getInstance().fullPathForFilename(kPrivacyPolicyPage);
-    if (path.empty()) return "";
-    std::error_code ec;
-    const std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
-    // A file address: every byte but the unreserved ones and the path's slashes is escaped.
-    std::string url = "file://";
-    const char* hex = "0123456789ABCDEF";
-    for (unsigned char c : ec ? path : absolute) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 15];
-        }
-    }
-    return url;
+    return shipped_page::address(kPrivacyPolicyPage);
 }
 
 void Start::openPrivacy(Ref*) {
     const std::string address = privacyPolicyAddress();
     if (address.empty()) {
         log::warning(std::string("the privacy policy page is missing: ") + kPrivacyPolicyPage);
+        Toast::report(this, HostBridge::Result::NoPage);
         return;
     }
-    HostBridge::current().openUrl(address);
+    Toast::report(this, HostBridge::current().openUrl(address));
 }

@@ -91,16 +91,20 @@ std::string callString(const char* className, const char* method, const char* si
 
 } // namespace
 
-void AndroidHost::rateGame() {
+// The activity shows its own page or dialog, or says itself why it cannot.
+HostBridge::Result AndroidHost::rateGame() {
     callVoid(kExtraClass, "rateGame");
+    return Result::Shown;
 }
 
-void AndroidHost::openFacebook() {
+HostBridge::Result AndroidHost::openFacebook() {
     callVoid(kExtraClass, "openFacebook");
+    return Result::Shown;
 }
 
-void AndroidHost::shareGame() {
+HostBridge::Result AndroidHost::shareGame() {
     callVoid(kExtraClass, "shareGame");
+    return Result::Shown;
 }
 
 std::string AndroidHost::getLocalizedString(const std::string& key) {
@@ -120,9 +124,9 @@ std::string AndroidHost::languageCode() {
     return code.empty() ? "en" : code;
 }
 
-void AndroidHost::openUrl(const std::string& url) {
+HostBridge::Result AndroidHost::openUrl(const std::string& url) {
     // SDL's own call starts an ACTION_VIEW intent from the activity.
-    SDL_OpenURL(url.c_str());
+    return SDL_OpenURL(url.c_str()) == 0 ? Result::Shown : Result::NoBrowser;
 }
 
 #endif

@@ -14,14 +14,14 @@ class AndroidHost : public HostBridge {
     static constexpr const char* kExtraClass = "com/bramvel/Haulix/Extra";
     static constexpr const char* kActivityClass = "com/bramvel/Haulix/Haulix";
 
-    void rateGame() override;
-    void openFacebook() override;
-    void shareGame() override;
+    Result rateGame() override;
+    Result openFacebook() override;
+    Result shareGame() override;
     std::string getLocalizedString(const std::string& key) override;
     void startStatic() override;
     void showAds() override;
     std::string languageCode() override;
-    void openUrl(const std::string& url) override;
+    Result openUrl(const std::string& url) override;
 };
 
 #endif

@@ -3,9 +3,27 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <map>
+#include <string_view>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 
 #include "engine/core/Log.h"
+#include "engine/storage/UserDefault.h"
+#include "game/level/BestRuns.h"
+#include "game/level/Levels.h"
+#include "game/shell/ShippedPage.h"
+#include "game/shell/StoredSettings.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <fstream>
+#include <iterator>
+#endif
 
 namespace {
 
@@ -62,24 +80,51 @@ bool DesktopHost::hasLanguage(const std::string& code) {
     return table().count("msg_" + code) != 0;
 }
 
-void DesktopHost::open(const std::string& url, const char* what) {
-    if (url.empty()) {
-        engine::log::info(std::string(what) + ": no web address is set on the desktop");
-        return;
+HostBridge::Result DesktopHost::openOrShipped(const std::string& url) {
+    if (!url.empty()) return openUrl(url);
+    const std::string page = shipped_page::address(kRateAndFollowPage);
+    if (page.empty()) {
+        engine::log::warning(std::string("the page shipped with the game is missing: ") + kRateAndFollowPage);
+        return Result::NoPage;
     }
-    openUrl(url);
+    return openUrl(page);
 }
 
-void DesktopHost::rateGame() {
-    open(addresses_.storePage, "rate the game");
+HostBridge::Result DesktopHost::rateGame() {
+    return openOrShipped(addresses_.storePage);
 }
 
-void DesktopHost::openFacebook() {
-    open(addresses_.socialPage, "social page");
+HostBridge::Result DesktopHost::openFacebook() {
+    return openOrShipped(addresses_.socialPage);
 }
 
-void DesktopHost::shareGame() {
-    open(addresses_.sharePage, "share the game");
+HostBridge::Result DesktopHost::shareGame() {
+    return copyToClipboard(shareText(engine::UserDefault::getInstance(), addresses_.sharePage)) ? Result::Copied
+                                                                                                : Result::NotCopied;
+}
+
+std::string DesktopHost::shareText(const engine::UserDefault& store, const std::string& address) {
+    int open = 0;
+    int medals[static_cast<int>(Medal::Gold) + 1] = {};  // by Medal
+    for (int level = 1; level <= levelCount(); ++level) {
+        // Level 1 is never locked, whatever the file says.
+        open += level == 1 || !store.getBoolForKey(StoredSettings::lockLevelKey(level),
+                                                    StoredSettings::lockLevelDefault(level));
+        ++medals[static_cast<int>(BestRuns::stored(store, level).medal)];
+    }
+    const int gold = medals[static_cast<int>(Medal::Gold)];
+    const int silver = medals[static_cast<int>(Medal::Silver)];
+    const int bronze = medals[static_cast<int>(Medal::Bronze)];
+    std::string line = "I'm hauling loads over the hills in Haulix: " + std::to_string(open) + " of " +
+                       std::to_string(levelCount()) + " levels open, ";
+    if (gold + silver + bronze == 0) {
+        line += "no medals yet.";
+    } else {
+        line += std::to_string(gold) + " gold, " + std::to_string(silver) + " silver and " +
+                std::to_string(bronze) + " bronze medals.";
+    }
+    if (!address.empty()) line += " " + address;
+    return line;
 }
 
 std::string DesktopHost::getLocalizedString(const std::string& key) {
@@ -111,8 +156,72 @@ std::string DesktopHost::languageCode() {
     return chosen;
 }
 
-void DesktopHost::openUrl(const std::string& url) {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#define HAULIX_OPENS_WITH_XDG 1
+namespace {
+constexpr const char* kOpener = "xdg-open";
+// SDL hands the address to the desktop's opener from a process it does not wait for, so a
+// missing opener would read as success.
+bool openerOnPath() {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view dir = rest.substr(0, colon);
+        const std::string file = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + kOpener;
+        if (access(file.c_str(), X_OK) == 0) return true;
+        if (colon == std::string_view::npos) return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+}  // namespace
+#endif
+
+#ifdef __EMSCRIPTEN__
+// The page's clipboard; the write finishes later, so only a missing clipboard fails here.
+EM_JS(int, haulix_copy_to_clipboard, (const char* text), {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) { console.warn("clipboard: " + e); });
+    return 1;
+});
+// A page among the packed assets has no address a browser can reach: it opens as a copy.
+EM_JS(int, haulix_open_page_copy, (const char* html), {
+    const page = new Blob([UTF8ToString(html)], {type: "text/html"});
+    return window.open(URL.createObjectURL(page), "_blank") ? 1 : 0;
+});
+#endif
+
+bool DesktopHost::copyToClipboard(const std::string& text) {
+#ifdef __EMSCRIPTEN__
+    return haulix_copy_to_clipboard(text.c_str()) != 0;
+#else
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        engine::log::warning(std::string("cannot copy to the clipboard (") + SDL_GetError() + ")");
+        return false;
+    }
+    return true;
+#endif
+}
+
+HostBridge::Result DesktopHost::openUrl(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    constexpr const char* kFileScheme = "file://";
+    if (url.rfind(kFileScheme, 0) == 0) {
+        std::ifstream in(url.substr(std::string(kFileScheme).size()), std::ios::binary);
+        const std::string html((std::istreambuf_iterator<char>(in)), {});
+        if (html.empty()) return Result::NoPage;
+        return haulix_open_page_copy(html.c_str()) ? Result::Shown : Result::NoBrowser;
+    }
+#endif
+#ifdef HAULIX_OPENS_WITH_XDG
+    if (!openerOnPath()) {
+        engine::log::warning("cannot open " + url + ": no " + kOpener + " on the PATH");
+        return Result::NoBrowser;
+    }
+#endif
     if (SDL_OpenURL(url.c_str()) != 0) {
         engine::log::warning("cannot open " + url + " (" + SDL_GetError() + ")");
+        return Result::NoBrowser;
     }
+    return Result::Shown;
 }

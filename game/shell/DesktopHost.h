@@ -1,30 +1,36 @@
 #pragma once
-// The host of the desktop build: web addresses instead of store and share dialogs, a
-// built-in string table for the rating popup, and no advertising.
+// The host of the desktop and browser builds: web addresses instead of the store's own dialogs,
+// the clipboard for sharing, a built-in string table for the rating popup, and no advertising.
 
 #include <string>
 
 #include "game/shell/HostBridge.h"
 
+namespace engine {
+class UserDefault;
+}
+
 class DesktopHost : public HostBridge {
   public:
-    // Pages opened in the browser; an empty address makes the call only log, and hides its
-    // button.
     struct Addresses {
-        std::string storePage;
-        std::string socialPage;
-        std::string sharePage;
+        std::string storePage;   // rate; empty: the shipped page
+        std::string socialPage;  // social page; empty: the shipped page
+        std::string sharePage;   // ends the share line; empty: the line names no address
     };
     // The addresses set when the game was built (HAULIX_STORE_URL, HAULIX_SOCIAL_URL,
     // HAULIX_SHARE_URL); empty unless given.
     static Addresses builtInAddresses();
+    // Shipped with the game: where it lives and how to rate it, for a build that names no store
+    // or social page.
+    static constexpr const char* kRateAndFollowPage = "rate-and-follow.html";
 
     DesktopHost() : addresses_(builtInAddresses()) {}
     explicit DesktopHost(Addresses addresses) : addresses_(std::move(addresses)) {}
 
-    void rateGame() override;
-    void openFacebook() override;
-    void shareGame() override;
+    Result rateGame() override;
+    Result openFacebook() override;
+    // shareText of the stored progress, on the clipboard.
+    Result shareGame() override;
     std::string getLocalizedString(const std::string& key) override;
     void startStatic() override;
     void showAds() override;
@@ -33,19 +39,23 @@ class DesktopHost : public HostBridge {
     std::string languageCode() override;
     // The browser through SDL, which hands the address to the desktop's opener as one argument:
     // no command line is ever built from it.
-    void openUrl(const std::string& url) override;
-    bool canRate() override { return !addresses_.storePage.empty(); }
-    bool canOpenSocialPage() override { return !addresses_.socialPage.empty(); }
-    bool canShare() override { return !addresses_.sharePage.empty(); }
+    Result openUrl(const std::string& url) override;
 
-    const Addresses& addresses() const { return addresses_; }
+    // The line a share copies: the game's name, the levels open and the medals won as `store`
+    // holds them, and `address` when there is one.
+    static std::string shareText(const engine::UserDefault& store, const std::string& address);
 
     // The built-in table: "" for a key it does not hold.
     static std::string builtInString(const std::string& key);
     static bool hasLanguage(const std::string& code);
 
+  protected:
+    // False when the clipboard refused it.
+    virtual bool copyToClipboard(const std::string& text);
+
   private:
-    void open(const std::string& url, const char* what);
+    // The address, else the shipped page.
+    Result openOrShipped(const std::string& url);
 
     Addresses addresses_;
 };

@@ -24,3 +24,10 @@ int RecordingHost::count(const std::string& name) const {
         n += c.name == name;
     return n;
 }
+
+HostBridge::Result RecordingHost::answered(const char* name, const std::string& argument) {
+    record(name, argument);
+    auto it = results_.find(name);
+    if (it != results_.end()) return it->second;
+    return std::string(name) == "shareGame" ? Result::Copied : Result::Shown;
+}

@@ -15,18 +15,20 @@ class RecordingHost : public HostBridge {
         bool operator==(const Call& o) const { return name == o.name && argument == o.argument; }
     };
 
-    void rateGame() override { record("rateGame"); }
-    void openFacebook() override { record("openFacebook"); }
-    void shareGame() override { record("shareGame"); }
+    Result rateGame() override { return answered("rateGame"); }
+    Result openFacebook() override { return answered("openFacebook"); }
+    Result shareGame() override { return answered("shareGame"); }
     std::string getLocalizedString(const std::string& key) override;
     void startStatic() override { record("startStatic"); }
     void showAds() override { record("showAds"); }
     std::string languageCode() override;
-    void openUrl(const std::string& url) override { record("openUrl", url); }
+    Result openUrl(const std::string& url) override { return answered("openUrl", url); }
 
     // Answers for getLocalizedString; a key not set answers "", as a missing host method.
     void setString(const std::string& key, const std::string& text) { strings_[key] = text; }
     void setLanguageCode(std::string code) { language_ = std::move(code); }
+    // What the named call answers from now on; unset, a share is copied and the rest are shown.
+    void setResult(const std::string& call, Result result) { results_[call] = result; }
 
     const std::vector<Call>& calls() const { return calls_; }
     // Names only, in order: convenient for comparing sequences.
@@ -36,8 +38,10 @@ class RecordingHost : public HostBridge {
 
   private:
     void record(const char* name, const std::string& argument = "") { calls_.push_back({name, argument}); }
+    Result answered(const char* name, const std::string& argument = "");
 
     std::vector<Call> calls_;
     std::map<std::string, std::string> strings_;
+    std::map<std::string, Result> results_;
     std::string language_ = "en";
 };

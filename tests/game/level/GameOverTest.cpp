@@ -1,3 +1,4 @@
+#include "support/CatchingHost.h"
 #include "support/GameFixture.h"
 
 #include "engine/core/Director.h"
@@ -11,13 +12,18 @@
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/menus/RatingPopup.h"
+#include "game/menus/Toast.h"
 #include "game/shell/DesktopHost.h"
+#include "game/shell/ShippedPage.h"
 #include "game/shell/HostBridge.h"
 
 #include <memory>
 #include "game/shell/RecordingHost.h"
 
+#include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -156,12 +162,33 @@ TEST_F(GameOverTest, EveryButtonLeavesTheDirectorRunning) {
     }
 }
 
-TEST_F(GameOverTest, NoRatingPopupWhenTheHostHasNowhereToRate) {
-    HostBridge::setCurrent(std::make_unique<DesktopHost>());
-    settings().setIntegerForKey("sessionTime", 9);
-    GameOver* lost = showOn(8, GameOver::kLost, 5, 1);
-    lost->replay(nullptr);
-    EXPECT_EQ(runningAfterPush()->getChildByTag(RatingPopup::kTag), nullptr);
+// A build that names no store asks as well: its rate button opens the page shipped with the game,
+// and a missing browser is told on the level under the popup.
+TEST_F(GameOverTest, ABuildWithoutAddressesAsksAtTheFourthStartAndItsRateButtonOpensThePage) {
+    for (const HostBridge::Result browser : {HostBridge::Result::Shown, HostBridge::Result::NoBrowser}) {
+        auto owned = std::make_unique<CatchingHost>(DesktopHost::Addresses{});
+        CatchingHost* desktop = owned.get();
+        desktop->browserAnswer = browser;
+        HostBridge::setCurrent(std::move(owned));
+        settings().setIntegerForKey("sessionTime", 3);
+        settings().setBoolForKey("isRated", false);
+        GameOver* lost = showOn(8, GameOver::kLost, 5, 1);
+        lost->replay(nullptr);
+        Scene* next = runningAfterPush();
+        EXPECT_EQ(settings().getIntegerForKey("sessionTime"), 4);
+        auto* popup = dynamic_cast<RatingPopup*>(next->getChildByTag(RatingPopup::kTag));
+        ASSERT_NE(popup, nullptr);
+        if (const char* dir = std::getenv("HAULIX_SCREENSHOT_DIR"); dir && browser == HostBridge::Result::Shown)
+            screenshot(std::string(dir) + "/rating-popup.png");
+
+        popup->rateGame(nullptr);
+        EXPECT_TRUE(settings().getBoolForKey("isRated", false));
+        EXPECT_EQ(desktop->opened, std::vector<std::string>{shipped_page::address(DesktopHost::kRateAndFollowPage)});
+        auto* note = dynamic_cast<Toast*>(next->getChildByTag(Toast::kTag));
+        EXPECT_EQ(note ? note->text() : "", Toast::noteFor(browser));
+        stepFrames(1);
+        EXPECT_EQ(next->getChildByTag(RatingPopup::kTag), nullptr);
+    }
 }
 
 TEST_F(GameOverTest, ANewBestShowsItsBurstThatSettlesAndAWatchButton) {

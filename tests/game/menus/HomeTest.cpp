@@ -1,3 +1,4 @@
+#include "support/CatchingHost.h"
 #include "support/GameFixture.h"
 
 #include <memory>
@@ -17,13 +18,16 @@
 #include "game/level/Levels.h"
 #include "game/menus/Help.h"
 #include "game/menus/Home.h"
+#include "game/menus/Toast.h"
 #include "game/shell/DesktopHost.h"
+#include "game/shell/Layout.h"
 #include "game/shell/RecordingHost.h"
 #include "game/shell/StoredSettings.h"
 
 #include <cstdlib>
-#include <vector>
+#include <iterator>
 
+#include <SDL.h>
 #include <SDL_keycode.h>
 
 #include <string>
@@ -266,29 +270,77 @@ TEST_F(HomeTest, EscapePointsAtQuitAndTheSoundSwitchKeepsTheFocusWhenRebuilt) {
     EXPECT_EQ(running()->getTag(), Help::kSceneTag);
 }
 
-TEST_F(HomeTest, HostButtonsWithNoAddressAreLeftOutAndHelpStandsAlone) {
-    struct Case {
-        DesktopHost::Addresses addresses;
-        std::vector<std::string> images;
+// With or without the build's addresses: the five buttons, folded under the larger show/hide
+// button; either show/hide button spreads them, the next press folds them.
+TEST_F(HomeTest, EveryBuildShowsTheWholeFoldingRow) {
+    const DesktopHost::Addresses builds[] = {
+        {},
+        {"https://store.test/haulix", "https://social.test/haulix", "https://share.test/haulix"},
     };
-    const Case cases[] = {
-        {{}, {"help.png"}},
-        {{"https://store.test/haulix", "", ""}, {"rate.png", "showButtons.png", "help.png"}},
-        {{"https://store.test/haulix", "https://social.test/haulix", "https://share.test/haulix"},
-         {"rate.png", "fb.png", "showButtons.png", "shareButton.png", "help.png"}},
-    };
-    for (const Case& c : cases) {
-        HostBridge::setCurrent(std::make_unique<DesktopHost>(c.addresses));
+    const char* const row[] = {"rate.png", "fb.png", "showButtons.png", "shareButton.png", "help.png"};
+    for (const DesktopHost::Addresses& build : builds) {
+        const std::string name = build.storePage.empty() ? "no addresses" : "addresses";
+        HostBridge::setCurrent(std::make_unique<CatchingHost>(build));
         Home* home = openHome();
-        std::vector<std::string> shown;
-        for (Node* child : home->otherButtonsMenu->getChildren()) {
-            auto* item = static_cast<MenuItemSprite*>(child);
-            for (const char* name : {"rate.png", "fb.png", "showButtons.png", "shareButton.png", "help.png"})
-                if (static_cast<Sprite*>(item->getNormalImage())->getTexture() == image(name)) shown.push_back(name);
+        const auto& items = home->otherButtonsMenu->getChildren();
+        ASSERT_EQ(items.size(), std::size(row)) << name;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(static_cast<Sprite*>(static_cast<MenuItemSprite*>(items[i])->getNormalImage())->getTexture(),
+                      image(row[i])) << name << " " << i;
+            EXPECT_FLOAT_EQ(items[i]->getScale(), 0.5f * kLayoutContentScale) << name;
         }
-        EXPECT_EQ(shown, c.images) << c.images.size();
-        EXPECT_EQ(home->toggleItem == nullptr, c.images.size() == 1) << c.images.size();
+        ASSERT_NE(home->toggleItem, nullptr) << name;
+        EXPECT_FLOAT_EQ(home->toggleItem->getScale(), 0.6f * kLayoutContentScale) << name;
+        EXPECT_EQ(home->toggleItem->getParent(), home->toggleMenu);
+        EXPECT_EQ(home->rowToggleItem, items[2]);
+        EXPECT_GT(home->toggleMenu->getLocalZOrder(), home->otherButtonsMenu->getLocalZOrder());
+
+        auto gaps = [&] {
+            std::vector<float> g;
+            for (std::size_t i = 1; i < items.size(); ++i)
+                g.push_back(items[i]->getBoundingBox().getMinX() - items[i - 1]->getBoundingBox().getMaxX());
+            return g;
+        };
+        const float b = items[0]->getBoundingBox().size.width;
+        for (Node* item : items) EXPECT_EQ(item->getPosition(), Vec2(0, 0)) << name;
+        EXPECT_TRUE(home->otherButtonsCollapsed);
+        // The larger button on top spreads them; the row's own copy, reachable now, folds them.
+        for (MenuItem* press : {home->toggleItem, home->rowToggleItem, home->toggleItem, home->rowToggleItem}) {
+            const bool wasFolded = home->otherButtonsCollapsed;
+            press->activate();
+            EXPECT_EQ(home->otherButtonsCollapsed, !wasFolded) << name;
+            const float expected = wasFolded ? 0.03f * 480 : -(0.03f * 480 + 0.5f * b);
+            for (float gap : gaps()) EXPECT_NEAR(gap, expected, 1e-3) << name;
+        }
     }
+}
+
+// The real clipboard holds the line, and the screen says so for a moment.
+TEST_F(HomeTest, ShareCopiesTheProgressAndSaysCopied) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    auto owned = std::make_unique<CatchingHost>(DesktopHost::Addresses{});
+    CatchingHost* desktop = owned.get();
+    desktop->realClipboard = true;
+    HostBridge::setCurrent(std::move(owned));
+    StoredSettings::checkIsItFirstTime(settings());
+    settings().setBoolForKey(StoredSettings::lockLevelKey(2), false);
+    BestRuns::recordWin(settings(), 1, 20, 1);
+    Home* home = openHome();
+    home->toggleItem->activate();
+    static_cast<MenuItem*>(home->otherButtonsMenu->getChildren()[3])->activate();
+    char* text = SDL_GetClipboardText();
+    const std::string copied = text ? text : "";
+    SDL_free(text);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(copied, DesktopHost::shareText(settings(), ""));
+    EXPECT_NE(copied.find("2 of"), std::string::npos) << copied;
+    EXPECT_TRUE(desktop->opened.empty());
+
+    auto* note = dynamic_cast<Toast*>(findByTag(home, Toast::kTag));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "Copied");
+    stepFrames(1);
+    if (const char* dir = std::getenv("HAULIX_SCREENSHOT_DIR")) screenshot(std::string(dir) + "/home-copied.png");
 }
 
 TEST_F(HomeTest, EachLevelButtonShowsTheBestMedalWonThere) {
@@ -323,4 +375,30 @@ TEST_F(HomeTest, EachLevelButtonShowsTheBestMedalWonThere) {
             EXPECT_EQ(found[0], image(BestRuns::medalImage(medal).c_str())) << "level " << level;
         }
     for (int level : {4, 5, 10}) EXPECT_TRUE(medalsOn(level, false).empty()) << "level " << level;
+}
+
+// A medal beside the number, not over it: the focus frame already crosses the digits.
+TEST_F(HomeTest, TheMedalLeavesTheLevelNumberClear) {
+    StoredSettings::checkIsItFirstTime(settings());
+    BestRuns::recordWin(settings(), 1, 20, 1);
+    Home* home = openHome();
+    auto* item = static_cast<MenuItemSprite*>(home->levelMenu->getChildren().front());
+    for (Node* card : {item->getNormalImage(), item->getSelectedImage()}) {
+        Rect medal, number;
+        for (Node* child : card->getChildren()) {
+            if (dynamic_cast<Label*>(child)) number = child->getBoundingBox();
+            else if (static_cast<Sprite*>(child)->getTexture() == image(BestRuns::medalImage(Medal::Gold).c_str()))
+                medal = child->getBoundingBox();
+        }
+        ASSERT_GT(medal.size.width, 0.f);
+        // The pressed card carries no number of its own: the normal one's is where it would be.
+        if (number.size.width == 0.f)
+            for (Node* child : item->getNormalImage()->getChildren())
+                if (dynamic_cast<Label*>(child)) number = child->getBoundingBox();
+        ASSERT_GT(number.size.width, 0.f);
+        EXPECT_FALSE(medal.intersectsRect(number));
+        // Still on the card.
+        EXPECT_GE(medal.getMinX(), 0.f);
+        EXPECT_LE(medal.getMaxY(), card->getContentSize().height);
+    }
 }

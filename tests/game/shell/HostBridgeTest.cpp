@@ -1,21 +1,28 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "game/level/BestRuns.h"
+#include "game/level/Levels.h"
 #include "game/shell/DesktopHost.h"
 #include "game/shell/RecordingHost.h"
+#include "game/shell/ShippedPage.h"
+#include "game/shell/StoredSettings.h"
+#include "support/CatchingHost.h"
+#include "support/GameFixture.h"
 
 namespace {
-
-std::vector<std::string> gLines;
-void captureLine(engine::log::Level, const std::string& line) {
-    gLines.push_back(line);
-}
 
 // Restores the locale variables SDL reads.
 class LocaleEnv {
@@ -110,37 +117,115 @@ TEST(DesktopHost, LanguageFromPreferredLocalesElseEnglish) {
     EXPECT_EQ(host.languageCode(), "es");
 }
 
-TEST(DesktopHost, CallsWithoutAddressesOnlyLog) {
-    gLines.clear();
-    engine::log::setSink(captureLine);
-    DesktopHost host;
-    host.rateGame();
-    host.openFacebook();
-    host.shareGame();
-    host.startStatic();
-    host.showAds();
-    engine::log::setSink(nullptr);
-    ASSERT_EQ(gLines.size(), 5u);
-    EXPECT_NE(gLines[0].find("rate"), std::string::npos);
-    EXPECT_NE(gLines[1].find("social"), std::string::npos);
-    EXPECT_NE(gLines[2].find("share"), std::string::npos);
+class DesktopHostTest : public GameFixture {};
+
+TEST_F(DesktopHostTest, RateAndSocialOpenTheBuildsAddressesElseTheShippedPage) {
+    const std::string shipped = shipped_page::address(DesktopHost::kRateAndFollowPage);
+    ASSERT_EQ(shipped.rfind("file:///", 0), 0u) << shipped;
+    std::ifstream in(shipped.substr(std::string("file://").size()));
+    const std::string html((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(html.find("How to rate it"), std::string::npos);
+    EXPECT_NE(html.find("Where the game lives"), std::string::npos);
+
+    const struct {
+        DesktopHost::Addresses addresses;
+        std::vector<std::string> opened;  // by rateGame, then openFacebook
+    } cases[] = {
+        {{}, {shipped, shipped}},
+        {{"https://store.example/haulix", "", ""}, {"https://store.example/haulix", shipped}},
+        {{"", "https://social.example", "https://share.example"}, {shipped, "https://social.example"}},
+    };
+    for (const auto& c : cases) {
+        CatchingHost host(c.addresses);
+        EXPECT_EQ(host.rateGame(), HostBridge::Result::Shown);
+        EXPECT_EQ(host.openFacebook(), HostBridge::Result::Shown);
+        EXPECT_EQ(host.opened, c.opened) << c.addresses.storePage << c.addresses.socialPage;
+        EXPECT_TRUE(host.copied.empty());
+    }
 }
 
-TEST(DesktopHost, ConfiguredAddressesOpenInTheBrowser) {
-    // Catches the browser call instead of starting one.
-    struct Catching : DesktopHost {
-        using DesktopHost::DesktopHost;
-        void openUrl(const std::string& url) override { opened.push_back(url); }
-        std::vector<std::string> opened;
+TEST_F(DesktopHostTest, FailuresComeBackToTheCaller) {
+    CatchingHost host{DesktopHost::Addresses{}};
+    host.browserAnswer = HostBridge::Result::NoBrowser;
+    host.clipboardTakesIt = false;
+    EXPECT_EQ(host.rateGame(), HostBridge::Result::NoBrowser);
+    EXPECT_EQ(host.openFacebook(), HostBridge::Result::NoBrowser);
+    EXPECT_EQ(host.shareGame(), HostBridge::Result::NotCopied);
+
+    // Assets without the page: nothing to open, and the browser is not asked.
+    engine::FileUtils::getInstance().setSearchPaths({dataDir.string()});
+    host.opened.clear();
+    EXPECT_EQ(host.rateGame(), HostBridge::Result::NoPage);
+    EXPECT_TRUE(host.opened.empty());
+}
+
+// The desktop's opener is looked up on the PATH: a stand-in that notes its argument, then none.
+TEST_F(DesktopHostTest, TheOpenerOnThePathGetsTheAddressAndNoOpenerMeansNoBrowser) {
+    const std::filesystem::path bin = dataDir / "bin";
+    const std::filesystem::path got = dataDir / "opened.txt";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << got.string() << ".part'\n/bin/mv '"
+                                    << got.string() << ".part' '" << got.string() << "'\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    auto openWith = [&](const std::string& searched) {
+        setenv("PATH", searched.c_str(), 1);
+        const HostBridge::Result result = DesktopHost().openUrl("https://example.org/haulix?a=1&b=2");
+        setenv("PATH", saved.c_str(), 1);
+        return result;
     };
-    Catching host(DesktopHost::Addresses{"https://store.example/haulix", "https://social.example", ""});
-    gLines.clear();
-    engine::log::setSink(captureLine);
-    host.rateGame();
-    host.openFacebook();
-    host.shareGame(); // no address: logs only
-    engine::log::setSink(nullptr);
-    EXPECT_EQ(host.opened,
-              (std::vector<std::string>{"https://store.example/haulix", "https://social.example"}));
-    EXPECT_EQ(gLines.size(), 1u);
+    EXPECT_EQ(openWith("/nonexistent:" + bin.string()), HostBridge::Result::Shown);
+    // The stand-in runs in a process nobody waits for.
+    for (int i = 0; i < 200 && !std::filesystem::exists(got); ++i) SDL_Delay(10);
+    std::ifstream in(got);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "https://example.org/haulix?a=1&b=2");
+
+    EXPECT_EQ(openWith((dataDir / "empty").string()), HostBridge::Result::NoBrowser);
+}
+
+// Each case adds to the progress of the one before.
+TEST_F(DesktopHostTest, ShareLineNamesTheGameTheProgressAndTheSharePage) {
+    struct Win {
+        int level, seconds, loads;
+    };
+    const std::string total = std::to_string(levelCount());
+    const struct {
+        std::vector<int> unlocked;  // levels after the first
+        std::vector<Win> wins;
+        std::string address;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {{}, {}, "", {"Haulix", "1 of " + total + " levels open", "no medals yet."}},
+        {{2, 3}, {{1, 20, 1}, {2, 45, 4}, {3, 80, 8}}, "",
+         {"3 of " + total + " levels open", "1 gold, 1 silver and 1 bronze medals."}},
+        {{4}, {{4, 500, 8}}, "https://share.example/haulix",
+         {"4 of " + total, "1 gold, 1 silver and 1 bronze medals. https://share.example/haulix"}},
+    };
+    StoredSettings::checkIsItFirstTime(settings());
+    for (const auto& c : cases) {
+        for (int level : c.unlocked) settings().setBoolForKey(StoredSettings::lockLevelKey(level), false);
+        for (const Win& w : c.wins) BestRuns::recordWin(settings(), w.level, w.seconds, w.loads);
+        const std::string line = DesktopHost::shareText(settings(), c.address);
+        for (const std::string& part : c.parts) EXPECT_NE(line.find(part), std::string::npos) << line << " / " << part;
+        EXPECT_EQ(line.back(), c.address.empty() ? '.' : c.address.back()) << line;
+
+        CatchingHost host(DesktopHost::Addresses{"", "", c.address});
+        EXPECT_EQ(host.shareGame(), HostBridge::Result::Copied);
+        EXPECT_EQ(host.copied, std::vector<std::string>{line});
+        EXPECT_TRUE(host.opened.empty());
+    }
+}
+
+// The real clipboard, where SDL's video driver keeps one (the offscreen driver keeps its own).
+TEST_F(DesktopHostTest, ShareReachesTheClipboard) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    DesktopHost host{DesktopHost::Addresses{}};
+    const HostBridge::Result result = host.shareGame();
+    char* text = SDL_GetClipboardText();
+    const std::string copied = text ? text : "";
+    SDL_free(text);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(result, HostBridge::Result::Copied);
+    EXPECT_EQ(copied, DesktopHost::shareText(settings(), ""));
 }

@@ -91,6 +91,8 @@ TEST_F(InstallTest, LaysOutProgramAssetsMenuEntryAndIcon) {
         EXPECT_TRUE(fs::is_regular_file(share / asset)) << asset;
     // The start screen's privacy link opens this page in the browser.
     EXPECT_NE(readText(share / "privacy-policy.html").find("<h1>Haulix: privacy policy</h1>"), std::string::npos);
+    // The rate and social buttons of a build without their addresses open this one.
+    EXPECT_NE(readText(share / "rate-and-follow.html").find("<h2>How to rate it</h2>"), std::string::npos);
 
     const std::string entry = readText(prefix() / "share" / "applications" / "haulix.desktop");
     EXPECT_NE(entry.find("[Desktop Entry]"), std::string::npos);
