@@ -37,6 +37,8 @@ public:
     virtual bool isComplete() const { return true; }
     // The truck's chassis sprite (its body carries the chassis' motion); nullptr before addTruck.
     virtual engine::Node* truckChassis() const = 0;
+    // What the load rides on: the towed part of a truck that has one, else the chassis.
+    virtual engine::Node* loadBed() const { return truckChassis(); }
     virtual void truckUpdate() = 0;
     virtual void accelerate(bool on) = 0;
     virtual void reverse(bool on) = 0;
@@ -73,6 +75,10 @@ public:
         return ground_->isComplete() && (!ground_->truck || ground_->truck->isComplete());
     }
     engine::Node* truckChassis() const override { return ground_->truck ? ground_->truck->bodySprite : nullptr; }
+    engine::Node* loadBed() const override {
+        const auto* t = ground_->truck.get();
+        return t && t->towedSprite ? t->towedSprite : truckChassis();
+    }
     void truckUpdate() override { ground_->truck->update(); }
     void accelerate(bool on) override { ground_->truck->accelerate(on); }
     void reverse(bool on) override { ground_->truck->reverse(on); }

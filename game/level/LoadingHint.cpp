@@ -42,9 +42,10 @@ void LoadingHint::place(const Rect& visible) {
 bool LoadingHint::loadAtRest() const {
     Node* layer = course_ ? course_->layer() : nullptr;
     if (!layer) return true;
-    // The truck still bobs on its springs under a fresh load; what matters is the load on the bed.
-    const Node* chassis = course_->truckChassis();
-    const PhysicsBody* truck = chassis ? chassis->getPhysicsBody() : nullptr;
+    // The truck still bobs on its springs under a fresh load; what matters is the load on the bed,
+    // and a towed bed pitches on its hitch apart from the tractor.
+    const Node* bed = course_->loadBed();
+    const PhysicsBody* truck = bed ? bed->getPhysicsBody() : nullptr;
     const Vec2 truckVelocity = truck ? truck->getVelocity() : Vec2();
     const float truckSpin = truck ? truck->getAngularVelocity() : 0.f;
     for (Node* child : layer->getChildren()) {

@@ -18,7 +18,7 @@ public:
     // Frames after the drop before "GO!" shows at the earliest, and at the latest.
     static constexpr int kMinFrames = 30;
     static constexpr int kMaxFrames = 240;
-    // An item counts as at rest below these speeds relative to the chassis (units/s, rad/s) ...
+    // An item counts as at rest below these speeds relative to the body it rides on (units/s, rad/s) ...
     static constexpr float kRestSpeed = 4.f;
     static constexpr float kRestSpin = 1.5f;
     // ... and the load as settled once every item has been at rest this many frames running.
