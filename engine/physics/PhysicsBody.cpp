@@ -353,6 +353,11 @@ Vec2 PhysicsBody::getVelocity() const {
     return {static_cast<float>(v.x), static_cast<float>(v.y)};
 }
 
+Vec2 PhysicsBody::getVelocityAt(const Vec2& point) const {
+    const cpVect v = cpBodyGetVelocityAtWorldPoint(cpBody_, cpv(point.x, point.y));
+    return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
+
 void PhysicsBody::setAngularVelocity(float w) {
     cpBodySetAngularVelocity(cpBody_, w);
 }

@@ -93,6 +93,8 @@ class PhysicsBody : public Ref {
     // --- state ------------------------------------------------------------------------------
     void setVelocity(const Vec2& velocity);
     Vec2 getVelocity() const;
+    // The velocity of the body's material at `point` (the space's coordinates): its spin adds to it.
+    Vec2 getVelocityAt(const Vec2& point) const;
     void setAngularVelocity(float radiansPerSecond); // counter-clockwise positive
     float getAngularVelocity() const;
     // Impulse in design units x mass / s, applied at `offset` from the body origin (world axes).

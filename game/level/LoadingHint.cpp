@@ -46,13 +46,14 @@ bool LoadingHint::loadAtRest() const {
     // and a towed bed pitches on its hitch apart from the tractor.
     const Node* bed = course_->loadBed();
     const PhysicsBody* truck = bed ? bed->getPhysicsBody() : nullptr;
-    const Vec2 truckVelocity = truck ? truck->getVelocity() : Vec2();
     const float truckSpin = truck ? truck->getAngularVelocity() : 0.f;
     for (Node* child : layer->getChildren()) {
         if (child->getTag() != cargo::kTagOnBoard) continue;
         const PhysicsBody* body = child->getPhysicsBody();
         if (!body) continue;
-        if ((body->getVelocity() - truckVelocity).length() >= kRestSpeed ||
+        // Where the load sits, a pitching bed moves with its spin too.
+        const Vec2 bedVelocity = truck ? truck->getVelocityAt(body->getPosition()) : Vec2();
+        if ((body->getVelocity() - bedVelocity).length() >= kRestSpeed ||
             std::fabs(body->getAngularVelocity() - truckSpin) >= kRestSpin)
             return false;
     }
@@ -60,33 +61,37 @@ bool LoadingHint::loadAtRest() const {
 }
 
 void LoadingHint::showGo() {
-    log::debug("go at frame " + std::to_string(sinceLoad_) + " after the load, settled at " +
-               std::to_string(settledAt_));
+    log::debug("go at frame " + std::to_string(sinceLoad_) + " after the drop");
     for (Label* label : labels_)
         if (label) label->setString("GO!");
 }
 
 void LoadingHint::step() {
-    if (go_) {
-        if (sinceGo_ <= kGoFrames) {
-            const float t = static_cast<float>(sinceGo_) / kGoFrames;
-            for (Label* label : labels_) {
-                if (!label) continue;
-                label->setScale(1.f + 0.6f * t);
-                label->setOpacity(static_cast<std::uint8_t>(std::lround(255.f * (1.f - t))));
-                label->setVisible(sinceGo_ < kGoFrames);
-            }
-        }
-        ++sinceGo_;
-        return;
-    }
     if (!loaded_) return;
     ++sinceLoad_;
-    calm_ = loadAtRest() ? calm_ + 1 : 0;
-    const bool settled = calm_ >= kCalmFrames;
-    if (settled && settledAt_ < 0) settledAt_ = sinceLoad_ - kCalmFrames;
-    if ((sinceLoad_ >= kMinFrames && settled) || sinceLoad_ >= kMaxFrames) {
-        go_ = true;
-        showGo();
+    // Watched on after a "GO!" the wait forced, until the load does rest: what settledAt reports.
+    if (settledAt_ < 0) {
+        calm_ = loadAtRest() ? calm_ + 1 : 0;
+        if (calm_ >= kCalmFrames) {
+            settledAt_ = sinceLoad_ - kCalmFrames;
+            log::debug("load at rest from frame " + std::to_string(settledAt_) + " after the drop");
+        }
     }
+    if (!go_) {
+        if ((sinceLoad_ >= kMinFrames && settledAt_ >= 0) || sinceLoad_ >= kMaxFrames) {
+            go_ = true;
+            showGo();
+        }
+        return;
+    }
+    if (sinceGo_ <= kGoFrames) {
+        const float t = static_cast<float>(sinceGo_) / kGoFrames;
+        for (Label* label : labels_) {
+            if (!label) continue;
+            label->setScale(1.f + 0.6f * t);
+            label->setOpacity(static_cast<std::uint8_t>(std::lround(255.f * (1.f - t))));
+            label->setVisible(sinceGo_ < kGoFrames);
+        }
+    }
+    ++sinceGo_;
 }

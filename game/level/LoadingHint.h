@@ -37,7 +37,8 @@ public:
     bool saidGo() const { return go_; }
     // Frames stepped since the drop; -1 before it.
     int framesSinceLoad() const { return loaded_ ? sinceLoad_ : -1; }
-    // The frame after the drop at which the load was first found settled; -1 until then.
+    // The frame after the drop from which the load has rested on its bed (kCalmFrames running);
+    // -1 until then.
     int settledAt() const { return settledAt_; }
 
 private:
