@@ -273,6 +273,11 @@ void PhysicsBody::setContactTestBitmask(std::uint32_t mask) {
 std::uint32_t PhysicsBody::getContactTestBitmask() const {
     return shapes_.empty() ? 0u : shapes_.front()->getContactTestBitmask();
 }
+void PhysicsBody::setFriction(float friction) {
+    for (PhysicsShape* s : shapes_)
+        s->setFriction(friction);
+}
+
 void PhysicsBody::setGroup(int group) {
     for (PhysicsShape* s : shapes_)
         s->setGroup(group);

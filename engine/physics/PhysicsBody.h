@@ -64,6 +64,7 @@ class PhysicsBody : public Ref {
     std::uint32_t getContactTestBitmask() const;
     void setGroup(int group);
     int getGroup() const;
+    void setFriction(float friction);
 
     // --- motion settings --------------------------------------------------------------------
     void setDynamic(bool dynamic); // false: static, never moves under forces

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+void PhysicsShape::setFriction(float friction) {
+    material_.friction = friction;
+    if (cpShape_) cpShapeSetFriction(cpShape_, friction >= 0.f ? friction : 0.f);
+}
+
 namespace {
 
 std::vector<cpVect> scaledPoints(const std::vector<Vec2>& points, float sx, float sy) {

@@ -33,6 +33,8 @@ class PhysicsShape : public Ref {
     // The body that holds this shape, or nullptr before addShape.
     PhysicsBody* getBody() const { return body_; }
     const PhysicsMaterial& getMaterial() const { return material_; }
+    // Takes effect on the next contact; allowed inside a contact handler. Negative counts as 0.
+    void setFriction(float friction);
 
     // Area, mass (density x area) and moment about the body origin at the given scale.
     float getArea(float scaleX = 1.f, float scaleY = 1.f) const;

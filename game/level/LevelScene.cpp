@@ -37,6 +37,9 @@ constexpr unsigned kFiredChargeCategory = 4;
 constexpr int kFiredChargeTag = 7;
 constexpr unsigned kWheelContactTest = 10;
 constexpr unsigned kMineSwitchCategory = 3;
+// A fallen load is slick on the road. With its grip as on the bed (1.2), a tyre pushing a box
+// taller than its radius pressed it into the road as hard as it pushed, and the two locked.
+constexpr float kLostLoadFriction = 0.6f;
 constexpr const char* kLostSound = "gameOver.wav";
 constexpr const char* kWonSound = "levelComplete.wav";
 // The ghost shares the loads' depth but comes before them, so it drives over the ground and under
@@ -345,6 +348,7 @@ bool LevelScene::onContactBegin(PhysicsContact& contact) {
         if (lost >= 0) {
             ++fallenLoads;
             if (data_.clearLostContactTest) bodies[lost]->setContactTestBitmask(0);
+            bodies[lost]->setFriction(kLostLoadFriction);
             nodes[lost]->setTag(kLostTag);
             log::debug("load lost (" + std::to_string(fallenLoads) + ") at frame " +
                        std::to_string(Director::getInstance().getTotalFrames()) + ", x " +

@@ -365,13 +365,21 @@ TEST_F(LevelSceneTest, IncompleteCourseIsNeverWonOrLostAndUnlocksNothing) {
     EXPECT_EQ(course().calls["truckUpdate"], 0) << "an incomplete truck is not driven";
 }
 
-TEST_F(LevelSceneTest, LostLoadIsTaggedAndStopsRaisingContacts) {
+TEST_F(LevelSceneTest, LostLoadIsTaggedStopsRaisingContactsAndTurnsSlick) {
     start(3);
     Node* load = body(10, 1, 1);
     Node* stone = body(12, 1, 1);
+    // As gripping as the loads' shape files make them.
+    load->getPhysicsBody()->setFriction(1.2f);
+    stone->getPhysicsBody()->setFriction(1.2f);
     EXPECT_TRUE(touch(stone, load));
     EXPECT_EQ(load->getTag(), 11);
     EXPECT_EQ(load->getPhysicsBody()->getContactTestBitmask(), 0u);
+    // A wheel pushing it along the road must not lock on it: tyre (up to 0.7) times load, times
+    // load on road (1), stays well under 1.
+    const float grip = load->getPhysicsBody()->getShapes().front()->getMaterial().friction;
+    EXPECT_LT(0.7f * grip * grip, 0.5f);
+    EXPECT_EQ(stone->getPhysicsBody()->getShapes().front()->getMaterial().friction, 1.2f) << "only the load changed";
     EXPECT_EQ(level->fallenLoads, 1);
     EXPECT_EQ(audio().playCount("pumpkinFall1.wav"), 1);
     // Two loads still on board count nothing.

@@ -1,0 +1,156 @@
+// The places where random drivers once left a loaded truck stuck for good, with the clock running
+// and no result: a slow truck rolling off the road's end at the terminal, a front wheel stopped
+// in a blown charge's shaft, a truck backed into the crane. From each, a driver who backs off and
+// throttles gets out.
+#include "support/GameFixture.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/courses/CourseBuilder.h"
+#include "game/level/Controls.h"
+#include "game/level/LevelScene.h"
+#include "game/level/Levels.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr unsigned kArmedChargeCategory = 7;
+constexpr int kLoadTag = 10;
+
+}  // namespace
+
+class DeadEndTest : public GameFixture {
+protected:
+    LevelScene* start(int number) {
+        Director::getInstance().runWithScene(createLevelScene(number));
+        level = LevelScene::fromScene(Director::getInstance().getRunningScene());
+        builder = level ? dynamic_cast<CourseBuilder*>(level->getCourse()->layer()) : nullptr;
+        return level;
+    }
+
+    Node* chassis() const { return level->getCourse()->truckChassis(); }
+    float chassisX() const { return chassis()->getPositionX(); }
+    // The foremost wheel: the part furthest along the road.
+    float frontX() const {
+        float x = chassisX();
+        for (Node* part : level->getCourse()->truckParts()) x = std::max(x, part->getPositionX());
+        return x;
+    }
+
+    void drive(bool accelerate, bool reverse, int frames) {
+        level->getControls()->setPedals(accelerate, reverse);
+        stepFrames(frames);
+    }
+
+    // What a careful player does at walking pace: a short press, then rolling to a stop.
+    void creepUntil(float frontTarget, int maxPulses = 200) {
+        for (int i = 0; i < maxPulses && frontX() < frontTarget; ++i) {
+            drive(true, false, 12);
+            drive(false, false, 36);
+        }
+    }
+
+    // The loaded, resting truck moved as one piece so that its chassis stands at course x `x`,
+    // on the road there.
+    void moveTruckTo(float x) {
+        const std::optional<float> from = builder->roadAt(chassisX());
+        const std::optional<float> to = builder->roadAt(x);
+        ASSERT_TRUE(from && to) << "no road at x " << x << " or " << chassisX();
+        const Vec2 by(x - chassisX(), *to - *from + 2.f);
+        std::vector<Node*> moving = level->getCourse()->truckParts();
+        for (Node* n : builder->getChildren())
+            if (n->getTag() == kLoadTag) moving.push_back(n);
+        for (Node* n : moving) {
+            n->setPosition(n->getPosition() + by);
+            if (PhysicsBody* body = n->getPhysicsBody()) {
+                body->setVelocity(Vec2());
+                body->setAngularVelocity(0.f);
+            }
+        }
+    }
+
+    // The load on and at rest, the truck standing at the crane.
+    void loaded() {
+        ASSERT_TRUE(updateUntil(600, [&] { return level->getLoadingHint().settledAt() >= 0; }));
+        stepFrames(30);
+    }
+
+    LevelScene* level = nullptr;
+    CourseBuilder* builder = nullptr;
+};
+
+// The road ends level with the dock: a truck rolling off it at walking pace drives on.
+TEST_F(DeadEndTest, ASlowTruckRollsFromTheRoadsEndOntoTheDock) {
+    for (int number : {1, 2, 9}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        Director::getInstance().reset();
+        ASSERT_NE(start(number), nullptr);
+        loaded();
+        moveTruckTo(builder->terrainEnd() - 120.f);
+        stepFrames(60);
+        const int before = level->fallenLoads;
+        creepUntil(builder->terrainEnd() + 40.f);
+        drive(true, false, 600);
+        EXPECT_EQ(level->result(), LevelScene::Result::Won) << "stuck at x " << chassisX() << ", the road ends at "
+                                                            << builder->terrainEnd();
+        EXPECT_EQ(level->fallenLoads, before);
+    }
+}
+
+// A blown charge leaves an empty shaft in the road. A truck that stops with its front wheel over
+// it, waits, and then throttles, or backs off first, drives on.
+TEST_F(DeadEndTest, AFrontWheelStoppedOverABlownShaftGetsOut) {
+    for (int number : {2, 10}) {
+        for (int wait : {60, 240}) {
+            for (bool backOff : {false, true}) {
+                SCOPED_TRACE("level " + std::to_string(number) + ", " + std::to_string(wait) + " frames stopped" +
+                             (backOff ? ", backed off" : ""));
+                Director::getInstance().reset();
+                ASSERT_NE(start(number), nullptr);
+                loaded();
+                std::vector<float> shafts;
+                for (Node* n : builder->getChildren()) {
+                    PhysicsBody* body = n->getPhysicsBody();
+                    if (body && body->getCategoryBitmask() == kArmedChargeCategory) {
+                        shafts.push_back(n->getPositionX());
+                        n->setTag(CourseBuilder::kFiredChargeTag);
+                    }
+                }
+                ASSERT_FALSE(shafts.empty());
+                for (std::size_t i = 0; i < shafts.size(); ++i) level->getCourse()->explodeTNT();
+                stepFrames(120);
+                const float shaft = *std::max_element(shafts.begin(), shafts.end());
+                moveTruckTo(shaft - 100.f);
+                stepFrames(60);
+                creepUntil(shaft);
+                drive(false, false, wait);
+                if (backOff) drive(false, true, 90);
+                drive(false, false, 12);
+                drive(true, false, 600);
+                EXPECT_GT(chassisX(), shaft + 150.f) << "the front wheel stayed in the shaft";
+            }
+        }
+    }
+}
+
+// Backed into the crane until the bed meets it, the truck drives away again.
+TEST_F(DeadEndTest, ATruckBackedIntoTheCraneDrivesAway) {
+    for (int number : {1, 5, 9}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        Director::getInstance().reset();
+        ASSERT_NE(start(number), nullptr);
+        loaded();
+        const float home = chassisX();
+        drive(false, true, 300);
+        drive(false, false, 60);
+        drive(true, false, 900);
+        EXPECT_GT(chassisX(), home + 200.f);
+    }
+}
