@@ -1,7 +1,8 @@
 // The places where random drivers once left a loaded truck stuck for good, with the clock running
 // and no result: a slow truck rolling off the road's end at the terminal, a front wheel stopped
 // in a blown charge's shaft, a truck backed into the crane. From each, a driver who backs off and
-// throttles gets out.
+// throttles gets out. And a charge a truck has set off and stopped over blows without costing a
+// load: it throws nothing, and its debris stays in and beside its shaft.
 #include "support/GameFixture.h"
 
 #include "engine/core/Director.h"
@@ -9,10 +10,12 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/courses/CourseBuilder.h"
 #include "game/level/Controls.h"
+#include "game/level/LevelData.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,11 +40,24 @@ protected:
 
     Node* chassis() const { return level->getCourse()->truckChassis(); }
     float chassisX() const { return chassis()->getPositionX(); }
-    // The foremost wheel: the part furthest along the road.
+    // The foremost and the hindmost part along the road.
     float frontX() const {
         float x = chassisX();
         for (Node* part : level->getCourse()->truckParts()) x = std::max(x, part->getPositionX());
         return x;
+    }
+    float backX() const {
+        float x = chassisX();
+        for (Node* part : level->getCourse()->truckParts()) x = std::min(x, part->getPositionX());
+        return x;
+    }
+    // Where the armed charges stand.
+    std::vector<float> charges() const {
+        std::vector<float> out;
+        for (Node* n : builder->getChildren())
+            if (PhysicsBody* body = n->getPhysicsBody(); body && body->getCategoryBitmask() == kArmedChargeCategory)
+                out.push_back(n->getPositionX());
+        return out;
     }
 
     void drive(bool accelerate, bool reverse, int frames) {
@@ -50,8 +66,9 @@ protected:
     }
 
     // What a careful player does at walking pace: a short press, then rolling to a stop.
-    void creepUntil(float frontTarget, int maxPulses = 200) {
-        for (int i = 0; i < maxPulses && frontX() < frontTarget; ++i) {
+    void creepUntil(float frontTarget, int maxPulses = 200) { creepWhile([&] { return frontX() < frontTarget; }, maxPulses); }
+    void creepWhile(const std::function<bool()>& going, int maxPulses = 200) {
+        for (int i = 0; i < maxPulses && going(); ++i) {
             drive(true, false, 12);
             drive(false, false, 36);
         }
@@ -62,7 +79,7 @@ protected:
     void moveTruckTo(float x) {
         const std::optional<float> from = builder->roadAt(chassisX());
         const std::optional<float> to = builder->roadAt(x);
-        ASSERT_TRUE(from && to) << "no road at x " << x << " or " << chassisX();
+        ASSERT_TRUE(from && to) << "no road at x " << x;
         const Vec2 by(x - chassisX(), *to - *from + 2.f);
         std::vector<Node*> moving = level->getCourse()->truckParts();
         for (Node* n : builder->getChildren())
@@ -115,15 +132,11 @@ TEST_F(DeadEndTest, AFrontWheelStoppedOverABlownShaftGetsOut) {
                 Director::getInstance().reset();
                 ASSERT_NE(start(number), nullptr);
                 loaded();
-                std::vector<float> shafts;
-                for (Node* n : builder->getChildren()) {
-                    PhysicsBody* body = n->getPhysicsBody();
-                    if (body && body->getCategoryBitmask() == kArmedChargeCategory) {
-                        shafts.push_back(n->getPositionX());
-                        n->setTag(CourseBuilder::kFiredChargeTag);
-                    }
-                }
+                const std::vector<float> shafts = charges();
                 ASSERT_FALSE(shafts.empty());
+                for (Node* n : builder->getChildren())
+                    if (PhysicsBody* body = n->getPhysicsBody(); body && body->getCategoryBitmask() == kArmedChargeCategory)
+                        n->setTag(CourseBuilder::kFiredChargeTag);
                 for (std::size_t i = 0; i < shafts.size(); ++i) level->getCourse()->explodeTNT();
                 stepFrames(120);
                 const float shaft = *std::max_element(shafts.begin(), shafts.end());
@@ -153,4 +166,44 @@ TEST_F(DeadEndTest, ATruckBackedIntoTheCraneDrivesAway) {
         drive(true, false, 900);
         EXPECT_GT(chassisX(), home + 200.f);
     }
+}
+
+// Every charge on a road, set off by a creeping truck that then stops with its wheels over it or
+// just past it, until well after the blast.
+TEST_F(DeadEndTest, AChargeBlownUnderAStoppedTruckCostsNoLoad) {
+    int blown = 0;
+    for (int number = 1; number <= levelCount(); ++number) {
+        Director::getInstance().reset();
+        ASSERT_NE(start(number), nullptr);
+        const std::size_t count = level->levelData().bridgeCharge == BridgeCharge::None ? 0 : charges().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            for (bool past : {false, true}) {
+                Director::getInstance().reset();
+                start(number);
+                loaded();
+                const float charge = charges().at(i);
+                SCOPED_TRACE("level " + std::to_string(number) + ", charge at x " + std::to_string(charge) +
+                             (past ? ", stopped past it" : ", stopped over it"));
+                // From the nearest road before it: some charges lie just past a bridge.
+                float from = charge - 100.f;
+                while (!builder->roadAt(from) && from > charge - 400.f) from -= 20.f;
+                if (!builder->roadAt(from)) continue;
+                moveTruckTo(from);
+                stepFrames(60);
+                if (past)
+                    creepWhile([&] { return backX() < charge + 10.f; }, 400);
+                else
+                    creepUntil(charge + 5.f, 400);
+                if (level->tntSecond == 10000) continue;  // the wheels passed without touching it
+                ++blown;
+                // What a jolt of the creep shook off is not the blast's.
+                drive(false, false, 0);
+                ASSERT_TRUE(updateUntil(600, [&] { return level->elapsedSeconds >= level->tntSecond - 1; }));
+                const int before = level->fallenLoads;
+                stepFrames(300);
+                EXPECT_EQ(level->fallenLoads, before);
+            }
+        }
+    }
+    EXPECT_GT(blown, 0);
 }
