@@ -179,15 +179,7 @@ def main(argv=None):
     ap.add_argument("--group", type=int, default=2, metavar="M",
                     help="dead ends at most M metres apart share a group")
     ap.add_argument("--out-dir", help="where dead ends' scripts go (default: a new temporary folder)")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
-    out = ap.add_mutually_exclusive_group()
-    out.add_argument("--markdown", action="store_true")
-    out.add_argument("--json", action="store_true")
-    args = ap.parse_args(argv)
-    if args.level is None:
-        args.level = forgiveness.recorded_levels(args.replays)
-    if args.script and len(args.level) != 1:
-        ap.error("--script needs exactly one --level")
+    args = forgiveness.parse_levels_args(ap, argv)
     if args.phase < 1:
         ap.error("--phase must be at least 1 frame")
     if args.script:

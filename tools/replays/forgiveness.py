@@ -175,6 +175,21 @@ def recorded_levels(folder):
     return sorted(int(m.group(1)) for m in named if m)
 
 
+def parse_levels_args(ap, argv):
+    """The options both tools end with (--jobs, --markdown or --json), parsed; --level defaults to
+    every recorded level, and --script takes exactly one."""
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    out = ap.add_mutually_exclusive_group()
+    out.add_argument("--markdown", action="store_true")
+    out.add_argument("--json", action="store_true")
+    args = ap.parse_args(argv)
+    if args.level is None:
+        args.level = recorded_levels(args.replays)
+    if args.script and len(args.level) != 1:
+        ap.error("--script needs exactly one --level")
+    return args
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description="How many jittered copies of each level's script still win.")
     ap.add_argument("--game", default="build/app/haulix")
@@ -187,15 +202,7 @@ def main(argv=None):
     ap.add_argument("--replays", default=REPLAYS, help="folder of levelN.txt")
     ap.add_argument("--held-throttle", action="store_true", help="also play the accelerator held from frame 0")
     ap.add_argument("--window", help="window size to pass on (the simulation does not depend on it)")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
-    out = ap.add_mutually_exclusive_group()
-    out.add_argument("--markdown", action="store_true")
-    out.add_argument("--json", action="store_true")
-    args = ap.parse_args(argv)
-    if args.level is None:
-        args.level = recorded_levels(args.replays)
-    if args.script and len(args.level) != 1:
-        ap.error("--script needs exactly one --level")
+    args = parse_levels_args(ap, argv)
 
     rows = []
     try:

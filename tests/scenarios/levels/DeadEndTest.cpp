@@ -31,7 +31,9 @@ constexpr int kLoadTag = 10;
 
 class DeadEndTest : public GameFixture {
 protected:
+    // A fresh run of the level, replacing the one before.
     LevelScene* start(int number) {
+        Director::getInstance().reset();
         Director::getInstance().runWithScene(createLevelScene(number));
         level = LevelScene::fromScene(Director::getInstance().getRunningScene());
         builder = level ? dynamic_cast<CourseBuilder*>(level->getCourse()->layer()) : nullptr;
@@ -93,10 +95,12 @@ protected:
         }
     }
 
-    // The load on and at rest, the truck standing at the crane.
-    void loaded() {
-        ASSERT_TRUE(updateUntil(600, [&] { return level->getLoadingHint().settledAt() >= 0; }));
+    // A fresh run with the load on and at rest, the truck standing at the crane.
+    bool startLoaded(int number) {
+        if (!start(number)) return false;
+        const bool rests = updateUntil(600, [&] { return level->getLoadingHint().settledAt() >= 0; });
         stepFrames(30);
+        return rests;
     }
 
     LevelScene* level = nullptr;
@@ -107,9 +111,7 @@ protected:
 TEST_F(DeadEndTest, ASlowTruckRollsFromTheRoadsEndOntoTheDock) {
     for (int number : {1, 2, 9}) {
         SCOPED_TRACE("level " + std::to_string(number));
-        Director::getInstance().reset();
-        ASSERT_NE(start(number), nullptr);
-        loaded();
+        ASSERT_TRUE(startLoaded(number));
         moveTruckTo(builder->terrainEnd() - 120.f);
         stepFrames(60);
         const int before = level->fallenLoads;
@@ -129,9 +131,7 @@ TEST_F(DeadEndTest, AFrontWheelStoppedOverABlownShaftGetsOut) {
             for (bool backOff : {false, true}) {
                 SCOPED_TRACE("level " + std::to_string(number) + ", " + std::to_string(wait) + " frames stopped" +
                              (backOff ? ", backed off" : ""));
-                Director::getInstance().reset();
-                ASSERT_NE(start(number), nullptr);
-                loaded();
+                ASSERT_TRUE(startLoaded(number));
                 const std::vector<float> shafts = charges();
                 ASSERT_FALSE(shafts.empty());
                 for (Node* n : builder->getChildren())
@@ -157,9 +157,7 @@ TEST_F(DeadEndTest, AFrontWheelStoppedOverABlownShaftGetsOut) {
 TEST_F(DeadEndTest, ATruckBackedIntoTheCraneDrivesAway) {
     for (int number : {1, 5, 9}) {
         SCOPED_TRACE("level " + std::to_string(number));
-        Director::getInstance().reset();
-        ASSERT_NE(start(number), nullptr);
-        loaded();
+        ASSERT_TRUE(startLoaded(number));
         const float home = chassisX();
         drive(false, true, 300);
         drive(false, false, 60);
@@ -173,14 +171,11 @@ TEST_F(DeadEndTest, ATruckBackedIntoTheCraneDrivesAway) {
 TEST_F(DeadEndTest, AChargeBlownUnderAStoppedTruckCostsNoLoad) {
     int blown = 0;
     for (int number = 1; number <= levelCount(); ++number) {
-        Director::getInstance().reset();
         ASSERT_NE(start(number), nullptr);
         const std::size_t count = level->levelData().bridgeCharge == BridgeCharge::None ? 0 : charges().size();
         for (std::size_t i = 0; i < count; ++i) {
             for (bool past : {false, true}) {
-                Director::getInstance().reset();
-                start(number);
-                loaded();
+                ASSERT_TRUE(startLoaded(number));
                 const float charge = charges().at(i);
                 SCOPED_TRACE("level " + std::to_string(number) + ", charge at x " + std::to_string(charge) +
                              (past ? ", stopped past it" : ", stopped over it"));
