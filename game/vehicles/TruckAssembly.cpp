@@ -321,7 +321,10 @@ void TruckAssembly::update() {
     }
     if (!accelerating && !reversing) {
         motorJoint->setRate(0.f);
-        if (hasMoved) rearWheelBody->setAngularVelocity(frontWheelBody->getAngularVelocity());
+        // The copy lets a driven wheel follow a front wheel that runs free. Where a gear still holds
+        // the two together it has nothing to do, and overwriting one with the other each frame fed
+        // spin into the wagon truck in the air until it turned over.
+        if (hasMoved && !isGearInWorld()) rearWheelBody->setAngularVelocity(frontWheelBody->getAngularVelocity());
         accelSoundOn = reverseSoundOn = false;
         stopAccelSound();
         stopReverseSound();

@@ -114,7 +114,10 @@ const LoadCase kLoads[] = {
     {1, "Level1_Millitry_Container", millitry, 13.f, 88.f, loadOf<Container>(1), 0},
     {2, "Level2_Kamas_Stones", kamas, 13.f, 113.2f, loadOf<Stone>(2), 0},
     {3, "Level3_Wagon_Pumpkins", wagon, 13.f, 98.f, loadOf<Pumpkin>(3), 0},
-    {4, "Level4_Tailer_Pumpkins", tailer, 14.f, 100.f, loadOf<Pumpkin>(4), 0},
+    // One pumpkin of the heap rolls over the trailer's low tail here. On the course a standing
+    // truck keeps all ten, but a quarter of starts that differ by a tap of the pedal in the air
+    // lose one: the trailer's rails are lower than its heap.
+    {4, "Level4_Tailer_Pumpkins", tailer, 14.f, 100.f, loadOf<Pumpkin>(4), 1},
     {5, "Level5_Millitry_WoodenBoxes", millitry, 13.f, 100.f, loadOf<WoodenBox>(5), 0},
     {6, "Level6_Kamas_TNT", kamas, 13.f, 104.f, loadOf<TNT>(6), 0},
     {7, "Level7_Wagon_TNT", wagon, 13.f, 103.4f, loadOf<TNT>(7), 0},

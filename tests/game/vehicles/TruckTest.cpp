@@ -279,10 +279,27 @@ TEST_P(TruckTest, IdleStepsCopyTheFrontSpinOnlyOnceTheTruckHasMoved) {
     t.accelerate(false);
     t.update();
     EXPECT_TRUE(t.hasMoved);
+    // Only a truck whose front wheel runs free copies: where the gear still couples the wheels
+    // the copy would only feed spin in.
+    const bool copies = !t.isGearInWorld();
+    EXPECT_EQ(copies, GetParam().gearGoes);
     for (int i = 0; i < 3; ++i) {
+        t.rearWheelBody->setAngularVelocity(1.f);
         t.frontWheelBody->setAngularVelocity(-3.f - static_cast<float>(i));
         t.update();
-        EXPECT_FLOAT_EQ(t.rearWheelBody->getAngularVelocity(), -3.f - static_cast<float>(i));
+        EXPECT_FLOAT_EQ(t.rearWheelBody->getAngularVelocity(), copies ? -3.f - static_cast<float>(i) : 1.f);
+    }
+}
+
+// A tap of the pedal while the truck still falls onto the road at the start spins its wheels up
+// and lets go: it lands on its wheels, whichever truck it is.
+TEST_P(TruckTest, ATapInTheAirLeavesTheTruckLandingUpright) {
+    for (int tap : {1, 3}) {
+        SCOPED_TRACE("tap of " + std::to_string(tap) + " frames");
+        TruckAssembly& t = place();
+        drive(true, false, tap);
+        drive(false, false, 120);
+        EXPECT_LT(std::fabs(t.bodySprite->getRotation()), 30.f);
     }
 }
 
