@@ -34,8 +34,8 @@ CourseData level10Data();
 namespace {
 
 // Medals: gold about a tenth under the recorded script's time, silver 30 % over it, bronze twice
-// it. Recorded times: 31 37 42 48 41 52 48 37 22 41 s (level 6's from its fastest found run, 52 s;
-// its recorded script, the surer one, stands still for 30 s and takes 88 s).
+// it. Recorded times: 28 36 42 67 37 69 57 72 23 65 s (level 6's medals from its fastest found run,
+// 52 s; its recorded script, the surer one, stands still for 30 s).
 std::deque<LevelEntry> table() {
     return {
         {  // level 1
@@ -57,7 +57,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 10000,
                 .logContacts = true,
                 .logSwitchPress = false,
-                .medals = {.gold = 28, .silver = 40, .bronze = 62},
+                .medals = {.gold = 25, .silver = 36, .bronze = 56},
             },
             .course = course::level1Data(),
             .factory = truckAndCargo<MillitryTruck, Container>(),
@@ -81,7 +81,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 10000,
                 .logContacts = true,
                 .logSwitchPress = false,
-                .medals = {.gold = 33, .silver = 48, .bronze = 74},
+                .medals = {.gold = 32, .silver = 47, .bronze = 72},
             },
             .course = course::level2Data(),
             .factory = truckAndCargo<KamasTruck, Stone>(),
@@ -129,7 +129,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 10000,
                 .logContacts = false,
                 .logSwitchPress = false,
-                .medals = {.gold = 43, .silver = 62, .bronze = 96},
+                .medals = {.gold = 60, .silver = 87, .bronze = 134},
             },
             .course = course::level4Data(),
             .factory = truckAndCargo<TailerTruck, Pumpkin>(),
@@ -153,7 +153,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 10000,
                 .logContacts = false,
                 .logSwitchPress = false,
-                .medals = {.gold = 37, .silver = 53, .bronze = 82},
+                .medals = {.gold = 33, .silver = 48, .bronze = 74},
             },
             .course = course::level5Data(),
             .factory = truckAndCargo<MillitryTruck, WoodenBox>(),
@@ -201,7 +201,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 10000,
                 .logContacts = false,
                 .logSwitchPress = true,
-                .medals = {.gold = 43, .silver = 62, .bronze = 96},
+                .medals = {.gold = 51, .silver = 74, .bronze = 114},
             },
             .course = course::level7Data(),
             .factory = truckAndCargo<WagonTruck, TNT>(),
@@ -225,7 +225,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 1000000,
                 .logContacts = false,
                 .logSwitchPress = false,
-                .medals = {.gold = 33, .silver = 48, .bronze = 74},
+                .medals = {.gold = 65, .silver = 94, .bronze = 144},
             },
             .course = course::level8Data(),
             .factory = truckAndCargo<TailerTruck, Orange>(),
@@ -249,7 +249,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 1000000,
                 .logContacts = false,
                 .logSwitchPress = true,
-                .medals = {.gold = 20, .silver = 29, .bronze = 44},
+                .medals = {.gold = 21, .silver = 30, .bronze = 46},
             },
             .course = course::level9Data(),
             .factory = truckAndCargo<MillitryTruck, TNT>(),
@@ -273,7 +273,7 @@ std::deque<LevelEntry> table() {
                 .lossSecondStart = 1000000,
                 .logContacts = false,
                 .logSwitchPress = true,
-                .medals = {.gold = 37, .silver = 53, .bronze = 82},
+                .medals = {.gold = 59, .silver = 85, .bronze = 130},
             },
             .course = course::level10Data(),
             .factory = truckAndCargo<KamasTruck, HighlyExplosiveTNT>(),

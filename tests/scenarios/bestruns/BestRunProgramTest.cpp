@@ -183,12 +183,11 @@ TEST_F(BestRunProgramTest, ADamagedBestRunIsIgnoredAndTheLevelStillPlays) {
 }
 
 TEST_F(BestRunProgramTest, AStoredRunThatNoLongerEndsAsStoredSaysSo) {
-    // Full throttle from the first frame loses level 6's crates: a file claiming that track won it
-    // is out of date.
-    std::ofstream(bestRun(6)) << "# haulix best run 1\n# level 6 won 30 s 8 loads\n0 accelerate\n# end 1\n";
-    const Outcome lost = run("--replay 6");
+    // Full throttle loses level 10; a file claiming that track won it is out of date.
+    std::ofstream(bestRun(10)) << "# haulix best run 1\n# level 10 won 30 s 4 loads\n0 accelerate\n# end 1\n";
+    const Outcome lost = run("--replay 10");
     EXPECT_EQ(field(lost.report, "result"), "lost");
-    EXPECT_EQ(countLines(lost.err, "best run of level 6 no longer wins"), 1) << lost.err;
+    EXPECT_EQ(countLines(lost.err, "best run of level 10 no longer wins"), 1) << lost.err;
 
     // The recorded script wins level 1, but not in the 20 s its file claims.
     std::ifstream in(script(1));
