@@ -340,6 +340,8 @@ void CourseBuilder::explodeTagged(int tag, bool log, bool bulb) {
         extras->explodeExplosiveBulb(this, at);
     } else {
         if (log) engine::log::debug("done98878");
+        engine::log::debug("charge blown at frame " + std::to_string(engine::Director::getInstance().getTotalFrames()) +
+                           ", x " + std::to_string(engine::truncateToInt(at.x)));
         charges->explodeExplosiveTNT(this, at);
     }
     removeChild(target, true);
