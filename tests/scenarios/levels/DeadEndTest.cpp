@@ -95,6 +95,12 @@ protected:
         }
     }
 
+    // Throttle held from here: the run comes to its end, won or lost, and is not left standing.
+    bool throttleToAResult(int maxFrames = 60 * 120) {
+        level->getControls()->setPedals(true, false);
+        return updateUntil(maxFrames, [&] { return level->result() != LevelScene::Result::None; });
+    }
+
     // A fresh run with the load on and at rest, the truck standing at the crane.
     bool startLoaded(int number) {
         if (!start(number)) return false;
@@ -148,6 +154,7 @@ TEST_F(DeadEndTest, AFrontWheelStoppedOverABlownShaftGetsOut) {
                 drive(false, false, 12);
                 drive(true, false, 600);
                 EXPECT_GT(chassisX(), shaft + 150.f) << "the front wheel stayed in the shaft";
+                EXPECT_TRUE(throttleToAResult());
             }
         }
     }
@@ -163,6 +170,7 @@ TEST_F(DeadEndTest, ATruckBackedIntoTheCraneDrivesAway) {
         drive(false, false, 60);
         drive(true, false, 900);
         EXPECT_GT(chassisX(), home + 200.f);
+        EXPECT_TRUE(throttleToAResult());
     }
 }
 
