@@ -3,6 +3,7 @@
 #include "engine/render/Sprite.h"
 #include "game/cargo/BallRow.h"
 #include "game/cargo/CargoItem.h"
+#include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
 #include <algorithm>
@@ -18,8 +19,8 @@ void makeBallRow(engine::Node* parent, int count, engine::Vec2 position, const s
         const float c = layoutSize(sprite).width;
         sprite->setPosition(position.x + static_cast<float>(i + 1) * 0.5f * c, position.y);
         scaleBy(sprite, factor);
-        sprite->setTag(kTagOnBoard);
-        attach(parent, sprite, body, -1, 1);
+        sprite->setTag(collision::kTagOnBoard);
+        attach(parent, sprite, body, -1, collision::kContactGround);
     }
 }
 }  // namespace cargo

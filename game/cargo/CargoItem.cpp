@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
+#include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
 namespace cargo {
@@ -14,9 +15,9 @@ engine::PhysicsBody* buildBody(const std::string& name, std::uint32_t category, 
         engine::log::error("no physics body named " + name);
         return nullptr;
     }
-    body->setCollisionBitmask(1);
+    body->setCollisionBitmask(collision::kCollisionBody);
     body->setCategoryBitmask(category);
-    body->setGroup(1);
+    body->setGroup(collision::kGroupAll);
     body->setDynamic(dynamic);
     return body;
 }
@@ -47,8 +48,8 @@ engine::Sprite* makeRowItem(engine::Node* parent, const std::string& bodyName, c
     scaleBy(sprite, factor);
     const float w = sprite->getBoundingBox().size.width;
     sprite->setPosition(origin.x + static_cast<float>(index) * 0.5f * w, origin.y);
-    sprite->setTag(kTagOnBoard);
-    attach(parent, sprite, body, -1, 1);
+    sprite->setTag(collision::kTagOnBoard);
+    attach(parent, sprite, body, -1, collision::kContactGround);
     return sprite;
 }
 

@@ -2,6 +2,7 @@
 // The building blocks every cargo, hazard and obstacle maker shares.
 
 #include "engine/core/Geometry.h"
+#include "game/shapes/Collision.h"
 #include "game/shell/Layout.h"
 
 #include <cstdint>
@@ -15,16 +16,13 @@ class Sprite;
 
 namespace cargo {
 
-inline constexpr int kTagOnBoard = 10;
-inline constexpr int kTagLost = 11;
-inline constexpr int kTagBroken = 12;
 inline constexpr int kMaxItems = 5;
 // The development log line of each remembered slot, when its item changes picture.
 inline constexpr const char* kSlotLogs[kMaxItems] = {"obj", "obj1", "obj2", "obj3", "obj4"};
 
 // A body from the shape cache with collision mask 1, the given category, group 1 and the given
 // type; nullptr for a name no loaded shape file defines.
-engine::PhysicsBody* buildBody(const std::string& name, std::uint32_t category = 1,
+engine::PhysicsBody* buildBody(const std::string& name, std::uint32_t category = collision::kCategoryGround,
                                bool dynamic = true);
 
 // Adds `sprite` to `parent` at `z`, attaches `body` and then sets its contact-test mask.

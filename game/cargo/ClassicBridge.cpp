@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Sprite.h"
 #include "game/cargo/CargoItem.h"
+#include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <vector>
 
 namespace {
-constexpr int kPlankTag = 11;
 constexpr float kFactor = 0.2f;
 constexpr const char* kShapes = "bridgeParticlePhysics.plist";
 constexpr const char* kBody = "bridgeParticle";
@@ -24,7 +24,7 @@ engine::Sprite* makePart(engine::Node* parent, bool fixed, engine::Vec2 anchor, 
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(position);
     cargo::scaleBy(sprite, kFactor);
-    cargo::attach(parent, sprite, body, -1, 1);
+    cargo::attach(parent, sprite, body, -1, collision::kContactGround);
     return sprite;
 }
 }  // namespace
@@ -131,8 +131,8 @@ void ClassicBridge::createBridge(engine::Node* parent, int count, engine::Physic
         plank->setPosition(centre);
         plank->setRotation(-degreesCounterClockwise);
         cargo::scaleBy(plank, kFactor);
-        plank->setTag(kPlankTag);
-        cargo::attach(parent, plank, body, -1, 1);
+        plank->setTag(collision::kTagGround);
+        cargo::attach(parent, plank, body, -1, collision::kContactGround);
         parts[static_cast<std::size_t>(k + 1)] = plank;
     }
 

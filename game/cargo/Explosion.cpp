@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
 #include "game/cargo/CargoItem.h"
+#include "game/shapes/Collision.h"
 
 
 namespace explosion {
@@ -34,7 +35,7 @@ std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec
         const float w = cargo::layoutSize(piece).width;
         piece->setPosition(position.x + static_cast<float>(i) * 0.5f * w, position.y);
         piece->setScale(piece->getScale() * contentScale * 0.15f);
-        cargo::attach(parent, piece, body, -1, 1);
+        cargo::attach(parent, piece, body, -1, collision::kContactGround);
         if (impulse && body) body->applyImpulse({0.f, 1000.f});
         if (body) bodies.push_back(body);
     }
@@ -74,7 +75,7 @@ void explodeLostCrates(const std::array<engine::Sprite*, cargo::kMaxItems>& slot
                        const std::function<void(engine::Sprite*)>& after) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         engine::Sprite* crate = slots[i];
-        if (!crate || crate->getTag() != cargo::kTagLost) continue;
+        if (!crate || crate->getTag() != collision::kTagLost) continue;
         crate->setTexture(kExplodedCrateImage);
         for (engine::ParticleSystemQuad* effect : {effect1, effect2}) {
             if (!effect) continue;
@@ -84,7 +85,7 @@ void explodeLostCrates(const std::array<engine::Sprite*, cargo::kMaxItems>& slot
         engine::log::debug(cargo::kSlotLogs[i]);
         if (soundEnabled) engine::AudioEngine::play2d(sound, false, 1.f);
         if (after) after(crate);
-        crate->setTag(cargo::kTagOnBoard);
+        crate->setTag(collision::kTagOnBoard);
     }
 }
 

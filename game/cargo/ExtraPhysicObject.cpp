@@ -9,6 +9,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/cargo/CargoItem.h"
 #include "game/cargo/Explosion.h"
+#include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 #include "game/shell/StoredSettings.h"
 
@@ -17,11 +18,6 @@ namespace {
 constexpr engine::Vec2 kFuseTip{0.88f, 0.88f};
 
 constexpr const char* kBulbSound = "highlyExplosiveTNTExplosion.wav";
-constexpr int kObstacleTag = 12;
-constexpr int kSwitchTag = 4;
-constexpr int kBulbTag = 5;
-constexpr std::uint32_t kSwitchCategory = 3;
-constexpr std::uint32_t kSwitchContactTest = 11;
 
 struct RowKind {
     const char* shapeFile;
@@ -60,19 +56,19 @@ void makeRow(engine::Node* parent, int count, engine::Vec2 position, const RowKi
         if (kind.anchoredLeft) sprite->setAnchorPoint({0.f, 0.5f});
         sprite->setPosition(position.x + static_cast<float>(i) * 0.5f * w, position.y);
         cargo::scaleBy(sprite, kind.factor);
-        sprite->setTag(kObstacleTag);
-        cargo::attach(parent, sprite, body, -1, 1);
+        sprite->setTag(collision::kTagObstacle);
+        cargo::attach(parent, sprite, body, -1, collision::kContactGround);
     }
 }
 
 engine::PhysicsBody* makeSwitchPart(engine::Node* parent, const char* body, const char* image,
                                     engine::Vec2 position) {
-    engine::PhysicsBody* b = cargo::buildBody(body, kSwitchCategory);
+    engine::PhysicsBody* b = cargo::buildBody(body, collision::kCategorySwitch);
     engine::Sprite* sprite = cargo::createSprite(image);
     sprite->setPosition(position);
-    sprite->setTag(kSwitchTag);
+    sprite->setTag(collision::kTagSwitch);
     cargo::scaleBy(sprite, 0.25f);
-    cargo::attach(parent, sprite, b, -1, kSwitchContactTest);
+    cargo::attach(parent, sprite, b, -1, collision::kContactHazard);
     return b;
 }
 
@@ -115,8 +111,8 @@ void ExtraPhysicObject::createExplosiveBulb(engine::Node* parent, int count, eng
         const float w = cargo::layoutSize(bulb).width;
         bulb->setPosition(position.x + static_cast<float>(i) * 0.5f * w, position.y);
         cargo::scaleBy(bulb, 0.15f);
-        bulb->setTag(kBulbTag);
-        cargo::attach(parent, bulb, body, -1, 1);
+        bulb->setTag(collision::kTagBulb);
+        cargo::attach(parent, bulb, body, -1, collision::kContactGround);
 
         // The fuse is the bulb's child so that it goes when the bulb is blown up.
         auto* fuse = engine::ParticleSystemQuad::create(kFuseFile);

@@ -2,6 +2,7 @@
 
 #include "engine/render/Sprite.h"
 #include "game/cargo/CargoItem.h"
+#include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
 namespace {
@@ -21,8 +22,8 @@ void Orange::createObjects(engine::Node* parent, int count, engine::Vec2 positio
             const float b = cargo::layoutSize(sprite).height;
             sprite->setPosition(position.x, position.y + static_cast<float>(j) * 0.5f * b);
             cargo::scaleBy(sprite, 0.15f);
-            sprite->setTag(cargo::kTagOnBoard);
-            cargo::attach(parent, sprite, body, -1, 1);
+            sprite->setTag(collision::kTagOnBoard);
+            cargo::attach(parent, sprite, body, -1, collision::kContactGround);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
 #include <algorithm>
@@ -30,9 +31,9 @@ void Pumpkin::listFiles(AssetList& out) {
 void Pumpkin::updatePumpkineTexture() {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         engine::Sprite* pumpkin = slots[i];
-        if (!pumpkin || pumpkin->getTag() != cargo::kTagLost) continue;
+        if (!pumpkin || pumpkin->getTag() != collision::kTagLost) continue;
         pumpkin->setTexture(kBrokenImage);
         engine::log::debug(cargo::kSlotLogs[i]);
-        pumpkin->setTag(cargo::kTagBroken);
+        pumpkin->setTag(collision::kTagObstacle);
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/cargo/CargoItem.h"
 #include "game/cargo/Explosion.h"
+#include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 #include "game/shell/StoredSettings.h"
 
@@ -13,8 +14,6 @@ constexpr const char* kSound = "tntExplosion1.wav";
 constexpr const char* kShapes = "tnt1Physics.plist";
 constexpr const char* kBody = "tnt1";
 constexpr const char* kImage = "tnt1.png";
-constexpr std::uint32_t kArmedCategory = 7;
-constexpr std::uint32_t kChargeContactTest = 11;
 }  // namespace
 
 void TNTForBridgeExplosion::createExplosiveTNT(engine::Node* parent, int /*count*/, engine::Vec2 position) {
@@ -22,11 +21,11 @@ void TNTForBridgeExplosion::createExplosiveTNT(engine::Node* parent, int /*count
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
     PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
     engine::AudioEngine::preload(kSound);
-    engine::PhysicsBody* body = cargo::buildBody(kBody, kArmedCategory);
+    engine::PhysicsBody* body = cargo::buildBody(kBody, collision::kCategoryArmedCharge);
     engine::Sprite* charge = cargo::createSprite(kImage);
     charge->setPosition(position);
     cargo::scaleBy(charge, 0.15f);
-    cargo::attach(parent, charge, body, -1, kChargeContactTest);
+    cargo::attach(parent, charge, body, -1, collision::kContactHazard);
 }
 
 void TNTForBridgeExplosion::listFiles(AssetList& out) {

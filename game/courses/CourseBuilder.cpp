@@ -14,6 +14,7 @@
 #include "game/scenery/Foot.h"
 #include "game/scenery/SpritesForShow.h"
 #include "game/scenery/TraficSign.h"
+#include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 #include "game/shell/StoredSettings.h"
 
@@ -35,9 +36,9 @@ constexpr const char* kTerminalBody = "terminal";
 // Static ground that cargo, wheels and debris land on: terrain, crane and terminal alike.
 void makeGround(engine::PhysicsBody* body) {
     body->setDynamic(false);
-    body->setCollisionBitmask(5);
-    body->setCategoryBitmask(1);
-    body->setGroup(1);
+    body->setCollisionBitmask(collision::kCollisionGround);
+    body->setCategoryBitmask(collision::kCategoryGround);
+    body->setGroup(collision::kGroupAll);
 }
 
 std::string bodyName(const std::string& image) {
@@ -135,18 +136,15 @@ void CourseBuilder::buildPieces() {
         piece->setPosition(x, spec.y * winSize.height);
         piece->setScale(spec.scale * contentScale * piece->getScale());
         piece->setAnchorPoint(Vec2(0.f, spec.anchorY));
-        piece->setTag(kTerrainTag);
+        piece->setTag(collision::kTagGround);
         addChild(piece, -1);
 
         const std::string name = bodyName(spec.image);
         if (auto* body = shapes->createBodyWithName(name)) {
-            body->setDynamic(false);
-            body->setCollisionBitmask(5);
-            body->setCategoryBitmask(1);
+            makeGround(body);
             if (data_->logDone && name == "level" + std::to_string(data_->level) + "-2") engine::log::debug("done");
-            body->setGroup(1);
             piece->setPhysicsBody(body);
-            body->setContactTestBitmask(1);
+            body->setContactTestBitmask(collision::kContactGround);
         } else {
             complete_ = false;
         }
@@ -171,7 +169,7 @@ void CourseBuilder::buildCraneAndTerminal() {
     crane->setPosition(point(data_->crane));
     crane->setScale(0.5f * contentScale * crane->getScale());
     crane->setAnchorPoint(Vec2(0.5f, 0.f));
-    crane->setTag(kTerrainTag);
+    crane->setTag(collision::kTagGround);
     addChild(crane, -1);
     if (auto* body = shapes->createBodyWithName(kCraneBody)) {
         makeGround(body);
@@ -188,7 +186,7 @@ void CourseBuilder::buildCraneAndTerminal() {
     terminal->setPosition(terrainEnd(), data_->terminalY * winSize.height);
     terminal->setScale(0.5f * contentScale * terminal->getScale());
     terminal->setAnchorPoint(Vec2(0.f, 0.5f));
-    terminal->setTag(kTerrainTag);
+    terminal->setTag(collision::kTagGround);
     addChild(terminal, -1);
     if (auto* body = shapes->createBodyWithName(kTerminalBody)) {
         makeGround(body);
@@ -347,6 +345,6 @@ void CourseBuilder::explodeTagged(int tag, bool log, bool bulb) {
     removeChild(target, true);
 }
 
-void CourseBuilder::explodeTNT() { explodeTagged(kFiredChargeTag, true, false); }
-void CourseBuilder::explodeBulb() { explodeTagged(kBulbTag, false, true); }
-void CourseBuilder::explode() { explodeTagged(kFiredChargeTag, false, false); }
+void CourseBuilder::explodeTNT() { explodeTagged(collision::kTagFiredCharge, true, false); }
+void CourseBuilder::explodeBulb() { explodeTagged(collision::kTagBulb, false, true); }
+void CourseBuilder::explode() { explodeTagged(collision::kTagFiredCharge, false, false); }

@@ -26,10 +26,6 @@ class TNTForBridgeExplosion;
 
 class CourseBuilder : public engine::Layer {
 public:
-    static constexpr int kTerrainTag = 11;
-    static constexpr int kFiredChargeTag = 7;
-    static constexpr int kBulbTag = 5;
-
     ~CourseBuilder() override;
 
     // Every file and body init, the hazards and the truck's extras load for `data`.

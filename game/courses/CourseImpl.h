@@ -3,6 +3,7 @@
 
 #include "game/cargo/CargoItem.h"
 #include "game/courses/Course.h"
+#include "game/shapes/Collision.h"
 #include "game/vehicles/TruckAssembly.h"
 
 #include "engine/render/Sprite.h"
@@ -56,7 +57,7 @@ void Course<Truck, Cargo>::addLoad() {
     }
     // A load without a body cannot fall off, so a run with one could be won whatever the driving.
     for (engine::Node* child : getChildren())
-        if (child->getTag() == cargo::kTagOnBoard && !child->getPhysicsBody()) markIncomplete();
+        if (child->getTag() == collision::kTagOnBoard && !child->getPhysicsBody()) markIncomplete();
     loadAdded = true;
 }
 

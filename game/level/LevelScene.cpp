@@ -14,13 +14,14 @@
 #include "game/level/BestRuns.h"
 #include "game/level/Controls.h"
 #include "game/level/GameOver.h"
-#include "game/level/Levels.h"
 #include "game/level/GameProgress.h"
 #include "game/level/Ghost.h"
+#include "game/level/Levels.h"
 #include "game/level/Pause.h"
 #include "game/level/SwitchBoard.h"
 #include "game/scenery/RuningHills.h"
 #include "game/scenery/SnowLayer.h"
+#include "game/shapes/Collision.h"
 #include "game/shell/GameFont.h"
 #include "game/shell/StoredSettings.h"
 
@@ -30,13 +31,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kOnBoardTag = 10;
-constexpr int kLostTag = 11;
-constexpr unsigned kArmedChargeCategory = 7;
-constexpr unsigned kFiredChargeCategory = 4;
-constexpr int kFiredChargeTag = 7;
-constexpr unsigned kWheelContactTest = 10;
-constexpr unsigned kMineSwitchCategory = 3;
 // A fallen load is slick on the road. With its grip as on the bed (1.2), a tyre pushing a box
 // taller than its radius pressed it into the road as hard as it pushed, and the two locked.
 constexpr float kLostLoadFriction = 0.6f;
@@ -342,14 +336,14 @@ bool LevelScene::onContactBegin(PhysicsContact& contact) {
     if (!bodies[0] || !bodies[1]) return true;
 
     // Whole values are compared throughout, never bit tests.
-    if (!(tagOf(nodes[0]) == kOnBoardTag && tagOf(nodes[1]) == kOnBoardTag)) {
+    if (!(tagOf(nodes[0]) == collision::kTagOnBoard && tagOf(nodes[1]) == collision::kTagOnBoard)) {
         if (data_.logContacts) log::debug("contactdone with success");
-        int lost = tagOf(nodes[0]) == kOnBoardTag ? 0 : (tagOf(nodes[1]) == kOnBoardTag ? 1 : -1);
+        int lost = tagOf(nodes[0]) == collision::kTagOnBoard ? 0 : (tagOf(nodes[1]) == collision::kTagOnBoard ? 1 : -1);
         if (lost >= 0) {
             ++fallenLoads;
-            if (data_.clearLostContactTest) bodies[lost]->setContactTestBitmask(0);
+            if (data_.clearLostContactTest) bodies[lost]->setContactTestBitmask(collision::kContactNone);
             bodies[lost]->setFriction(kLostLoadFriction);
-            nodes[lost]->setTag(kLostTag);
+            nodes[lost]->setTag(collision::kTagLost);
             log::debug("load lost (" + std::to_string(fallenLoads) + ") at frame " +
                        std::to_string(Director::getInstance().getTotalFrames()) + ", x " +
                        std::to_string(truncateToInt(nodes[lost]->getPositionX())));
@@ -366,9 +360,9 @@ bool LevelScene::onContactBegin(PhysicsContact& contact) {
         for (int i = 0; i < 2; ++i) {
             PhysicsBody* x = bodies[i];
             PhysicsBody* y = bodies[1 - i];
-            if (x->getCategoryBitmask() == kArmedChargeCategory && y->getContactTestBitmask() == kWheelContactTest) {
-                x->setCategoryBitmask(kFiredChargeCategory);
-                if (nodes[i]) nodes[i]->setTag(kFiredChargeTag);
+            if (x->getCategoryBitmask() == collision::kCategoryArmedCharge && y->getContactTestBitmask() == collision::kContactWheel) {
+                x->setCategoryBitmask(collision::kCategoryFiredCharge);
+                if (nodes[i]) nodes[i]->setTag(collision::kTagFiredCharge);
                 tntSecond = elapsedSeconds + 2;
                 log::debug("mine Switch1");
             }
@@ -377,11 +371,11 @@ bool LevelScene::onContactBegin(PhysicsContact& contact) {
 
     if (data_.hasSwitch()) {
         PhysicsBody* pressed = nullptr;
-        if (bodies[0]->getCategoryBitmask() == kMineSwitchCategory &&
-            bodies[1]->getContactTestBitmask() == kWheelContactTest)
+        if (bodies[0]->getCategoryBitmask() == collision::kCategorySwitch &&
+            bodies[1]->getContactTestBitmask() == collision::kContactWheel)
             pressed = bodies[0];
-        else if (bodies[1]->getCategoryBitmask() == kMineSwitchCategory &&
-                 bodies[0]->getContactTestBitmask() == kWheelContactTest)
+        else if (bodies[1]->getCategoryBitmask() == collision::kCategorySwitch &&
+                 bodies[0]->getContactTestBitmask() == collision::kContactWheel)
             pressed = bodies[1];
         if (pressed) {
             if (data_.logSwitchPress) log::debug("mine Switch");

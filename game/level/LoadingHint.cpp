@@ -6,6 +6,7 @@
 #include "engine/render/Label.h"
 #include "game/cargo/CargoItem.h"
 #include "game/level/LevelCourse.h"
+#include "game/shapes/Collision.h"
 #include "game/shell/GameFont.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ bool LoadingHint::loadAtRest() const {
     const PhysicsBody* truck = bed ? bed->getPhysicsBody() : nullptr;
     const float truckSpin = truck ? truck->getAngularVelocity() : 0.f;
     for (Node* child : layer->getChildren()) {
-        if (child->getTag() != cargo::kTagOnBoard) continue;
+        if (child->getTag() != collision::kTagOnBoard) continue;
         const PhysicsBody* body = child->getPhysicsBody();
         if (!body) continue;
         // Where the load sits, a pitching bed moves with its spin too.

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
 #include "game/cargo/CargoItem.h"
+#include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 #include "game/shell/StoredSettings.h"
 
@@ -26,8 +27,6 @@ constexpr const char* kReverseSound = "reverseAlarm.wav";
 constexpr const char* kSmokeFile = "millitryTruckSmoke.plist";
 constexpr const char* kGilFile = "gilParticle.plist";
 
-constexpr std::uint32_t kWheelCategory = 2;
-constexpr std::uint32_t kWheelContactTest = 10;
 
 // The wheel's own point the grooves and springs hold.
 const Vec2 kWheelAnchor{0.5f, 0.5f};
@@ -167,8 +166,8 @@ void TruckAssembly::buildTowed(PhysicsWorld* world, Node* parent, Vec2 position)
     PhysicsBody* towedBody = attachBody(towedSprite, t.body, 1, t.categoryMask, complete_);
     std::vector<PhysicsBody*> wheelBodiesOfTowed;
     for (std::size_t i = 0; i < t.wheels.size(); ++i) {
-        PhysicsBody* body = attachBody(towedWheelSprites[i], t.wheels[i].body, 1, kWheelCategory, complete_);
-        body->setContactTestBitmask(kWheelContactTest);
+        PhysicsBody* body = attachBody(towedWheelSprites[i], t.wheels[i].body, 1, collision::kCategoryWheel, complete_);
+        body->setContactTestBitmask(collision::kContactWheel);
         wheelBodiesOfTowed.push_back(body);
     }
     const float towedMass = towedBody->getMass();
@@ -205,10 +204,10 @@ void TruckAssembly::buildTruck(PhysicsWorld* world, Node* parent, Vec2 position)
 
     chassisBody = attachBody(bodySprite, spec_.chassisBody, spec_.chassisCollisionMask, 1, complete_);
     for (std::size_t i = 0; i < spec_.wheels.size(); ++i)
-        wheelBodies.push_back(attachBody(wheelSprites[i], spec_.wheels[i].body, 1, kWheelCategory, complete_));
+        wheelBodies.push_back(attachBody(wheelSprites[i], spec_.wheels[i].body, 1, collision::kCategoryWheel, complete_));
     const float chassisMass = chassisBody->getMass();
     for (std::size_t i = 0; i < spec_.wheels.size(); ++i) {
-        wheelBodies[i]->setContactTestBitmask(kWheelContactTest);
+        wheelBodies[i]->setContactTestBitmask(collision::kContactWheel);
         if (spec_.wheels[i].extraMassFraction > 0.f)
             wheelBodies[i]->setMass(wheelBodies[i]->getMass() +
                                     chassisMass * spec_.wheels[i].extraMassFraction);

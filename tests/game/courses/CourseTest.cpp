@@ -9,9 +9,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
-#include "game/level/LevelScene.h"
 #include "game/cargo/ClassicBridge.h"
+#include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
+#include "game/shapes/Collision.h"
 #include "game/vehicles/TruckAssembly.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ TEST_P(CourseTest, PiecesChainFromTheLeftEdgeAndTheTerminalEndsTheRoad) {
         SCOPED_TRACE(spec.image);
         EXPECT_FLOAT_EQ(p->getBoundingBox().origin.x, expectedX);
         EXPECT_FLOAT_EQ(p->getPositionY(), spec.y * H);
-        EXPECT_EQ(p->getTag(), CourseBuilder::kTerrainTag);
+        EXPECT_EQ(p->getTag(), collision::kTagGround);
         EXPECT_EQ(p->getLocalZOrder(), -1);
         const auto* body = p->getPhysicsBody();
         ASSERT_NE(body, nullptr);
@@ -237,7 +238,7 @@ TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
                     EXPECT_FALSE(over && p.origin.y >= top(box) - 1.f) << "a plank shields the charge";
             }
         }
-        for (auto* bulb : childrenWithTag(c, CourseBuilder::kBulbTag)) {
+        for (auto* bulb : childrenWithTag(c, collision::kTagBulb)) {
             const Rect box = bulb->getBoundingBox();
             const auto road = surfaceAt(c, midX(box));
             ASSERT_TRUE(road);
@@ -252,7 +253,7 @@ TEST_P(CourseTest, HazardsSettleWhereTheTruckMeetsThem) {
         // And there they stay until a truck comes: a bulb that rolls or slides off on its own
         // waits nowhere near where the course put it.
         std::vector<std::pair<Node*, Vec2>> resting;
-        for (int tag : {CourseBuilder::kBulbTag, 4})
+        for (int tag : {collision::kTagBulb, 4})
             for (auto* n : childrenWithTag(c, tag)) resting.emplace_back(n, n->getPosition());
         stepFrames(600);
         for (auto [n, at] : resting)
@@ -437,17 +438,17 @@ TEST_F(CourseRulesTest, ExplosionsUseUpTaggedHazardsOneAtATime) {
 
     auto armed = charges(c);
     ASSERT_EQ(armed.size(), 3u);
-    armed[2]->setTag(CourseBuilder::kFiredChargeTag);
-    armed[0]->setTag(CourseBuilder::kFiredChargeTag);
-    const Vec2 first = c.getChildByTag(CourseBuilder::kFiredChargeTag)->getPosition();
+    armed[2]->setTag(collision::kTagFiredCharge);
+    armed[0]->setTag(collision::kTagFiredCharge);
+    const Vec2 first = c.getChildByTag(collision::kTagFiredCharge)->getPosition();
     c.explode();
     stepFrames(1);
-    ASSERT_EQ(childrenWithTag(c, CourseBuilder::kFiredChargeTag).size(), 1u);
-    EXPECT_NE(c.getChildByTag(CourseBuilder::kFiredChargeTag)->getPosition(), first);
+    ASSERT_EQ(childrenWithTag(c, collision::kTagFiredCharge).size(), 1u);
+    EXPECT_NE(c.getChildByTag(collision::kTagFiredCharge)->getPosition(), first);
     EXPECT_GT(c.getChildrenCount(), before) << "debris and flames join the course";
     c.explodeTNT();
     stepFrames(1);
-    EXPECT_TRUE(childrenWithTag(c, CourseBuilder::kFiredChargeTag).empty());
+    EXPECT_TRUE(childrenWithTag(c, collision::kTagFiredCharge).empty());
     const std::size_t after = c.getChildrenCount();
     c.explodeTNT();
     stepFrames(1);
@@ -458,14 +459,14 @@ TEST_F(CourseRulesTest, BulbsExplodeOnePerCall) {
     CourseHandle h = build(3);
     ASSERT_NE(h.course, nullptr);
     auto& c = *h.course;
-    ASSERT_EQ(childrenWithTag(c, CourseBuilder::kBulbTag).size(), 2u);
+    ASSERT_EQ(childrenWithTag(c, collision::kTagBulb).size(), 2u);
     c.explodeBulb();
     stepFrames(1);
-    EXPECT_EQ(childrenWithTag(c, CourseBuilder::kBulbTag).size(), 1u);
+    EXPECT_EQ(childrenWithTag(c, collision::kTagBulb).size(), 1u);
     c.explodeBulb();
     c.explodeBulb();
     stepFrames(1);
-    EXPECT_TRUE(childrenWithTag(c, CourseBuilder::kBulbTag).empty());
+    EXPECT_TRUE(childrenWithTag(c, collision::kTagBulb).empty());
 }
 
 // The trailer truck's hitch sits high over its driven axle, so the trailer's pull can stand the

@@ -8,6 +8,7 @@
 #include "game/courses/Course.h"
 #include "game/level/LevelCourse.h"
 #include "game/level/Levels.h"
+#include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ std::optional<float> groundAt(const CourseBuilder& course, float x) {
     if (!world) return std::nullopt;
     const auto hit = world->segmentQueryFirst(Vec2(x, 5000.f), Vec2(x, -5000.f), 0.01f, [&](engine::PhysicsBody* body) {
         const engine::Node* node = body->getNode();
-        return !body->isDynamic() && node && node->getParent() == &course && node->getTag() == CourseBuilder::kTerrainTag;
+        return !body->isDynamic() && node && node->getParent() == &course && node->getTag() == collision::kTagGround;
     });
     if (!hit) return std::nullopt;
     return hit->point.y;

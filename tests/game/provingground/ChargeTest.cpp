@@ -18,6 +18,7 @@
 #include "game/cargo/WoodenBox.h"
 #include "game/courses/CourseData.h"
 #include "game/level/Levels.h"
+#include "game/shapes/Collision.h"
 #include "game/vehicles/MillitryTruck.h"
 
 #include <algorithm>
@@ -35,7 +36,6 @@ constexpr float kShaftX = 500.f;
 constexpr float kShaftWidth = 16.f;
 // The courses' shafts: a charge's top stands 3 to 4 units above the road.
 constexpr float kShaftDepth = 30.5f;
-constexpr unsigned kWheelContactTest = 10;
 
 enum class After { DriveOn, Stop, TurnBack };
 
@@ -75,8 +75,8 @@ protected:
             PhysicsBody* a = contact.getShapeA()->getBody();
             PhysicsBody* b = contact.getShapeB()->getBody();
             PhysicsBody* chargeBody = chargeSprite ? chargeSprite->getPhysicsBody() : nullptr;
-            const bool wheelOnCharge = (a == chargeBody && b->getContactTestBitmask() == kWheelContactTest) ||
-                                       (b == chargeBody && a->getContactTestBitmask() == kWheelContactTest);
+            const bool wheelOnCharge = (a == chargeBody && b->getContactTestBitmask() == collision::kContactWheel) ||
+                                       (b == chargeBody && a->getContactTestBitmask() == collision::kContactWheel);
             if (wheelOnCharge && touchedAt < 0) touchedAt = static_cast<long>(frame());
             return true;
         };

@@ -27,6 +27,7 @@
 #include "game/cargo/WoodenBox.h"
 #include "game/courses/CourseData.h"
 #include "game/level/Levels.h"
+#include "game/shapes/Collision.h"
 #include "game/vehicles/KamasTruck.h"
 #include "game/vehicles/MillitryTruck.h"
 #include "game/vehicles/TailerTruck.h"
@@ -507,7 +508,7 @@ TEST_F(ProvingGroundExplosionsTest, EveryExplosionShows) {
         Node* course = startPhysicsScene();
         TNT crates;
         crates.createObjects(course, 1, at);
-        crates.slots[0]->setTag(cargo::kTagLost);
+        crates.slots[0]->setTag(collision::kTagLost);
         crates.updateTNTTexture();
         EXPECT_EQ(crates.explosion1->getPosition(), crates.slots[0]->getPosition());
         stepFrames(8);
@@ -518,7 +519,7 @@ TEST_F(ProvingGroundExplosionsTest, EveryExplosionShows) {
         Node* course = startPhysicsScene();
         HighlyExplosiveTNT crates;
         crates.createObjects(course, 1, at);
-        crates.slots[0]->setTag(cargo::kTagLost);
+        crates.slots[0]->setTag(collision::kTagLost);
         crates.updateExplosiveTNTTexture(course);
         stepFrames(8);
         EXPECT_TRUE(crates.explosion1->isActive());

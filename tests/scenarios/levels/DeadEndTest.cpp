@@ -13,6 +13,8 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
+#include "game/shapes/Collision.h"
+#include "game/shapes/Collision.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,13 +23,6 @@
 #include <vector>
 
 using namespace engine;
-
-namespace {
-
-constexpr unsigned kArmedChargeCategory = 7;
-constexpr int kLoadTag = 10;
-
-}  // namespace
 
 class DeadEndTest : public GameFixture {
 protected:
@@ -57,7 +52,7 @@ protected:
     std::vector<float> charges() const {
         std::vector<float> out;
         for (Node* n : builder->getChildren())
-            if (PhysicsBody* body = n->getPhysicsBody(); body && body->getCategoryBitmask() == kArmedChargeCategory)
+            if (PhysicsBody* body = n->getPhysicsBody(); body && body->getCategoryBitmask() == collision::kCategoryArmedCharge)
                 out.push_back(n->getPositionX());
         return out;
     }
@@ -85,7 +80,7 @@ protected:
         const Vec2 by(x - chassisX(), *to - *from + 2.f);
         std::vector<Node*> moving = level->getCourse()->truckParts();
         for (Node* n : builder->getChildren())
-            if (n->getTag() == kLoadTag) moving.push_back(n);
+            if (n->getTag() == collision::kTagOnBoard) moving.push_back(n);
         for (Node* n : moving) {
             n->setPosition(n->getPosition() + by);
             if (PhysicsBody* body = n->getPhysicsBody()) {
@@ -141,8 +136,8 @@ TEST_F(DeadEndTest, AFrontWheelStoppedOverABlownShaftGetsOut) {
                 const std::vector<float> shafts = charges();
                 ASSERT_FALSE(shafts.empty());
                 for (Node* n : builder->getChildren())
-                    if (PhysicsBody* body = n->getPhysicsBody(); body && body->getCategoryBitmask() == kArmedChargeCategory)
-                        n->setTag(CourseBuilder::kFiredChargeTag);
+                    if (PhysicsBody* body = n->getPhysicsBody(); body && body->getCategoryBitmask() == collision::kCategoryArmedCharge)
+                        n->setTag(collision::kTagFiredCharge);
                 for (std::size_t i = 0; i < shafts.size(); ++i) level->getCourse()->explodeTNT();
                 stepFrames(120);
                 const float shaft = *std::max_element(shafts.begin(), shafts.end());
