@@ -264,7 +264,10 @@ bool UserDefault::readAll(const std::string& path, std::string& text, bool& cut)
 
 UserDefault::Parsed UserDefault::parse(const std::string& text) {
     Parsed out;
-    std::size_t start = 0;
+    // An editor may save the file with a byte-order mark or Windows line ends; the entries are the
+    // same, so they read the same.
+    constexpr const char kByteOrderMark[] = "\xEF\xBB\xBF";
+    std::size_t start = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
     bool header = false;
     bool ended = false;
     std::int64_t endCount = -1;
@@ -278,8 +281,9 @@ UserDefault::Parsed UserDefault::parse(const std::string& text) {
                 ++out.dropped;
             break;
         }
-        const std::string line = text.substr(start, newline - start);
+        std::string line = text.substr(start, newline - start);
         start = newline + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!header) {
             header = true;
             if (line != kHeader) {

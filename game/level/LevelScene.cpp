@@ -294,7 +294,8 @@ void LevelScene::Timer(float) {
         }
         showResult(1, data_.loadCount - fallenLoads);
         if (course->soundEnabled()) AudioEngine::play2d(kWonSound);
-        if (const int next = nextLevel(data_.level); next && course->settings())
+        // A watched run changes no progress: it is not the player's win.
+        if (const int next = nextLevel(data_.level); next && course->settings() && !playback_)
             course->settings()->setBoolForKey(StoredSettings::lockLevelKey(next), false);
     }
 

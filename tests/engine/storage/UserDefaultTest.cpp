@@ -167,6 +167,30 @@ TEST_F(UserDefaultTest, DamagedFilesAreKeptAsideAndEveryCleanEntryRecovered) {
     }
 }
 
+// Saved again by an editor with Windows line ends or a byte-order mark, the file is the same file:
+// every entry reads, nothing is moved aside, and the next write is the game's own form again.
+TEST_F(UserDefaultTest, LineEndsAndAByteOrderMarkAnEditorAddsChangeNothing) {
+    const std::string lf = "haulix-settings 1\nbool isLockLevel2 false\nint sessionTime 4\nend 2\n";
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& text : {crlf, bom + lf, bom + crlf}) {
+        SCOPED_TRACE(text);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / UserDefault::kFileName, std::ios::binary) << text;
+        gLines.clear();
+        UserDefault store(dir_.string());
+        EXPECT_FALSE(store.getBoolForKey("isLockLevel2", true));
+        EXPECT_EQ(store.getIntegerForKey("sessionTime", 0), 4);
+        EXPECT_TRUE(gLines.empty()) << gLines.front();
+        EXPECT_TRUE(filesNamed(std::string(UserDefault::kFileName) + ".corrupt-").empty());
+        store.setBoolForKey("isSoundEnable", false);
+        EXPECT_EQ(readText(dir_ / UserDefault::kFileName).find('\r'), std::string::npos);
+        EXPECT_EQ(UserDefault(dir_.string()).getIntegerForKey("sessionTime", 0), 4);
+    }
+}
+
 // A file the game cannot read may be whole and only out of reach (left owned by another user):
 // it is neither moved nor overwritten, and the run keeps its changes in memory, saying so once.
 TEST_F(UserDefaultTest, UnreadableFileIsLeftAloneAndTheRunPlaysInMemory) {

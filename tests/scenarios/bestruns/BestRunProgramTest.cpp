@@ -124,6 +124,18 @@ TEST_P(EveryLevel, TheStoredBestRunReplaysToTheSameReport) {
     EXPECT_EQ(readFile(bestRun(level)), stored) << "watching records nothing";
 }
 
+// Watching a best run that was planted in a fresh data folder unlocks nothing.
+TEST_F(BestRunProgramTest, WatchingABestRunChangesNoProgress) {
+    ASSERT_EQ(field(drive(1, script(1)).report, "result"), "won");
+    const std::string stored = readFile(bestRun(1));
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    std::ofstream(bestRun(1)) << stored;
+    const Outcome watched = run("--replay 1");
+    ASSERT_EQ(field(watched.report, "result"), "won") << watched.err;
+    EXPECT_EQ(readFile(dir / "data" / "settings.txt").find("isLockLevel2 false"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(BestRuns, EveryLevel, ::testing::Range(1, levelCount() + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
