@@ -39,6 +39,8 @@ constexpr const char* kWonSound = "levelComplete.wav";
 // The ghost shares the loads' depth but comes before them, so it drives over the ground and under
 // the player's loads and truck.
 constexpr int kGhostZ = -1;
+// How long past its stored time a watched run may go on before it is stopped.
+constexpr int kPlaybackGraceSeconds = 10;
 
 Node* nodeOf(PhysicsShape* shape) {
     PhysicsBody* body = shape ? shape->getBody() : nullptr;
@@ -242,7 +244,9 @@ void LevelScene::showResult(int code, int loads) {
     }
     if (playback_) {
         const int delivered = data_.loadCount - fallenLoads;
-        if (result_ != Result::Won)
+        if (!playbackMismatch_.empty()) {
+            // Said already: the run was stopped.
+        } else if (result_ != Result::Won)
             playbackMismatch_ = "no longer wins: lost at " + std::to_string(elapsedSeconds) + " s";
         else if (elapsedSeconds != playback_->seconds || delivered != playback_->loads)
             playbackMismatch_ = "now wins in " + std::to_string(elapsedSeconds) + " s with " +
@@ -279,6 +283,14 @@ void LevelScene::Timer(float) {
         return;
     }
     ++elapsedSeconds;
+    // A stored run that no longer reaches its end would be watched for ever: it is over, and says
+    // so, a while after the time it was won in.
+    if (playback_ && elapsedSeconds > playback_->seconds + kPlaybackGraceSeconds) {
+        playbackMismatch_ = "no longer wins: no result " + std::to_string(kPlaybackGraceSeconds) +
+                            " s past its stored " + std::to_string(playback_->seconds) + " s";
+        showResult(2, fallenLoads);
+        return;
+    }
     const int d = course->remainingDistance();
 
     // A pending loss always beats reaching the terminal.

@@ -201,6 +201,13 @@ TEST_F(BestRunProgramTest, AStoredRunThatNoLongerEndsAsStoredSaysSo) {
     EXPECT_EQ(field(lost.report, "result"), "lost");
     EXPECT_EQ(countLines(lost.err, "best run of level 10 no longer wins"), 1) << lost.err;
 
+    // A track that never reaches the end is stopped ten seconds past the time its file claims.
+    std::ofstream(bestRun(2)) << "# haulix best run 1\n# level 2 won 30 s 4 loads\n0 reverse\n# end 1\n";
+    const Outcome stuck = run("--replay 2");
+    EXPECT_EQ(field(stuck.report, "result"), "lost") << stuck.err;
+    EXPECT_EQ(field(stuck.report, "seconds"), "41");
+    EXPECT_EQ(countLines(stuck.err, "best run of level 2 no longer wins: no result"), 1) << stuck.err;
+
     // The recorded script wins level 1, but not in the 20 s its file claims.
     std::ifstream in(script(1));
     std::string track, line;
