@@ -9,7 +9,6 @@
 #include "game/cargo/CargoItem.h"
 #include "game/shapes/Collision.h"
 
-
 namespace explosion {
 
 void listDebrisFiles(AssetList& out) {

@@ -244,7 +244,8 @@ void CourseBuilder::standOnRoad(engine::Sprite* sprite) const {
     if (!road && terminal) {
         const engine::Rect dock = terminal->getBoundingBox();
         const float x = sprite->getPositionX();
-        if (x >= dock.origin.x && x <= dock.origin.x + dock.size.width) road = dock.origin.y + dock.size.height;
+        if (x >= dock.origin.x && x <= dock.origin.x + dock.size.width)
+            road = dock.origin.y + dock.size.height;
     }
     if (road) sprite->setPositionY(sprite->getPositionY() + (*road - foot->y));
 }
@@ -338,8 +339,9 @@ void CourseBuilder::explodeTagged(int tag, bool log, bool bulb) {
         extras->explodeExplosiveBulb(this, at);
     } else {
         if (log) engine::log::debug("done98878");
-        engine::log::debug("charge blown at frame " + std::to_string(engine::Director::getInstance().getTotalFrames()) +
-                           ", x " + std::to_string(engine::truncateToInt(at.x)));
+        const auto frame = engine::Director::getInstance().getTotalFrames();
+        engine::log::debug("charge blown at frame " + std::to_string(frame) + ", x " +
+                           std::to_string(engine::truncateToInt(at.x)));
         charges->explodeExplosiveTNT(this, at);
     }
     removeChild(target, true);

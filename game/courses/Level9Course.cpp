@@ -4,9 +4,10 @@ namespace course {
 
 // Layout: P1 1200 x 200, P2 and P3 860 x 240. Crane foot 80 in a notch of its own width, so the
 // road runs level with the footing's top up to it and leaves no pocket to back into; bay 92 (bed
-// at road + 51 under the crates' 158.3). Each charge spawns 0.1 of its piece's height above three stones: the road runs
-// 9 under the stones and the pit is 32 deep, so a stone drops in first and the charge lands on it
-// within a wheel's reach. The mine switch falls onto a pad at 102, the bulbs onto a pad at 120.
+// at road + 51 under the crates' 158.3). Each charge spawns 0.1 of its piece's height above three
+// stones: the road runs 9 under the stones and the pit is 32 deep, so a stone drops in first and
+// the charge lands on it within a wheel's reach. The mine switch falls onto a pad at 102, the
+// bulbs onto a pad at 120.
 CourseData level9Data() {
     return {
         .shapeFiles = {"level9Physics.plist", "cranePhysics.plist", "terminalPhysics.plist"},

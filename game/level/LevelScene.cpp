@@ -82,7 +82,8 @@ void LevelScene::becomeGhost(const BestRun& run) {
 
 void LevelScene::addGhost(std::unique_ptr<Ghost> ghost) {
     ghost_ = std::move(ghost);
-    if (ghost_ && course && course->layer() && ghost_->view()) course->layer()->addChild(ghost_->view(), kGhostZ);
+    if (ghost_ && course && course->layer() && ghost_->view())
+        course->layer()->addChild(ghost_->view(), kGhostZ);
 }
 
 void LevelScene::setGhostShown(bool shown) {
@@ -351,7 +352,9 @@ bool LevelScene::onContactBegin(PhysicsContact& contact) {
     // Whole values are compared throughout, never bit tests.
     if (!(tagOf(nodes[0]) == collision::kTagOnBoard && tagOf(nodes[1]) == collision::kTagOnBoard)) {
         if (data_.logContacts) log::debug("contactdone with success");
-        int lost = tagOf(nodes[0]) == collision::kTagOnBoard ? 0 : (tagOf(nodes[1]) == collision::kTagOnBoard ? 1 : -1);
+        const int lost = tagOf(nodes[0]) == collision::kTagOnBoard   ? 0
+                         : tagOf(nodes[1]) == collision::kTagOnBoard ? 1
+                                                                     : -1;
         if (lost >= 0) {
             ++fallenLoads;
             if (data_.clearLostContactTest) bodies[lost]->setContactTestBitmask(collision::kContactNone);
@@ -373,7 +376,8 @@ bool LevelScene::onContactBegin(PhysicsContact& contact) {
         for (int i = 0; i < 2; ++i) {
             PhysicsBody* x = bodies[i];
             PhysicsBody* y = bodies[1 - i];
-            if (x->getCategoryBitmask() == collision::kCategoryArmedCharge && y->getContactTestBitmask() == collision::kContactWheel) {
+            if (x->getCategoryBitmask() == collision::kCategoryArmedCharge &&
+                y->getContactTestBitmask() == collision::kContactWheel) {
                 x->setCategoryBitmask(collision::kCategoryFiredCharge);
                 if (nodes[i]) nodes[i]->setTag(collision::kTagFiredCharge);
                 tntSecond = elapsedSeconds + 2;

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Label.h"
-#include "game/cargo/CargoItem.h"
 #include "game/level/LevelCourse.h"
 #include "game/shapes/Collision.h"
 #include "game/shell/GameFont.h"
@@ -71,7 +70,7 @@ void LoadingHint::step() {
     if (!loaded_) return;
     ++sinceLoad_;
     // Watched on after a "GO!" the wait forced, until the load does rest: what settledAt reports.
-    if (settledAt_ < 0) {
+    if (settledAt_ < 0 && sinceLoad_ <= kWatchFrames) {
         calm_ = loadAtRest() ? calm_ + 1 : 0;
         if (calm_ >= kCalmFrames) {
             settledAt_ = sinceLoad_ - kCalmFrames;

@@ -23,6 +23,9 @@ public:
     static constexpr float kRestSpin = 1.5f;
     // ... and the load as settled once every item has been at rest this many frames running.
     static constexpr int kCalmFrames = 12;
+    // How long after the drop the load is watched at all: a load still moving then is being
+    // driven, and checking every item each frame for the rest of the run would buy nothing.
+    static constexpr int kWatchFrames = 600;
 
     // `hud` receives the read-out; the course's layer holds the load's items (tag 10 while on
     // board) and the truck they ride.
@@ -38,7 +41,7 @@ public:
     // Frames stepped since the drop; -1 before it.
     int framesSinceLoad() const { return loaded_ ? sinceLoad_ : -1; }
     // The frame after the drop from which the load has rested on its bed (kCalmFrames running);
-    // -1 until then.
+    // -1 until then, and for good if it had not by kWatchFrames.
     int settledAt() const { return settledAt_; }
 
 private:

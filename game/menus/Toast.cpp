@@ -46,7 +46,6 @@ Toast* Toast::show(Node* screen, const std::string& text) {
 
 bool Toast::init(const std::string& text) {
     if (!Node::init()) return false;
-    text_ = text;
     label_ = Label::createWithTTF(text, kGameFont, kFontSize);
     if (!label_) return false;
     label_->setColor(Color3B::WHITE);
@@ -58,6 +57,8 @@ bool Toast::init(const std::string& text) {
     schedule([this](float dt) { fade(dt); }, "fade");
     return true;
 }
+
+const std::string& Toast::text() const { return label_->getString(); }
 
 void Toast::fade(float dt) {
     shown_ += dt;

@@ -28,7 +28,7 @@ public:
     static const char* noteFor(HostBridge::Result result);
     static Toast* report(engine::Node* screen, HostBridge::Result result);
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const;
     void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
 
 private:
@@ -36,7 +36,6 @@ private:
     bool init(const std::string& text);
     void fade(float dt);
 
-    std::string text_;
     engine::Label* label_ = nullptr;
     float shown_ = 0.f;
 };

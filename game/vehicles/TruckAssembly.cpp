@@ -44,7 +44,7 @@ Sprite* makeSprite(const std::string& image, Vec2 position, float heightFraction
 }
 
 // Builds the named body and attaches it; masks < 0 keep the shape file's value.
-PhysicsBody* attachBody(Sprite* sprite, const std::string& name, std::int64_t collision,
+PhysicsBody* attachBody(Sprite* sprite, const std::string& name, std::int64_t collisionMask,
                         std::int64_t category, bool& complete) {
     PhysicsBody* body = PhysicsShapeCache::getInstance()->createBodyWithName(name);
     if (!body) {
@@ -52,9 +52,9 @@ PhysicsBody* attachBody(Sprite* sprite, const std::string& name, std::int64_t co
         complete = false;
         body = PhysicsBody::create();
     }
-    if (collision >= 0) body->setCollisionBitmask(static_cast<std::uint32_t>(collision));
+    if (collisionMask >= 0) body->setCollisionBitmask(static_cast<std::uint32_t>(collisionMask));
     if (category >= 0) body->setCategoryBitmask(static_cast<std::uint32_t>(category));
-    body->setGroup(1);
+    body->setGroup(collision::kGroupAll);
     body->setDynamic(true);
     sprite->setPhysicsBody(body);
     return body;
@@ -163,10 +163,11 @@ void TruckAssembly::buildTowed(PhysicsWorld* world, Node* parent, Vec2 position)
         parent->addChild(hitchBarSprite);
     }
 
-    PhysicsBody* towedBody = attachBody(towedSprite, t.body, 1, t.categoryMask, complete_);
+    PhysicsBody* towedBody = attachBody(towedSprite, t.body, collision::kCollisionBody, t.categoryMask, complete_);
     std::vector<PhysicsBody*> wheelBodiesOfTowed;
     for (std::size_t i = 0; i < t.wheels.size(); ++i) {
-        PhysicsBody* body = attachBody(towedWheelSprites[i], t.wheels[i].body, 1, collision::kCategoryWheel, complete_);
+        PhysicsBody* body = attachBody(towedWheelSprites[i], t.wheels[i].body, collision::kCollisionBody,
+                                       collision::kCategoryWheel, complete_);
         body->setContactTestBitmask(collision::kContactWheel);
         wheelBodiesOfTowed.push_back(body);
     }
@@ -202,9 +203,11 @@ void TruckAssembly::buildTruck(PhysicsWorld* world, Node* parent, Vec2 position)
         wheelSprites.push_back(wheel);
     }
 
-    chassisBody = attachBody(bodySprite, spec_.chassisBody, spec_.chassisCollisionMask, 1, complete_);
+    chassisBody = attachBody(bodySprite, spec_.chassisBody, spec_.chassisCollisionMask, collision::kCategoryGround,
+                             complete_);
     for (std::size_t i = 0; i < spec_.wheels.size(); ++i)
-        wheelBodies.push_back(attachBody(wheelSprites[i], spec_.wheels[i].body, 1, collision::kCategoryWheel, complete_));
+        wheelBodies.push_back(attachBody(wheelSprites[i], spec_.wheels[i].body, collision::kCollisionBody,
+                                         collision::kCategoryWheel, complete_));
     const float chassisMass = chassisBody->getMass();
     for (std::size_t i = 0; i < spec_.wheels.size(); ++i) {
         wheelBodies[i]->setContactTestBitmask(collision::kContactWheel);
@@ -323,7 +326,8 @@ void TruckAssembly::update() {
         // The copy lets a driven wheel follow a front wheel that runs free. Where a gear still holds
         // the two together it has nothing to do, and overwriting one with the other each frame fed
         // spin into the wagon truck in the air until it turned over.
-        if (hasMoved && !isGearInWorld()) rearWheelBody->setAngularVelocity(frontWheelBody->getAngularVelocity());
+        if (hasMoved && !isGearInWorld())
+            rearWheelBody->setAngularVelocity(frontWheelBody->getAngularVelocity());
         accelSoundOn = reverseSoundOn = false;
         stopAccelSound();
         stopReverseSound();
