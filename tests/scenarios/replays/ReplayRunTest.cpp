@@ -1,6 +1,7 @@
 // Each level's script in tests/replays wins it when the program plays it headless, in windows of
-// every common shape and size, with the same report to the byte each time: the simulation does
-// not depend on the window. Full throttle, or slamming into reverse at speed, loses at least one
+// every common shape and size, with the same report to the byte each time and the one kept in
+// tests/replays/reports.txt: the simulation depends neither on the window nor on how the course
+// is stored. Full throttle, or slamming into reverse at speed, loses at least one
 // load on every level.
 #include "game/level/Levels.h"
 
@@ -77,6 +78,15 @@ private:
     std::filesystem::path dir_;
 };
 
+// The report the level's recorded script gave when the scripts were recorded.
+std::string keptReport(int level) {
+    std::ifstream in(std::string(HAULIX_REPLAY_DIR) + "/reports.txt");
+    const std::string prefix = "{\"level\":" + std::to_string(level) + ",";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) return line + "\n";
+    return {};
+}
+
 std::string levelName(const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); }
 
 }  // namespace
@@ -96,6 +106,7 @@ TEST_P(ReplayRunTest, RecordedScriptWinsTheSameWayInEveryWindow) {
         if (first.empty()) {
             first = r.line;
             EXPECT_EQ(r.result, "won") << r.line;
+            EXPECT_EQ(r.line, keptReport(level)) << "the run differs from the kept one in " << window;
         } else {
             EXPECT_EQ(r.line, first) << "the same input gave another run in " << window;
         }
