@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -36,6 +37,12 @@ std::string assetRoot(const haulix::LaunchOptions& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The asset folder holds the courses, and they decide the range of --level: the command line
+    // is read once for the folder, then again with the count.
+    const haulix::ParsedCommandLine early =
+        haulix::parseCommandLine(argc, argv, std::numeric_limits<int>::max());
+    const std::string assets = assetRoot(early.options, argv[0]);
+    engine::FileUtils::getInstance().setSearchPaths({assets});
     const haulix::ParsedCommandLine parsed = haulix::parseCommandLine(argc, argv, haulix::levelCount());
     switch (parsed.action) {
     case haulix::ParsedCommandLine::Action::ShowHelp:
@@ -58,13 +65,15 @@ int main(int argc, char** argv) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
-    const std::string assets = assetRoot(options, argv[0]);
     if (!options.assetsDir.empty() && !std::filesystem::is_directory(assets)) {
         std::fprintf(stderr, "haulix: asset directory '%s' does not exist\n", assets.c_str());
         return 2;
     }
-    engine::FileUtils::getInstance().setSearchPaths({assets});
     engine::log::debug("assets: " + assets);
+    if (haulix::levelCount() == 0) {
+        std::fprintf(stderr, "haulix: no course files in '%s/courses'\n", assets.c_str());
+        return 1;
+    }
 
     engine::Director& director = engine::Director::getInstance();
     director.setPreferredFrameSize(options.windowWidth, options.windowHeight, options.fullscreen);

@@ -141,6 +141,8 @@ build sdl2-mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF 
 build chipmunk chipmunk -DBUILD_DEMOS=OFF -DBUILD_SHARED=OFF -DBUILD_STATIC=ON -DINSTALL_STATIC=ON \
     -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS=-O2
 build pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
+# Headers only: the install gives CMake its package file.
+build nlohmann-json nlohmann-json3 -DJSON_BuildTests=OFF
 
 say "dependencies ready after $(($(date +%s) - start)) s"
 

@@ -9,7 +9,7 @@ constexpr const char* kBody = "container";
 constexpr const char* kImage = "container.png";
 }  // namespace
 
-void Container::createObjects(engine::Node* parent, engine::Vec2 position) {
+void Container::createObjects(engine::Node* parent, int, engine::Vec2 position) {
     PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
     cargo::makeRowItem(parent, kBody, kImage, 0.5f, 0, position);
 }

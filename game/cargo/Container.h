@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
+#include "game/cargo/CargoKind.h"
 #include "game/shapes/AssetList.h"
 
 namespace engine {
@@ -7,9 +8,10 @@ class Node;
 }
 
 // The level 1 load: one container.
-class Container {
+class Container : public CargoLoad {
 public:
     // Every file and body createObjects and its later steps load.
     static void listFiles(AssetList& out);
-    void createObjects(engine::Node* parent, engine::Vec2 position);
+    // One container, whatever the count.
+    void createObjects(engine::Node* parent, int count, engine::Vec2 position) override;
 };

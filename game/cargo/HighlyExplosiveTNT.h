@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/cargo/CargoItem.h"
+#include "game/cargo/CargoKind.h"
 
 #include <array>
 
@@ -17,13 +18,14 @@ class UserDefault;
 }  // namespace engine
 
 // The level 10 cargo: a lost crate explodes and throws six pieces of debris upward.
-class HighlyExplosiveTNT {
+class HighlyExplosiveTNT : public CargoLoad {
 public:
     // Every file and body createObjects and its later steps load.
     static void listFiles(AssetList& out);
-    void createObjects(engine::Node* parent, int count, engine::Vec2 position);
+    void createObjects(engine::Node* parent, int count, engine::Vec2 position) override;
     // Every frame once loaded; the debris goes into `parent`.
     void updateExplosiveTNTTexture(engine::Node* parent);
+    void step(engine::Node* parent) override { updateExplosiveTNTTexture(parent); }
     // Six debris pieces at `position`, each thrown up with an impulse of (0, 1000).
     void createExplosionParticle(engine::Node* parent, engine::Vec2 position);
 

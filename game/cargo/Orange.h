@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
+#include "game/cargo/CargoKind.h"
 #include "game/shapes/AssetList.h"
 
 namespace engine {
@@ -7,9 +8,9 @@ class Node;
 }
 
 // Oranges in a column, made in two passes of count / 2 over the same points.
-class Orange {
+class Orange : public CargoLoad {
 public:
     // Every file and body createObjects and its later steps load.
     static void listFiles(AssetList& out);
-    void createObjects(engine::Node* parent, int count, engine::Vec2 position);
+    void createObjects(engine::Node* parent, int count, engine::Vec2 position) override;
 };

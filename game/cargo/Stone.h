@@ -2,7 +2,7 @@
 #include "engine/core/Geometry.h"
 #include "game/shapes/AssetList.h"
 #include "game/cargo/CargoItem.h"
-#include "game/cargo/TexturedLoad.h"
+#include "game/cargo/CargoKind.h"
 
 #include <array>
 
@@ -12,12 +12,14 @@ class Sprite;
 }  // namespace engine
 
 // Stones of three looks on one body; a lost stone stays as it is.
-class Stone : public TexturedLoad {
+class Stone : public CargoLoad {
 public:
     // Every file and body createObjects and its later steps load.
     static void listFiles(AssetList& out);
-    void createObjects(engine::Node* parent, int count, engine::Vec2 position);
-    void updatePumpkineTexture() override {}
+    void createObjects(engine::Node* parent, int count, engine::Vec2 position) override;
+    // A lost stone looks as it did.
+    void updatePumpkineTexture() {}
+    void step(engine::Node*) override { updatePumpkineTexture(); }
 
     std::array<engine::Sprite*, cargo::kMaxItems> slots{};
 };

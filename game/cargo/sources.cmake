@@ -1,5 +1,6 @@
 target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CargoItem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CargoKind.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Container.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WoodenBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Orange.cpp

@@ -1,37 +1,124 @@
 #pragma once
-// A course with its level's truck and cargo types. The member bodies live in CourseImpl.h,
-// included where a truck and a cargo are paired into a level.
+// One course: the terrain pieces and their chaining, crane, terminal, hazards, props, signs, the
+// camera, the distance left and the explosions of tagged hazards, with the truck its record names
+// and the cargo of its kind. Built from a course file's records.
 
-#include "game/courses/CourseBuilder.h"
+#include "engine/core/Action.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Ref.h"
+#include "game/cargo/CargoKind.h"
+#include "game/courses/CourseData.h"
+#include "game/level/LevelCourse.h"
+#include "game/shapes/AssetList.h"
+#include "game/vehicles/TruckAssembly.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace engine {
 class PhysicsWorld;
-}
+class Sprite;
+class UserDefault;
+}  // namespace engine
 
-template <class Truck, class Cargo>
-class Course : public CourseBuilder {
+class ClassicBridge;
+class ExtraPhysicObject;
+class TNTForBridgeExplosion;
+
+class Course : public engine::Layer, public LevelCourse {
 public:
-    // A built course, auto-released; nullptr when the layer fails to initialise.
-    static Course* create(const course::CourseData& data);
+    // A built course held by the caller; nullptr when the layer fails to initialise. The
+    // records must outlive it.
+    static OwnedCourse create(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo);
     ~Course() override;
 
-    // Places the level's truck at (0.17·W, 0.6·H), plays the start sound and builds the
-    // hazards that need the world (mine switch, planks, plank bridge).
-    void addTruck(engine::PhysicsWorld* world);
-    // Every file and body the course, its truck and its cargo load.
-    static void listFiles(const course::CourseData& data, AssetList& out);
+    // Every file and body the course, its hazards, its truck and its cargo load.
+    static void listFiles(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo,
+                          AssetList& out);
+
+    bool init() override;
+    // False once a terrain piece, the crane or the terminal lacked its picture or body, or the
+    // truck a part: the course's lengths are then wrong, so no distance it gives may decide a run.
+    bool isComplete() const override { return complete_ && (!truck || truck->isComplete()); }
+
+    // Places the truck at (0.17·W, 0.6·H), plays the start sound and builds the hazards that
+    // need the world (mine switch, planks, plank bridge).
+    void addTruck(engine::PhysicsWorld* world) override;
     // Puts the cargo on the truck.
-    void addLoad();
-    // Every frame, after the truck's own step: camera target, then the cargo's texture step.
-    void update();
-    using CourseBuilder::update;
+    void addLoad() override;
+    // Every frame, after the truck's own step: camera target, then the cargo's picture step.
+    void update() override;
+    using engine::Layer::update;
+    // Distance in design units from the measured point to the terrain end (negative past it).
+    int remainingDistance() override;
+    // One charge a wheel has set off (tag 7) / one explosive bulb (tag 5); nothing when none is left.
+    void explodeTNT() override;
+    void explodeBulb() override;
+    // Level 8's explodeTNT, without the log line.
+    void explode() override;
 
-    std::unique_ptr<Truck> truck;
-    std::unique_ptr<Cargo> cargo;
+    engine::Node* layer() override { return this; }
+    bool soundEnabled() const override { return soundOn; }
+    engine::UserDefault* settings() const override { return store; }
+    bool hasTruck() const override { return truck != nullptr; }
+    engine::Node* truckChassis() const override { return truck ? truck->bodySprite : nullptr; }
+    engine::Node* loadBed() const override;
+    void truckUpdate() override { truck->update(); }
+    void accelerate(bool on) override { truck->accelerate(on); }
+    void reverse(bool on) override { truck->reverse(on); }
+    int ReturnAcceleration() override { return truck->ReturnAcceleration(); }
+    int ReturnSpeed() override { return truck->ReturnSpeed(); }
+    void updateSmoke() override { truck->updateSmoke(); }
+    std::vector<engine::Node*> truckParts() const override;
+    TruckAssembly* truckAssembly() const override { return truck.get(); }
+    void discard() override { release(); }
 
-protected:
-    explicit Course(const course::CourseData& data) : CourseBuilder(data) {}
-    void allocateCargo() override;
+    const course::CourseData& data() const { return *data_; }
+    // The resolved layout point of a record entry.
+    engine::Vec2 point(const course::Point& p) const;
+    // The terrain end: the right edge of the last piece.
+    float terrainEnd() const;
+    // The top of the terrain pieces' bodies at course x, where the wheels roll; nullopt off them.
+    std::optional<float> roadAt(float x) const;
+
+    bool loadAdded = false;
+    bool soundOn = false;
+    engine::UserDefault* store = nullptr;
+    engine::Size winSize;
+    std::vector<engine::Sprite*> pieces;
+    engine::Sprite* cameraTarget = nullptr;
+    engine::Sprite* crane = nullptr;
+    engine::Sprite* terminal = nullptr;
+    engine::Sprite* mirroredCrane = nullptr;
+
+    std::unique_ptr<TruckAssembly> truck;
+    std::unique_ptr<CargoLoad> cargo;
+    std::unique_ptr<TNTForBridgeExplosion> charges;
+    std::unique_ptr<ExtraPhysicObject> extras;
+    std::unique_ptr<ClassicBridge> bridge;
+
+private:
+    Course(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo);
+
+    void buildPieces();
+    void buildCraneAndTerminal();
+    void buildHazards();
+    void buildDecorations();
+    void buildSigns();
+    void addTruckExtras(engine::PhysicsWorld* world);
+    // The follow action moves the layer only when actions run, after the first frame is drawn;
+    // this puts the camera on its target at once.
+    void snapCamera();
+    void followChassis(const engine::Vec2& chassis);
+    void standOnRoad(engine::Sprite* sprite) const;
+    void explodeTagged(int tag, bool log, bool bulb);
+
+    const course::CourseData* data_;
+    const TruckSpec* truckSpec_;
+    const CargoKind* cargoKind_;
+    float contentScale_ = 1.f;
+    engine::RefPtr<engine::Follow> follow_;
+    bool complete_ = true;
 };

@@ -1,7 +1,6 @@
 #pragma once
-// The per-level record a course is built from. Every length is a factor of the window (W, H)
-// or of a terrain piece's displayed size, as the course tables write them. Each level writes out
-// every field but `level` by name.
+// The per-level record a course is built from, read from its course file. Every length is a
+// factor of the window (W, H) or of a terrain piece's displayed size.
 
 #include <string>
 #include <vector>
@@ -82,7 +81,7 @@ struct CargoCall {
 };
 
 struct CourseData {
-    int level = 1;  // its place in the level table, filled in there
+    int level = 1;  // its place in the course list, filled in there
     std::vector<std::string> shapeFiles;  // in registration order
     // Asks for the start sound before the shape files rather than after (level 9's order).
     bool preloadBeforeShapes = false;

@@ -1,9 +1,10 @@
 #pragma once
-// What the level scene needs from its course and the course's truck. Each level wraps its
-// Course<Truck, Cargo> in CourseAdapter; tests can supply a small fake instead.
+// What the level scene needs from its course and the course's truck: the one Course class, or in
+// tests a small fake.
 
 #include "engine/render/Sprite.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,54 +51,14 @@ public:
     virtual std::vector<engine::Node*> truckParts() const { return {}; }
     // The truck itself; nullptr before addTruck.
     virtual TruckAssembly* truckAssembly() const { return nullptr; }
+    // How its holder lets go of it: a course that is a node of the scene's tree is released, a
+    // plain one deleted.
+    virtual void discard() { delete this; }
 };
 
-// Adapts a course class with the fields `truck`, `soundEnabled`, `settings` and the course
-// operations. The course node belongs to the level layer's tree once added.
-template <class Ground>
-class CourseAdapter : public LevelCourse {
-public:
-    explicit CourseAdapter(Ground* ground) : ground_(ground) {}
-
-    engine::Node* layer() override { return ground_; }
-    void addTruck(engine::PhysicsWorld* world) override { ground_->addTruck(world); }
-    void addLoad() override { ground_->addLoad(); }
-    void update() override { ground_->update(); }
-    int remainingDistance() override { return ground_->remainingDistance(); }
-    void explodeTNT() override { ground_->explodeTNT(); }
-    void explodeBulb() override { ground_->explodeBulb(); }
-    void explode() override { ground_->explode(); }
-    bool soundEnabled() const override { return ground_->soundEnabled; }
-    engine::UserDefault* settings() const override { return ground_->settings; }
-
-    bool hasTruck() const override { return ground_->truck != nullptr; }
-    bool isComplete() const override {
-        return ground_->isComplete() && (!ground_->truck || ground_->truck->isComplete());
+struct DiscardCourse {
+    void operator()(LevelCourse* course) const {
+        if (course) course->discard();
     }
-    engine::Node* truckChassis() const override { return ground_->truck ? ground_->truck->bodySprite : nullptr; }
-    engine::Node* loadBed() const override {
-        const auto* t = ground_->truck.get();
-        return t && t->towedSprite ? t->towedSprite : truckChassis();
-    }
-    void truckUpdate() override { ground_->truck->update(); }
-    void accelerate(bool on) override { ground_->truck->accelerate(on); }
-    void reverse(bool on) override { ground_->truck->reverse(on); }
-    int ReturnAcceleration() override { return ground_->truck->ReturnAcceleration(); }
-    int ReturnSpeed() override { return ground_->truck->ReturnSpeed(); }
-    void updateSmoke() override { ground_->truck->updateSmoke(); }
-    std::vector<engine::Node*> truckParts() const override {
-        std::vector<engine::Node*> parts;
-        const auto* t = ground_->truck.get();
-        if (!t) return parts;
-        if (t->towedSprite) parts.push_back(t->towedSprite);
-        for (auto* wheel : t->towedWheelSprites) parts.push_back(wheel);
-        if (t->hitchBarSprite) parts.push_back(t->hitchBarSprite);
-        if (t->bodySprite) parts.push_back(t->bodySprite);
-        for (auto* wheel : t->wheelSprites) parts.push_back(wheel);
-        return parts;
-    }
-    TruckAssembly* truckAssembly() const override { return ground_->truck.get(); }
-
-private:
-    Ground* ground_;
 };
+using OwnedCourse = std::unique_ptr<LevelCourse, DiscardCourse>;

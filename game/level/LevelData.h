@@ -1,6 +1,6 @@
 #pragma once
-// What differs between the level scenes. One record per level, in the level table
-// (LevelTable.cpp); the scene pattern reads nothing else.
+// What differs between the level scenes. One record per level, read from its course file; the
+// scene pattern reads nothing else.
 
 #include <string>
 
@@ -17,9 +17,8 @@ struct MedalTimes {
     int bronze;
 };
 
-// Every level writes out every field in the table, so no level takes a value nobody chose for it.
 struct LevelData {
-    int level = 1;  // its place in the level table, filled in there
+    int level = 1;  // its place in the course list, filled in there
     std::string button;      // its picture on the home strip
     std::string backdrop;
     std::string hills;       // "" = no hills layer

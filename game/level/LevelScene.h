@@ -92,7 +92,7 @@ public:
     const InputScript& track() const { return track_; }
 
     Controls* controls = nullptr;
-    std::unique_ptr<LevelCourse> course;
+    OwnedCourse course;
     std::unique_ptr<SwitchBoard> switchBoard;
     RuningHills* hills = nullptr;
     std::unique_ptr<GameProgress> progress;
@@ -109,7 +109,7 @@ protected:
     explicit LevelScene(const LevelData& data);
     LoadingHint loadingHint_;
     // The level's course, built and not yet added anywhere.
-    virtual std::unique_ptr<LevelCourse> createCourse() = 0;
+    virtual OwnedCourse createCourse() = 0;
 
     // The end of every level class's createWithPhysicsWorld: initialises a freshly allocated
     // level and hands it back autoreleased, or deletes it and answers null.

@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
+#include "game/courses/Course.h"
 #include "game/level/BestRunFile.h"
 #include "game/level/BestRuns.h"
 #include "game/level/Ghost.h"
@@ -20,7 +21,10 @@ public:
 
 protected:
     explicit TableLevel(const LevelEntry& entry) : LevelScene(entry.level), entry_(entry) {}
-    std::unique_ptr<LevelCourse> createCourse() override { return entry_.factory.build(entry_.course); }
+    OwnedCourse createCourse() override {
+        if (!entry_.cargo) return nullptr;
+        return Course::create(entry_.course, entry_.truck, *entry_.cargo);
+    }
 
 private:
     const LevelEntry& entry_;
@@ -45,7 +49,7 @@ namespace {
 AssetList ownFiles(const LevelEntry& entry) {
     AssetList files;
     LevelScene::listFiles(entry.level, files);
-    entry.factory.listFiles(entry.course, files);
+    if (entry.cargo) Course::listFiles(entry.course, entry.truck, *entry.cargo, files);
     return files;
 }
 

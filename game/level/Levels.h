@@ -1,14 +1,18 @@
 #pragma once
-// The levels in play order, and level scenes by number. A level is one entry of the table in
-// LevelTable.cpp; the count, the scene tags, the unlock chain, the home strip, the result
-// screen's Next, the command line's range and the start-up check all read that table.
+// The levels in play order, and level scenes by number. A level is one course file: the stock
+// ones from the asset folder's "courses" (level1.json, level2.json, … in number order), then the
+// player's own. The count, the scene tags, the unlock chain, the home strip, the result screen's
+// Next, the command line's range and the start-up check all read that list.
 
 #include "game/courses/CourseData.h"
 #include "game/level/LevelData.h"
 #include "game/shapes/AssetList.h"
+#include "game/vehicles/TruckSpec.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -16,28 +20,32 @@ class Scene;
 }
 class LevelCourse;
 
-// How a level's course gets its truck and its cargo: see truckAndCargo<Truck, Cargo>() in
-// game/level/CourseFactory.h.
-struct CourseFactory {
-    // The course, built and not yet added anywhere; nullptr when it failed.
-    std::unique_ptr<LevelCourse> (*build)(const course::CourseData& data) = nullptr;
-    // Every file and body that course, its truck and its cargo load.
-    void (*listFiles)(const course::CourseData& data, AssetList& out) = nullptr;
-};
+struct CargoKind;
 
 struct LevelEntry {
     LevelData level;
     course::CourseData course;
-    CourseFactory factory;
+    std::string title;  // "" for the stock courses
+    TruckSpec truck;
+    const CargoKind* cargo = nullptr;
+    std::string file;  // where it was read from
 };
 
-// The number of levels; they are numbered 1 … levelCount().
+// The number of levels; they are numbered 1 … levelCount(). The stock courses are read from the
+// asset folder the first time the list is asked for; a damaged one is logged and ends the list
+// there, as the numbers after it would be other levels.
 int levelCount();
-// Level 1 … levelCount(); out-of-range numbers are clamped.
+// Level 1 … levelCount(); out-of-range numbers are clamped (an empty list gives an empty entry).
 const LevelEntry& levelEntry(int level);
-// Appends a level after the last one; its records get the number levelCount() + 1. A test
-// build uses this to play a level the game does not ship.
+// Appends a level after the last one; its records get the number levelCount() + 1.
 void registerLevel(LevelEntry entry);
+// A course file's text as a level entry, or the fault ("line 4: unknown truck 'lorry'").
+struct CourseLoad {
+    std::optional<LevelEntry> entry;
+    std::string error;
+};
+CourseLoad loadCourseText(std::string_view text, const std::string& file);
+CourseLoad loadCourseFile(const std::string& path);
 // The level after `level`, or 0 after the last one.
 int nextLevel(int level);
 

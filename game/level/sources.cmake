@@ -10,7 +10,7 @@ target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/InputMap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelScene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Levels.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LevelTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CourseList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Pause.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LoadingHint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SwitchBoard.cpp

@@ -24,6 +24,7 @@ inline constexpr std::uint32_t kCategoryWheel = 2;         // every tyre, and th
 inline constexpr std::uint32_t kCategorySwitch = 3;        // a mine switch not yet pressed
 inline constexpr std::uint32_t kCategoryFiredCharge = 4;   // a charge set off: no more wheel contacts
 inline constexpr std::uint32_t kCategoryArmedCharge = 7;   // a charge waiting for a wheel
+inline constexpr std::uint32_t kCategorySpentSwitch = 8;   // a pressed switch, on most levels
 
 // Every body's group: the same positive group always collides, so the collision masks below
 // decide nothing; they are set as written all the same.

@@ -120,4 +120,15 @@ TruckSpec tailer() {
     return s;
 }
 
+std::optional<TruckSpec> byName(std::string_view name) {
+    // A new truck is its record above and one line here.
+    static constexpr struct {
+        std::string_view name;
+        TruckSpec (*record)();
+    } kTrucks[] = {{"millitry", millitry}, {"kamas", kamas}, {"wagon", wagon}, {"tailer", tailer}};
+    for (const auto& truck : kTrucks)
+        if (truck.name == name) return truck.record();
+    return std::nullopt;
+}
+
 }  // namespace truck_specs

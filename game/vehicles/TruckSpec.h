@@ -7,7 +7,9 @@
 #include "engine/core/Geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct WheelSpec {
@@ -81,10 +83,12 @@ struct TruckSpec {
     TowedSpec towed;
 };
 
-// The four trucks' records.
+// The trucks' records; a course names its truck by the record's name.
 namespace truck_specs {
 TruckSpec millitry();
 TruckSpec kamas();
 TruckSpec wagon();
 TruckSpec tailer();
+// The record of that name ("millitry", "kamas", "wagon", "tailer"), or nothing.
+std::optional<TruckSpec> byName(std::string_view name);
 }  // namespace truck_specs

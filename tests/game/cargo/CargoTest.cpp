@@ -91,7 +91,7 @@ TEST_F(CargoTest, BallsStartOneStepRightOfThePoint) {
 }
 
 TEST_F(CargoTest, ContainerIsOneHalfScaleItem) {
-    Container().createObjects(course, {48, 166});
+    Container().createObjects(course, 1, {48, 166});
     const auto items = sprites();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->getPosition(), Vec2(48, 166));
@@ -123,7 +123,7 @@ TEST_F(CargoTest, APumpkinBreaksOnceAndOnlyFromTheLatestCall) {
     logLines = &lines;
     log::setSink(collect);
     Pumpkin pumpkin;
-    TexturedLoad& load = pumpkin;
+    CargoLoad& load = pumpkin;
     // Level 3 loads two batches of four on one object.
     pumpkin.createObjects(course, 4, {100, 200});
     const auto first = sprites();
@@ -135,7 +135,7 @@ TEST_F(CargoTest, APumpkinBreaksOnceAndOnlyFromTheLatestCall) {
 
     first[1]->setTag(11);
     all[6]->setTag(11);  // slot 2
-    load.updatePumpkineTexture();
+    load.step(course);
     EXPECT_TRUE(shows(first[1], "pumkine.png")) << "a pumpkin of the first batch keeps its picture";
     EXPECT_EQ(first[1]->getTag(), 11);
     EXPECT_TRUE(shows(all[6], "brokenPumpkin.png"));
@@ -143,7 +143,7 @@ TEST_F(CargoTest, APumpkinBreaksOnceAndOnlyFromTheLatestCall) {
     EXPECT_NE(all[6]->getPhysicsBody(), nullptr);
     EXPECT_EQ(lines, std::vector<std::string>{"obj2"});
 
-    load.updatePumpkineTexture();
+    load.step(course);
     EXPECT_EQ(lines.size(), 1u) << "broken once";
     log::setSink(nullptr);
     logLines = nullptr;
@@ -152,10 +152,10 @@ TEST_F(CargoTest, APumpkinBreaksOnceAndOnlyFromTheLatestCall) {
 TEST_F(CargoTest, AStoneLoadIgnoresTheTextureStep) {
     auto stone = std::make_unique<Stone>();
     stone->createObjects(course, 2, {100, 200});
-    std::unique_ptr<TexturedLoad> load = std::move(stone);
+    std::unique_ptr<CargoLoad> load = std::move(stone);
     auto items = sprites();
     items[0]->setTag(11);
-    load->updatePumpkineTexture();
+    load->step(course);
     EXPECT_EQ(items[0]->getTag(), 11);
     EXPECT_TRUE(shows(items[0], "stone2.png"));
 }

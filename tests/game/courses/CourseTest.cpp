@@ -36,7 +36,7 @@ float midX(const Rect& r) { return r.origin.x + 0.5f * r.size.width; }
 
 // Dynamic hazards keep their sprite's tag: planks and stones 12, bulbs 5; charges are the bodies
 // with category 7 (armed) and no tag.
-std::vector<Node*> charges(const CourseBuilder& c) {
+std::vector<Node*> charges(const Course& c) {
     std::vector<Node*> out;
     for (auto* child : c.getChildren())
         if (auto* b = child->getPhysicsBody(); b && b->getCategoryBitmask() == 7) out.push_back(child);
@@ -68,10 +68,10 @@ protected:
     }
     const course::CourseData& data() const { return levelEntry(GetParam()).course; }
     // The level as the game starts it, and the course it drives on.
-    std::pair<LevelScene*, CourseBuilder*> startLevel() {
+    std::pair<LevelScene*, Course*> startLevel() {
         Director::getInstance().runWithScene(createLevelScene(GetParam()));
         auto* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
-        auto* course = level ? dynamic_cast<CourseBuilder*>(level->getCourse()->layer()) : nullptr;
+        auto* course = level ? dynamic_cast<Course*>(level->getCourse()->layer()) : nullptr;
         return {level, course};
     }
 };

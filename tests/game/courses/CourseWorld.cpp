@@ -42,9 +42,11 @@ std::vector<std::vector<Vec2>> outline(const engine::Node& node, const std::stri
 CourseHandle buildCourse(int level) {
     CourseHandle h;
     const LevelEntry& entry = levelEntry(level);
-    std::shared_ptr<LevelCourse> built = entry.factory.build(entry.course);
-    if (!built) return h;
-    h.course = dynamic_cast<CourseBuilder*>(built->layer());
+    OwnedCourse owned = Course::create(entry.course, entry.truck, *entry.cargo);
+    if (!owned) return h;
+    auto* built = static_cast<Course*>(owned.release());
+    built->autorelease();
+    h.course = built;
     h.addTruck = [built](engine::PhysicsWorld* w) { built->addTruck(w); };
     h.addLoad = [built] { built->addLoad(); };
     h.update = [built] { built->update(); };
@@ -52,9 +54,9 @@ CourseHandle buildCourse(int level) {
     return h;
 }
 
-std::optional<float> surfaceAt(const CourseBuilder& course, float x) { return course.roadAt(x); }
+std::optional<float> surfaceAt(const Course& course, float x) { return course.roadAt(x); }
 
-std::optional<float> groundBottomAt(const CourseBuilder& course, float x) {
+std::optional<float> groundBottomAt(const Course& course, float x) {
     for (auto* piece : course.pieces) {
         const auto box = piece->getBoundingBox();
         if (x >= box.origin.x && x <= box.origin.x + box.size.width) return box.origin.y;
@@ -62,7 +64,7 @@ std::optional<float> groundBottomAt(const CourseBuilder& course, float x) {
     return std::nullopt;
 }
 
-std::optional<float> groundAt(const CourseBuilder& course, float x) {
+std::optional<float> groundAt(const Course& course, float x) {
     const engine::Scene* scene = course.getScene();
     engine::PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
     if (!world) return std::nullopt;
@@ -96,7 +98,7 @@ float topOf(const engine::Node& node, const std::string& body) {
     return top;
 }
 
-std::vector<engine::Node*> childrenWithTag(const CourseBuilder& course, int tag) {
+std::vector<engine::Node*> childrenWithTag(const Course& course, int tag) {
     std::vector<engine::Node*> out;
     for (auto* child : course.getChildren())
         if (child->getTag() == tag) out.push_back(child);

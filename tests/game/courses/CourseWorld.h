@@ -4,7 +4,7 @@
 // tests work on the nodes the game built rather than on copied constants.
 
 #include "engine/core/Geometry.h"
-#include "game/courses/CourseBuilder.h"
+#include "game/courses/Course.h"
 #include "game/scenery/Foot.h"
 
 #include <functional>
@@ -20,7 +20,7 @@ class Sprite;
 class TruckAssembly;
 
 struct CourseHandle {
-    CourseBuilder* course = nullptr;
+    Course* course = nullptr;
     std::function<void(engine::PhysicsWorld*)> addTruck;
     std::function<void()> addLoad;
     std::function<void()> update;
@@ -31,13 +31,13 @@ struct CourseHandle {
 CourseHandle buildCourse(int level);
 
 // The highest point of the static ground (terrain pieces) at course x; nullopt over a gap.
-std::optional<float> surfaceAt(const CourseBuilder& course, float x);
+std::optional<float> surfaceAt(const Course& course, float x);
 // The lowest point of the terrain picture at course x; nullopt over a gap.
-std::optional<float> groundBottomAt(const CourseBuilder& course, float x);
+std::optional<float> groundBottomAt(const Course& course, float x);
 // The ground under course x as the physics space holds it, so where a wheel would roll: the top
 // of the first static ground body (terrain piece, crane or terminal) a ray straight down meets;
 // nullopt where it meets none.
-std::optional<float> groundAt(const CourseBuilder& course, float x);
+std::optional<float> groundAt(const Course& course, float x);
 using scenery::footOf;
 // Where the body of `node` (built from the shape definition `body`) touches down: the x range of
 // its lowest vertices and their height, in the course's coordinates.
@@ -51,4 +51,4 @@ Footing footingOf(const engine::Node& node, const std::string& body);
 float topOf(const engine::Node& node, const std::string& body);
 
 // Children of the course with the tag, in child order.
-std::vector<engine::Node*> childrenWithTag(const CourseBuilder& course, int tag);
+std::vector<engine::Node*> childrenWithTag(const Course& course, int tag);

@@ -67,9 +67,9 @@ public:
     FakeCourse* fake = nullptr;
 
 protected:
-    std::unique_ptr<LevelCourse> createCourse() override {
-        auto course = std::make_unique<FakeCourse>(Layer::create());
-        fake = course.get();
+    OwnedCourse createCourse() override {
+        OwnedCourse course(new FakeCourse(Layer::create()));
+        fake = static_cast<FakeCourse*>(course.get());
         return course;
     }
 };

@@ -19,7 +19,7 @@
 #include "game/courses/CourseData.h"
 #include "game/level/Levels.h"
 #include "game/shapes/Collision.h"
-#include "game/vehicles/MillitryTruck.h"
+#include "game/vehicles/TruckAssembly.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,7 @@ protected:
 
         // The level 5 truck dropped at x 0 and its boxes dropped on it, as its course does.
         const Size win = Director::getInstance().getWinSize();
-        truck = std::make_unique<MillitryTruck>();
+        truck = std::make_unique<TruckAssembly>(levelEntry(5).truck);
         const float start = kShaftX - GetParam().runUp;
         truck->init(world(), course, {start, 0.6f * win.height});
         drive(false, 60);
@@ -133,7 +133,7 @@ protected:
     TNTForBridgeExplosion charge;
     Sprite* chargeSprite = nullptr;
     long touchedAt = -1;
-    std::unique_ptr<MillitryTruck> truck;
+    std::unique_ptr<TruckAssembly> truck;
     WoodenBox boxes;
     std::vector<Sprite*> load;
 };

@@ -15,23 +15,16 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Sprite.h"
 #include "game/cargo/CargoItem.h"
+#include "game/cargo/CargoKind.h"
 #include "game/cargo/ClassicBridge.h"
-#include "game/cargo/Container.h"
 #include "game/cargo/ExtraPhysicObject.h"
 #include "game/cargo/HighlyExplosiveTNT.h"
-#include "game/cargo/Orange.h"
-#include "game/cargo/Pumpkin.h"
-#include "game/cargo/Stone.h"
 #include "game/cargo/TNT.h"
 #include "game/cargo/TNTForBridgeExplosion.h"
-#include "game/cargo/WoodenBox.h"
 #include "game/courses/CourseData.h"
 #include "game/level/Levels.h"
 #include "game/shapes/Collision.h"
-#include "game/vehicles/KamasTruck.h"
-#include "game/vehicles/MillitryTruck.h"
-#include "game/vehicles/TailerTruck.h"
-#include "game/vehicles/WagonTruck.h"
+#include "game/vehicles/TruckAssembly.h"
 
 #include <chipmunk/chipmunk.h>
 
@@ -89,42 +82,35 @@ struct LoadCase {
     int lostAtLoading;  // pieces that miss the bed when the load is dropped here
 };
 
-template <class Cargo>
+// The level's own truck and load, from its course file.
+std::function<std::unique_ptr<TruckAssembly>()> truckOf(int level) {
+    return [level] { return std::make_unique<TruckAssembly>(levelEntry(level).truck); };
+}
+
 std::function<std::shared_ptr<void>(Node*, Vec2)> loadOf(int level) {
     return [level](Node* parent, Vec2 shift) -> std::shared_ptr<void> {
         const Size win = Director::getInstance().getWinSize();
-        auto cargo = std::make_shared<Cargo>();
-        for (const course::CargoCall& call : levelEntry(level).course.cargo) {
-            const Vec2 at(call.x * win.width + shift.x, call.y * win.height + shift.y);
-            if constexpr (requires(Cargo& c) { c.createObjects(parent, at); }) {
-                cargo->createObjects(parent, at);
-            } else {
-                cargo->createObjects(parent, call.count, at);
-            }
-        }
+        std::shared_ptr<CargoLoad> cargo = levelEntry(level).cargo->make();
+        for (const course::CargoCall& call : levelEntry(level).course.cargo)
+            cargo->createObjects(parent, call.count, Vec2(call.x * win.width + shift.x, call.y * win.height + shift.y));
         return cargo;
     };
 }
 
-auto millitry = [] { return std::make_unique<MillitryTruck>(); };
-auto kamas = [] { return std::make_unique<KamasTruck>(); };
-auto wagon = [] { return std::make_unique<WagonTruck>(); };
-auto tailer = [] { return std::make_unique<TailerTruck>(); };
-
 const LoadCase kLoads[] = {
-    {1, "Level1_Millitry_Container", millitry, 13.f, 88.f, loadOf<Container>(1), 0},
-    {2, "Level2_Kamas_Stones", kamas, 13.f, 113.2f, loadOf<Stone>(2), 0},
-    {3, "Level3_Wagon_Pumpkins", wagon, 13.f, 98.f, loadOf<Pumpkin>(3), 0},
+    {1, "Level1_Millitry_Container", truckOf(1), 13.f, 88.f, loadOf(1), 0},
+    {2, "Level2_Kamas_Stones", truckOf(2), 13.f, 113.2f, loadOf(2), 0},
+    {3, "Level3_Wagon_Pumpkins", truckOf(3), 13.f, 98.f, loadOf(3), 0},
     // One pumpkin of the heap rolls over the trailer's low tail here. On the course a standing
     // truck keeps all ten, but a quarter of starts that differ by a tap of the pedal in the air
     // lose one: the trailer's rails are lower than its heap.
-    {4, "Level4_Tailer_Pumpkins", tailer, 14.f, 100.f, loadOf<Pumpkin>(4), 1},
-    {5, "Level5_Millitry_WoodenBoxes", millitry, 13.f, 100.f, loadOf<WoodenBox>(5), 0},
-    {6, "Level6_Kamas_TNT", kamas, 13.f, 104.f, loadOf<TNT>(6), 0},
-    {7, "Level7_Wagon_TNT", wagon, 13.f, 103.4f, loadOf<TNT>(7), 0},
-    {8, "Level8_Tailer_Oranges", tailer, 14.f, 84.f, loadOf<Orange>(8), 0},
-    {9, "Level9_Millitry_TNT", millitry, 13.f, 92.f, loadOf<TNT>(9), 0},
-    {10, "Level10_Kamas_HighlyExplosiveTNT", kamas, 13.f, 100.f, loadOf<HighlyExplosiveTNT>(10), 0},
+    {4, "Level4_Tailer_Pumpkins", truckOf(4), 14.f, 100.f, loadOf(4), 1},
+    {5, "Level5_Millitry_WoodenBoxes", truckOf(5), 13.f, 100.f, loadOf(5), 0},
+    {6, "Level6_Kamas_TNT", truckOf(6), 13.f, 104.f, loadOf(6), 0},
+    {7, "Level7_Wagon_TNT", truckOf(7), 13.f, 103.4f, loadOf(7), 0},
+    {8, "Level8_Tailer_Oranges", truckOf(8), 14.f, 84.f, loadOf(8), 0},
+    {9, "Level9_Millitry_TNT", truckOf(9), 13.f, 92.f, loadOf(9), 0},
+    {10, "Level10_Kamas_HighlyExplosiveTNT", truckOf(10), 13.f, 100.f, loadOf(10), 0},
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }

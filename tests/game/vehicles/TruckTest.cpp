@@ -7,10 +7,7 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Sprite.h"
-#include "game/vehicles/KamasTruck.h"
-#include "game/vehicles/MillitryTruck.h"
-#include "game/vehicles/TailerTruck.h"
-#include "game/vehicles/WagonTruck.h"
+#include "game/vehicles/TruckAssembly.h"
 
 #include <cmath>
 #include <functional>
@@ -35,10 +32,10 @@ struct TruckCase {
 void PrintTo(const TruckCase& c, std::ostream* os) { *os << c.name; }
 
 const TruckCase kTrucks[] = {
-    {"Millitry", [] { return std::make_unique<MillitryTruck>(); }, 7, 13, -7, true, 1.f, true},
-    {"Kamas", [] { return std::make_unique<KamasTruck>(); }, 7, 13, -7, true, 0.7f, false},
-    {"Wagon", [] { return std::make_unique<WagonTruck>(); }, 7, 13, -7, false, 1.f, true},
-    {"Tailer", [] { return std::make_unique<TailerTruck>(); }, 8, 14, -8, false, 1.f, true},
+    {"Millitry", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("millitry")); }, 7, 13, -7, true, 1.f, true},
+    {"Kamas", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("kamas")); }, 7, 13, -7, true, 0.7f, false},
+    {"Wagon", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("wagon")); }, 7, 13, -7, false, 1.f, true},
+    {"Tailer", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("tailer")); }, 8, 14, -8, false, 1.f, true},
 };
 
 class TruckTest : public GameFixture, public ::testing::WithParamInterface<TruckCase> {
@@ -365,7 +362,7 @@ protected:
 
 TEST_F(TruckPartsTest, KamasKeepsItsRearPairCoupledAfterTheFirstPress) {
     Node* course = startPhysicsScene();
-    KamasTruck t;
+    TruckAssembly t(truck_specs::kamas());
     t.init(world(), course, {240, 200});
     ASSERT_EQ(t.wheelBodies.size(), 3u);
     EXPECT_EQ(t.rearWheelBody, t.wheelBodies[1]) << "the middle tire is driven";
@@ -384,7 +381,7 @@ TEST_F(TruckPartsTest, KamasKeepsItsRearPairCoupledAfterTheFirstPress) {
 TEST_F(TruckPartsTest, TowedPartsHangBehindWithTheirMasks) {
     Node* course = startPhysicsScene();
     const float W = Director::getInstance().getWinSize().width;
-    WagonTruck wagon;
+    TruckAssembly wagon(truck_specs::wagon());
     wagon.init(world(), course, {300, 200});
     ASSERT_NE(wagon.towedSprite, nullptr);
     ASSERT_NE(wagon.hitchBarSprite, nullptr);
@@ -398,7 +395,7 @@ TEST_F(TruckPartsTest, TowedPartsHangBehindWithTheirMasks) {
         EXPECT_EQ(w->getPhysicsBody()->getContactTestBitmask(), 10u);
     }
 
-    TailerTruck tailer;
+    TruckAssembly tailer(truck_specs::tailer());
     tailer.init(world(), course, {300, 250});
     ASSERT_NE(tailer.towedSprite, nullptr);
     EXPECT_EQ(tailer.towedSprite->getPhysicsBody()->getCategoryBitmask(), 2u);
@@ -412,7 +409,7 @@ TEST_F(TruckPartsTest, TowedPartsHangBehindWithTheirMasks) {
 
 TEST_F(TruckPartsTest, MillitryChassisAndWheelsCarryTheirValues) {
     Node* course = startPhysicsScene();
-    MillitryTruck t;
+    TruckAssembly t(truck_specs::millitry());
     t.init(world(), course, {240, 200});
     EXPECT_EQ(t.chassisBody->getCollisionBitmask(), 16u);
     EXPECT_EQ(t.chassisBody->getCategoryBitmask(), 1u);

@@ -9,10 +9,9 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ScrollView.h"
-#include "game/cargo/Container.h"
-#include "game/cargo/Stone.h"
+#include "game/cargo/CargoKind.h"
+#include "game/courses/Course.h"
 #include "game/level/BestRuns.h"
-#include "game/level/CourseFactory.h"
 #include "game/level/GameOver.h"
 #include "game/level/InputScript.h"
 #include "game/level/LevelScene.h"
@@ -20,8 +19,6 @@
 #include "game/menus/Home.h"
 #include "game/shell/AssetCheck.h"
 #include "game/shell/StoredSettings.h"
-#include "game/vehicles/KamasTruck.h"
-#include "game/vehicles/MillitryTruck.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,30 +30,14 @@ namespace {
 
 // Level 1's pieces, truck and load under level 4's sky and snow, with its own medal times.
 LevelEntry snowyFirstCourse() {
-    return {
-        .level = {
-            .button = "level4Button.png",
-            .backdrop = "snowBackground.png",
-            .hills = "snowRunningHills.png",
-            .fallSound = "woodenBoxFall.wav",
-            .loadCount = 1,
-            .fallLimit = 1,
-            .counterIcon = "",
-            .lostIcon = "",
-            .bridgeCharge = BridgeCharge::ExplodeTNT,
-            .switchDelay = 0,
-            .spentSwitchCategory = 0,
-            .distanceLabelZ = 1,
-            .snow = true,
-            .clearLostContactTest = true,
-            .lossSecondStart = 10000,
-            .logContacts = false,
-            .logSwitchPress = false,
-            .medals = {.gold = 29, .silver = 41, .bronze = 63},
-        },
-        .course = levelEntry(1).course,
-        .factory = truckAndCargo<MillitryTruck, Container>(),
-    };
+    LevelEntry entry = levelEntry(1);
+    entry.level.button = "level4Button.png";
+    entry.level.backdrop = "snowBackground.png";
+    entry.level.hills = "snowRunningHills.png";
+    entry.level.snow = true;
+    entry.level.logContacts = false;
+    entry.level.medals = {.gold = 29, .silver = 41, .bronze = 63};
+    return entry;
 }
 
 // The table as shipped, then the extra level once for the whole program.
@@ -205,34 +186,31 @@ TEST_F(ExtraLevelTest, WinningTheLevelBeforeItUnlocksItOnTheHomeStrip) {
     EXPECT_EQ(levelAfterPush(), t.extra);
 }
 
-// "Adding a truck": a `TruckSpec`, a thin class over it, and the pair in a level's factory.
-class SoftKamasTruck : public TruckAssembly {
-public:
-    static TruckSpec softer() {
-        TruckSpec spec = truck_specs::kamas();
-        for (WheelSpec& wheel : spec.wheels) wheel.stiffness *= 0.5f;
-        return spec;
-    }
-    SoftKamasTruck() : TruckAssembly(softer()) {}
-};
+// "Adding a truck": a `TruckSpec` is all a truck is.
+TruckSpec softKamas() {
+    TruckSpec spec = truck_specs::kamas();
+    for (WheelSpec& wheel : spec.wheels) wheel.stiffness *= 0.5f;
+    return spec;
+}
 
 TEST_F(ExtraLevelTest, ANewTruckCarriesALevelsLoadOverItsCourse) {
     const course::CourseData& ground = levelEntry(2).course;
-    const CourseFactory factory = truckAndCargo<SoftKamasTruck, Stone>();
+    const TruckSpec truck = softKamas();
+    const CargoKind& stones = *findCargoKind("stone");
     AssetList files;
-    factory.listFiles(ground, files);
+    Course::listFiles(ground, truck, stones, files);
     EXPECT_EQ(findAssetProblem(files), "");
 
     Node* parent = startPhysicsScene();
-    std::unique_ptr<LevelCourse> built = factory.build(ground);
+    OwnedCourse built = Course::create(ground, truck, stones);
     ASSERT_NE(built, nullptr);
     parent->addChild(built->layer());
     built->addTruck(world());
     ASSERT_NE(built->truckAssembly(), nullptr);
     EXPECT_FLOAT_EQ(built->truckAssembly()->spec().wheels.front().stiffness,
                     0.5f * truck_specs::kamas().wheels.front().stiffness);
-    TruckAssembly* truck = built->truckAssembly();
-    const float start = truck->truckPosition().x;
+    TruckAssembly* driven = built->truckAssembly();
+    const float start = driven->truckPosition().x;
     // As a level does it: the load a second after the truck, the pedal a second later.
     for (int frame = 0; frame < 6 * 60; ++frame) {
         if (frame == 60) built->addLoad();
@@ -241,7 +219,7 @@ TEST_F(ExtraLevelTest, ANewTruckCarriesALevelsLoadOverItsCourse) {
         built->accelerate(frame >= 120);
         stepFrames(1);
     }
-    EXPECT_GT(truck->truckPosition().x, start + 200.f) << "the truck drove";
+    EXPECT_GT(driven->truckPosition().x, start + 200.f) << "the truck drove";
     EXPECT_TRUE(built->isComplete());
 }
 

@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
-#include "game/courses/CourseBuilder.h"
+#include "game/courses/Course.h"
 #include "game/level/Controls.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelScene.h"
@@ -31,7 +31,7 @@ protected:
         Director::getInstance().reset();
         Director::getInstance().runWithScene(createLevelScene(number));
         level = LevelScene::fromScene(Director::getInstance().getRunningScene());
-        builder = level ? dynamic_cast<CourseBuilder*>(level->getCourse()->layer()) : nullptr;
+        builder = level ? dynamic_cast<Course*>(level->getCourse()->layer()) : nullptr;
         return level;
     }
 
@@ -105,7 +105,7 @@ protected:
     }
 
     LevelScene* level = nullptr;
-    CourseBuilder* builder = nullptr;
+    Course* builder = nullptr;
 };
 
 // The road ends level with the dock: a truck rolling off it at walking pace drives on.

@@ -162,7 +162,9 @@ TEST_F(ProgramTest, MissingOrDamagedAssetNamesTheFile) {
     fs::create_directories(dir / "empty");
     const Outcome empty = run("--assets '" + (dir / "empty").string() + "' --frames 5");
     EXPECT_EQ(empty.exitCode, 1);
-    EXPECT_NE(empty.out.find("FORTE.TTF"), std::string::npos) << empty.out;
+    // The courses are read first: they decide what else the game needs.
+    EXPECT_NE(empty.out.find("no course files in '" + (dir / "empty").string() + "/courses'"), std::string::npos)
+        << empty.out;
 
     // Everything the first screens need, with the brand picture cut short.
     const fs::path assets = dir / "assets";

@@ -1,4 +1,4 @@
-#include "game/courses/CourseBuilder.h"
+#include "game/courses/Course.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Action.h"
@@ -48,11 +48,20 @@ std::string bodyName(const std::string& image) {
 
 }  // namespace
 
-CourseBuilder::CourseBuilder(const course::CourseData& data) : data_(&data) {}
+Course::Course(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo)
+    : data_(&data), truckSpec_(&truck), cargoKind_(&cargo) {}
 
-CourseBuilder::~CourseBuilder() = default;
+Course::~Course() = default;
 
-void CourseBuilder::listFiles(const course::CourseData& data, AssetList& out) {
+OwnedCourse Course::create(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo) {
+    auto* built = new Course(data, truck, cargo);
+    if (built->init()) return OwnedCourse(built);
+    delete built;
+    return nullptr;
+}
+
+void Course::listFiles(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo,
+                       AssetList& out) {
     out.file(kStartSound);
     for (const auto& file : data.shapeFiles) out.file(file);
     for (const auto& piece : data.pieces) {
@@ -81,29 +90,31 @@ void CourseBuilder::listFiles(const course::CourseData& data, AssetList& out) {
         case course::TruckExtra::Bridge: ClassicBridge::listFiles(out); break;
         }
     }
+    TruckAssembly::listFiles(truck, out);
+    cargo.listFiles(out);
 }
 
-bool CourseBuilder::init() {
+bool Course::init() {
     if (!engine::Layer::init()) return false;
 
-    settings = &engine::UserDefault::getInstance();
-    soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
+    store = &engine::UserDefault::getInstance();
+    soundOn = store->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
     // Counted in the store's own width and held at its largest value rather than wrapped.
     const std::int64_t sessions =
-        settings->getInteger64ForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
-    settings->setIntegerForKey(StoredSettings::kSessionTime,
+        store->getInteger64ForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
+    store->setIntegerForKey(StoredSettings::kSessionTime,
                                sessions < std::numeric_limits<std::int64_t>::max() ? sessions + 1 : sessions);
 
     auto& director = engine::Director::getInstance();
     winSize = director.getWinSize();
-    contentScale = director.getContentScaleFactor();
+    contentScale_ = director.getContentScaleFactor();
 
     if (data_->preloadBeforeShapes) engine::AudioEngine::preload(kStartSound);
     auto* shapes = PhysicsShapeCache::getInstance();
     for (const auto& file : data_->shapeFiles) shapes->addShapesWithFile(file);
     if (!data_->preloadBeforeShapes) engine::AudioEngine::preload(kStartSound);
 
-    allocateCargo();
+    cargo = cargoKind_->make();
     loadAdded = false;
     if (data_->bridgeInInit) bridge = std::make_unique<ClassicBridge>();
 
@@ -120,7 +131,7 @@ bool CourseBuilder::init() {
     return true;
 }
 
-void CourseBuilder::buildPieces() {
+void Course::buildPieces() {
     auto* shapes = PhysicsShapeCache::getInstance();
     const float firstX = -0.5f * winSize.width;
     float x = firstX;
@@ -134,7 +145,7 @@ void CourseBuilder::buildPieces() {
             piece = engine::Sprite::create();
         }
         piece->setPosition(x, spec.y * winSize.height);
-        piece->setScale(spec.scale * contentScale * piece->getScale());
+        piece->setScale(spec.scale * contentScale_ * piece->getScale());
         piece->setAnchorPoint(Vec2(0.f, spec.anchorY));
         piece->setTag(collision::kTagGround);
         addChild(piece, -1);
@@ -158,7 +169,7 @@ void CourseBuilder::buildPieces() {
     addChild(cameraTarget, 2);
 }
 
-void CourseBuilder::buildCraneAndTerminal() {
+void Course::buildCraneAndTerminal() {
     auto* shapes = PhysicsShapeCache::getInstance();
 
     crane = engine::Sprite::create(kCraneImage);
@@ -167,7 +178,7 @@ void CourseBuilder::buildCraneAndTerminal() {
         crane = engine::Sprite::create();
     }
     crane->setPosition(point(data_->crane));
-    crane->setScale(0.5f * contentScale * crane->getScale());
+    crane->setScale(0.5f * contentScale_ * crane->getScale());
     crane->setAnchorPoint(Vec2(0.5f, 0.f));
     crane->setTag(collision::kTagGround);
     addChild(crane, -1);
@@ -184,7 +195,7 @@ void CourseBuilder::buildCraneAndTerminal() {
         terminal = engine::Sprite::create();
     }
     terminal->setPosition(terrainEnd(), data_->terminalY * winSize.height);
-    terminal->setScale(0.5f * contentScale * terminal->getScale());
+    terminal->setScale(0.5f * contentScale_ * terminal->getScale());
     terminal->setAnchorPoint(Vec2(0.f, 0.5f));
     terminal->setTag(collision::kTagGround);
     addChild(terminal, -1);
@@ -205,7 +216,7 @@ void CourseBuilder::buildCraneAndTerminal() {
     addChild(mirroredCrane, -1);
 }
 
-void CourseBuilder::buildHazards() {
+void Course::buildHazards() {
     for (const auto& call : data_->hazards) {
         const Vec2 at = point(call.at);
         switch (call.kind) {
@@ -218,12 +229,12 @@ void CourseBuilder::buildHazards() {
     }
 }
 
-void CourseBuilder::buildDecorations() {
+void Course::buildDecorations() {
     SpritesForShow props;
     for (const auto& d : data_->decorations) standOnRoad(props.createSprite(this, d.image, point(d.at), d.scale, d.z));
 }
 
-void CourseBuilder::buildSigns() {
+void Course::buildSigns() {
     for (const auto& s : data_->signs) {
         if (auto* sign = TraficSign::createTraficSign(s.image, 0.2f, point(s.at))) {
             addChild(sign, -2);
@@ -235,7 +246,7 @@ void CourseBuilder::buildSigns() {
 // The records place props by factors of the pieces, from art whose ground was drawn differently;
 // where several stand close together no smooth road meets every one. Their x is the record's; their
 // foot goes onto the road below. Props have no bodies, so no run changes.
-void CourseBuilder::standOnRoad(engine::Sprite* sprite) const {
+void Course::standOnRoad(engine::Sprite* sprite) const {
     if (!sprite) return;
     const auto foot = scenery::footOf(*sprite);
     if (!foot) return;
@@ -250,7 +261,7 @@ void CourseBuilder::standOnRoad(engine::Sprite* sprite) const {
     if (road) sprite->setPositionY(sprite->getPositionY() + (*road - foot->y));
 }
 
-std::optional<float> CourseBuilder::roadAt(float x) const {
+std::optional<float> Course::roadAt(float x) const {
     std::optional<float> best;
     auto* shapes = PhysicsShapeCache::getInstance();
     for (std::size_t i = 0; i < pieces.size() && i < data_->pieces.size(); ++i) {
@@ -276,8 +287,8 @@ std::optional<float> CourseBuilder::roadAt(float x) const {
     return best;
 }
 
-void CourseBuilder::addTruckExtras(engine::PhysicsWorld* world) {
-    if (soundEnabled) engine::AudioEngine::play2d(kStartSound, false, 1.0f);
+void Course::addTruckExtras(engine::PhysicsWorld* world) {
+    if (soundOn) engine::AudioEngine::play2d(kStartSound, false, 1.0f);
     for (const auto& call : data_->truckExtras) {
         switch (call.kind) {
         case course::TruckExtra::MineSwitch: extras->createMineSwitch(this, world, point(call.at)); break;
@@ -290,15 +301,52 @@ void CourseBuilder::addTruckExtras(engine::PhysicsWorld* world) {
     }
 }
 
-void CourseBuilder::followChassis(const Vec2& chassis) {
+void Course::addTruck(engine::PhysicsWorld* world) {
+    truck = std::make_unique<TruckAssembly>(*truckSpec_);
+    truck->init(world, this, Vec2(0.17f * winSize.width, 0.6f * winSize.height));
+    followChassis(truck->bodySprite->getPosition());
+    snapCamera();
+    addTruckExtras(world);
+}
+
+void Course::addLoad() {
+    for (const auto& call : data_->cargo)
+        cargo->createObjects(this, call.count, Vec2(call.x * winSize.width, call.y * winSize.height));
+    // A load without a body cannot fall off, so a run with one could be won whatever the driving.
+    for (engine::Node* child : getChildren())
+        if (child->getTag() == collision::kTagOnBoard && !child->getPhysicsBody()) complete_ = false;
+    loadAdded = true;
+}
+
+void Course::update() {
+    followChassis(truck->bodySprite->getPosition());
+    if (loadAdded && data_->textureStep) cargo->step(this);
+}
+
+engine::Node* Course::loadBed() const {
+    return truck && truck->towedSprite ? truck->towedSprite : truckChassis();
+}
+
+std::vector<engine::Node*> Course::truckParts() const {
+    std::vector<engine::Node*> parts;
+    if (!truck) return parts;
+    if (truck->towedSprite) parts.push_back(truck->towedSprite);
+    for (auto* wheel : truck->towedWheelSprites) parts.push_back(wheel);
+    if (truck->hitchBarSprite) parts.push_back(truck->hitchBarSprite);
+    if (truck->bodySprite) parts.push_back(truck->bodySprite);
+    for (auto* wheel : truck->wheelSprites) parts.push_back(wheel);
+    return parts;
+}
+
+void Course::followChassis(const Vec2& chassis) {
     cameraTarget->setPosition(chassis.x + data_->cameraLead * winSize.width, chassis.y);
 }
 
-void CourseBuilder::snapCamera() {
+void Course::snapCamera() {
     if (follow_ && follow_->getTarget() == this) follow_->step(0.f);
 }
 
-Vec2 CourseBuilder::point(const course::Point& p) const {
+Vec2 Course::point(const course::Point& p) const {
     auto node = [this](int index) -> engine::Node* {
         if (index == course::kTerminal) return terminal;
         if (index >= 0 && index < static_cast<int>(pieces.size())) return pieces[index];
@@ -317,13 +365,13 @@ Vec2 CourseBuilder::point(const course::Point& p) const {
     return Vec2(coord(p.x, true), coord(p.y, false));
 }
 
-float CourseBuilder::terrainEnd() const {
+float Course::terrainEnd() const {
     float end = -0.5f * winSize.width;
     for (auto* piece : pieces) end += piece->getBoundingBox().size.width;
     return end + data_->gap * winSize.width;
 }
 
-int CourseBuilder::remainingDistance() {
+int Course::remainingDistance() {
     float widths = 0.f;
     for (auto* piece : pieces) widths += piece->getBoundingBox().size.width;
     const float end = widths + data_->gap * winSize.width - 0.5f * winSize.width;
@@ -331,7 +379,7 @@ int CourseBuilder::remainingDistance() {
     return engine::truncateToInt(static_cast<double>(end) - static_cast<double>(t));
 }
 
-void CourseBuilder::explodeTagged(int tag, bool log, bool bulb) {
+void Course::explodeTagged(int tag, bool log, bool bulb) {
     engine::Node* target = getChildByTag(tag);
     if (!target) return;
     const Vec2 at = target->getPosition();
@@ -347,6 +395,6 @@ void CourseBuilder::explodeTagged(int tag, bool log, bool bulb) {
     removeChild(target, true);
 }
 
-void CourseBuilder::explodeTNT() { explodeTagged(collision::kTagFiredCharge, true, false); }
-void CourseBuilder::explodeBulb() { explodeTagged(collision::kTagBulb, false, true); }
-void CourseBuilder::explode() { explodeTagged(collision::kTagFiredCharge, false, false); }
+void Course::explodeTNT() { explodeTagged(collision::kTagFiredCharge, true, false); }
+void Course::explodeBulb() { explodeTagged(collision::kTagBulb, false, true); }
+void Course::explode() { explodeTagged(collision::kTagFiredCharge, false, false); }

@@ -1,0 +1,539 @@
+#include "game/courses/CourseFile.h"
+
+#include "game/shapes/Collision.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace course {
+
+namespace {
+
+using Json = nlohmann::json;
+using Path = std::vector<std::string>;
+
+// Where the value at `path` starts in the text. The text is valid JSON (it parsed), so this walk
+// needs no error handling beyond stopping at its end.
+class LineFinder {
+public:
+    explicit LineFinder(std::string_view text) : s_(text) {}
+
+    int lineOf(const Path& path) {
+        i_ = 0;
+        line_ = 1;
+        found_ = 0;
+        deepest_ = 1;
+        value(path, 0);
+        return found_ ? found_ : deepest_;
+    }
+
+private:
+    void space() {
+        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) {
+            if (s_[i_] == '\n') ++line_;
+            ++i_;
+        }
+    }
+
+    std::string string() {
+        std::string out;
+        ++i_;  // the opening quote
+        while (i_ < s_.size() && s_[i_] != '"') {
+            if (s_[i_] == '\\' && i_ + 1 < s_.size()) ++i_;
+            out += s_[i_++];
+        }
+        ++i_;
+        return out;
+    }
+
+    // `match` is how many leading names of `path` lead to this value; -1 once off the path.
+    void value(const Path& path, int match) {
+        space();
+        if (found_ || i_ >= s_.size()) return;
+        if (match >= 0) {
+            deepest_ = line_;
+            if (static_cast<std::size_t>(match) == path.size()) {
+                found_ = line_;
+                return;
+            }
+        }
+        const char c = s_[i_];
+        if (c == '{' || c == '[') {
+            const bool object = c == '{';
+            ++i_;
+            for (int index = 0;; ++index) {
+                space();
+                if (i_ >= s_.size() || s_[i_] == '}' || s_[i_] == ']') break;
+                std::string name = std::to_string(index);
+                if (object) {
+                    name = string();
+                    space();
+                    ++i_;  // the colon
+                }
+                const bool onPath = match >= 0 && path[static_cast<std::size_t>(match)] == name;
+                value(path, onPath ? match + 1 : -1);
+                if (found_) return;
+                space();
+                if (i_ < s_.size() && s_[i_] == ',') ++i_;
+            }
+            ++i_;
+        } else if (c == '"') {
+            string();
+        } else {
+            while (i_ < s_.size() && !std::strchr(",]} \t\r\n", s_[i_])) ++i_;
+        }
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+    int line_ = 1;
+    int found_ = 0;
+    int deepest_ = 1;
+};
+
+struct Fault {
+    Path path;
+    std::string message;
+};
+
+std::string where(const Path& path) {
+    std::string out;
+    for (const auto& part : path) out += (out.empty() ? "" : ".") + part;
+    return out.empty() ? "the file" : "'" + out + "'";
+}
+
+// Reads one JSON object's fields by name, refusing any it was not asked for.
+class Fields {
+public:
+    // A misspelt field is a fault, not a silent default: every field must be one of `names`.
+    Fields(const Json& object, Path path, std::initializer_list<const char*> names)
+        : object_(object), path_(std::move(path)) {
+        if (!object_.is_object()) fail(path_, where(path_) + " must be an object");
+        for (const auto& [name, unused] : object_.items()) {
+            (void)unused;
+            if (std::none_of(names.begin(), names.end(), [&](const char* known) { return name == known; }))
+                fail(at(name), "unknown field " + where(at(name)));
+        }
+    }
+
+    [[noreturn]] static void fail(Path path, std::string message) { throw Fault{std::move(path), std::move(message)}; }
+
+    Path at(const std::string& name) const {
+        Path p = path_;
+        p.push_back(name);
+        return p;
+    }
+
+    const Json* find(const std::string& name) const {
+        const auto it = object_.find(name);
+        return it == object_.end() ? nullptr : &*it;
+    }
+
+    const Json& need(const std::string& name) {
+        const Json* v = find(name);
+        if (!v) fail(path_, where(path_) + " has no '" + name + "'");
+        return *v;
+    }
+
+    double number(const std::string& name, double fallback, double low, double high) {
+        const Json* v = find(name);
+        if (!v) return fallback;
+        return checkedNumber(*v, at(name), low, high);
+    }
+
+    int integer(const std::string& name, int fallback, int low, int high) {
+        const Json* v = find(name);
+        if (!v) return fallback;
+        return checkedInteger(*v, at(name), low, high);
+    }
+
+    float factor(const std::string& name, float fallback, double low, double high) {
+        return static_cast<float>(number(name, fallback, low, high));
+    }
+
+    bool flag(const std::string& name, bool fallback) {
+        const Json* v = find(name);
+        if (!v) return fallback;
+        if (!v->is_boolean()) fail(at(name), where(at(name)) + " must be true or false");
+        return v->get<bool>();
+    }
+
+    std::string text(const std::string& name, const std::string& fallback) {
+        const Json* v = find(name);
+        if (!v) return fallback;
+        return checkedText(*v, at(name));
+    }
+
+    static double checkedNumber(const Json& v, const Path& path, double low, double high) {
+        if (!v.is_number()) fail(path, where(path) + " must be a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d < low || d > high)
+            fail(path, where(path) + " is " + shortest(d) + ", outside " + range(low, high));
+        return d;
+    }
+
+    static int checkedInteger(const Json& v, const Path& path, int low, int high) {
+        if (!v.is_number_integer()) fail(path, where(path) + " must be a whole number");
+        const double n = v.get<double>();
+        if (n < low || n > high) fail(path, where(path) + " is " + shortest(n) + ", outside " + range(low, high));
+        return static_cast<int>(n);
+    }
+
+    static std::string checkedText(const Json& v, const Path& path) {
+        if (!v.is_string()) fail(path, where(path) + " must be a string");
+        return v.get<std::string>();
+    }
+
+    static std::string range(double low, double high) { return shortest(low) + " to " + shortest(high); }
+
+    static std::string shortest(double d) {
+        if (d == std::floor(d) && std::abs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+        return Json(d).dump();
+    }
+
+private:
+    const Json& object_;
+    Path path_;
+};
+
+const Json& arrayAt(Fields& f, const std::string& name, const Json& empty) {
+    const Json* v = f.find(name);
+    if (!v) return empty;
+    if (!v->is_array()) Fields::fail(f.at(name), where(f.at(name)) + " must be a list");
+    return *v;
+}
+
+Path child(const Path& path, std::size_t index) {
+    Path p = path;
+    p.push_back(std::to_string(index));
+    return p;
+}
+
+// Far beyond any course, small enough that no length overflows a float's exactness.
+constexpr double kFactorLimit = 1000.0;
+constexpr int kMaxListItems = 1000;
+constexpr int kMaxLoads = 100;
+constexpr int kMaxSeconds = 100000000;
+
+class Reader {
+public:
+    Reader(const KnownNames& names) : names_(names) {}
+
+    CourseFile read(const Json& root) {
+        CourseFile out;
+        Fields f(root, {}, {"format", "title", "notes", "truck", "ground", "cargo", "hazards", "props", "signs", "scene", "camera", "rules", "medals", "log", "buildOrder"});
+        const Json& format = f.need("format");
+        if (!format.is_number_integer() || format.get<long long>() != kFormatVersion)
+            Fields::fail(f.at("format"), "format " + format.dump() + " is not one this game reads (it reads " +
+                                             std::to_string(kFormatVersion) + ")");
+        out.title = f.text("title", "");
+        const Json& notes = arrayAt(f, "notes", empty_);
+        for (std::size_t i = 0; i < notes.size(); ++i) Fields::checkedText(notes[i], child(f.at("notes"), i));
+
+        out.truck = f.text("truck", "");
+        if (!names_.truck || !names_.truck(out.truck))
+            Fields::fail(f.at("truck"), "unknown truck '" + out.truck + "'");
+
+        readGround(f, out.course);
+        readCargo(f, out);
+        readHazards(f, out.course);
+        readProps(f, out.course);
+        readSigns(f, out.course);
+        readScene(f, out.level);
+        readCamera(f, out.course);
+        readRules(f, out.level);
+        readMedals(f, out.level);
+        readLog(f, out);
+        readBuildOrder(f, out.course);
+        return out;
+    }
+
+private:
+    void readGround(Fields& top, CourseData& c) {
+        Fields f(top.need("ground"), top.at("ground"), {"shapeFiles", "pieces", "gap", "crane", "terminalY"});
+        const Json& shapes = arrayAt(f, "shapeFiles", empty_);
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            c.shapeFiles.push_back(Fields::checkedText(shapes[i], child(f.at("shapeFiles"), i)));
+        const Json& pieces = f.need("pieces");
+        if (!pieces.is_array() || pieces.empty() || pieces.size() > kTerminal)
+            Fields::fail(f.at("pieces"), "'ground.pieces' must list 1 to " + std::to_string(kTerminal) + " pieces");
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            Fields p(pieces[i], child(f.at("pieces"), i), {"image", "scale", "anchorY", "y"});
+            Piece piece;
+            piece.image = p.text("image", "");
+            if (piece.image.empty()) Fields::fail(child(f.at("pieces"), i), "a piece needs its 'image'");
+            piece.scale = p.factor("scale", piece.scale, 0.01, 10.0);
+            piece.anchorY = p.factor("anchorY", piece.anchorY, -10.0, 10.0);
+            piece.y = p.factor("y", piece.y, -10.0, 10.0);
+            c.pieces.push_back(piece);
+        }
+        c.gap = f.factor("gap", 0.f, 0.0, 100.0);
+        c.crane = f.find("crane") ? point(f.need("crane"), f.at("crane"), c) : on(P1, 0.f, 0.17f);
+        c.terminalY = f.factor("terminalY", c.terminalY, -10.0, 10.0);
+    }
+
+    void readCargo(Fields& top, CourseFile& out) {
+        Fields f(top.need("cargo"), top.at("cargo"), {"kind", "count", "fallLimit", "drops", "fallSound", "counterIcon", "lostIcon", "clearLostContactTest", "textureStep"});
+        out.cargo = f.text("kind", "");
+        if (!names_.cargo || !names_.cargo(out.cargo))
+            Fields::fail(f.at("kind"), "unknown cargo '" + out.cargo + "'");
+        LevelData& l = out.level;
+        l.loadCount = f.integer("count", 1, 1, kMaxLoads);
+        l.fallLimit = f.integer("fallLimit", 1, 1, l.loadCount);
+        l.fallSound = f.text("fallSound", "");
+        l.counterIcon = f.text("counterIcon", "");
+        l.lostIcon = f.text("lostIcon", "");
+        if (l.counterIcon.empty() != l.lostIcon.empty())
+            Fields::fail(f.at(l.counterIcon.empty() ? "lostIcon" : "counterIcon"),
+                         "'cargo.counterIcon' and 'cargo.lostIcon' come together");
+        l.clearLostContactTest = f.flag("clearLostContactTest", true);
+        out.course.textureStep = f.flag("textureStep", false);
+        const Json& drops = f.need("drops");
+        if (!drops.is_array() || drops.empty() || drops.size() > kMaxListItems)
+            Fields::fail(f.at("drops"), "'cargo.drops' must list where the crane drops the loads");
+        for (std::size_t i = 0; i < drops.size(); ++i) {
+            Fields d(drops[i], child(f.at("drops"), i), {"count", "at"});
+            CargoCall call;
+            call.count = d.integer("count", 0, 0, kMaxLoads);
+            const Json& at = d.need("at");
+            const Path atPath = d.at("at");
+            if (!at.is_array() || at.size() != 2) Fields::fail(atPath, where(atPath) + " must be [x, y]");
+            call.x = static_cast<float>(Fields::checkedNumber(at[0], child(atPath, 0), -kFactorLimit, kFactorLimit));
+            call.y = static_cast<float>(Fields::checkedNumber(at[1], child(atPath, 1), -kFactorLimit, kFactorLimit));
+            out.course.cargo.push_back(call);
+        }
+    }
+
+    void readHazards(Fields& top, CourseData& c) {
+        const Json& list = arrayAt(top, "hazards", empty_);
+        if (list.size() > kMaxListItems) Fields::fail(top.at("hazards"), "too many hazards");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Path path = child(top.at("hazards"), i);
+            Fields h(list[i], path, {"kind", "count", "at", "end", "withTruck"});
+            const std::string kind = h.text("kind", "");
+            const int count = h.integer("count", 1, 1, kMaxItemsPerCall);
+            const Point at = point(h.need("at"), h.at("at"), c);
+            // A mine switch and a bridge need the world the truck is in; a plank may lie either way.
+            const bool needsTruck = kind == "mineSwitch" || kind == "bridge";
+            const bool withTruck = h.flag("withTruck", needsTruck);
+            if (withTruck != needsTruck && kind != "plank")
+                Fields::fail(h.at("withTruck"), "a " + kind + " is built " +
+                                                    (needsTruck ? "with the truck" : "with the course"));
+            if (kind == "bridge") {
+                c.truckExtras.push_back({TruckExtra::Bridge, at, point(h.need("end"), h.at("end"), c)});
+            } else if (kind == "mineSwitch") {
+                c.truckExtras.push_back({TruckExtra::MineSwitch, at, {}});
+            } else if (kind == "plank" && withTruck) {
+                c.truckExtras.push_back({TruckExtra::Plank, at, {}});
+            } else if (const auto hazard = hazardKind(kind)) {
+                c.hazards.push_back({*hazard, count, at});
+            } else {
+                Fields::fail(h.at("kind"), "unknown hazard '" + kind + "'");
+            }
+        }
+    }
+
+    static std::optional<Hazard> hazardKind(const std::string& kind) {
+        if (kind == "charge") return Hazard::ExplosiveTNT;
+        if (kind == "plank") return Hazard::WoodForBridge;
+        if (kind == "bulb") return Hazard::ExplosiveBulb;
+        if (kind == "cubicStone") return Hazard::CubicStone;
+        if (kind == "triangleStone") return Hazard::TriangleStone;
+        return std::nullopt;
+    }
+
+    void readProps(Fields& top, CourseData& c) {
+        const Json& list = arrayAt(top, "props", empty_);
+        if (list.size() > kMaxListItems) Fields::fail(top.at("props"), "too many props");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Fields p(list[i], child(top.at("props"), i), {"image", "at", "scale", "z"});
+            Decoration d;
+            d.image = p.text("image", "");
+            if (d.image.empty()) Fields::fail(child(top.at("props"), i), "a prop needs its 'image'");
+            d.at = point(p.need("at"), p.at("at"), c);
+            d.scale = p.factor("scale", 1.f, 0.01, 10.0);
+            d.z = p.integer("z", 2, -10, 10);
+            c.decorations.push_back(d);
+        }
+    }
+
+    void readSigns(Fields& top, CourseData& c) {
+        const Json& list = arrayAt(top, "signs", empty_);
+        if (list.size() > kMaxListItems) Fields::fail(top.at("signs"), "too many signs");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Fields s(list[i], child(top.at("signs"), i), {"image", "at"});
+            Sign sign;
+            sign.image = s.text("image", "");
+            if (sign.image.empty()) Fields::fail(child(top.at("signs"), i), "a sign needs its 'image'");
+            sign.at = point(s.need("at"), s.at("at"), c);
+            c.signs.push_back(sign);
+        }
+    }
+
+    void readScene(Fields& top, LevelData& l) {
+        Fields f(top.need("scene"), top.at("scene"), {"button", "backdrop", "hills", "snow", "distanceLabelZ"});
+        l.button = f.text("button", "");
+        l.backdrop = f.text("backdrop", "");
+        if (l.backdrop.empty()) Fields::fail(f.at("backdrop"), "'scene.backdrop' names the picture behind the course");
+        l.hills = f.text("hills", "");
+        l.snow = f.flag("snow", false);
+        l.distanceLabelZ = f.integer("distanceLabelZ", 1, 1, 2);
+    }
+
+    void readCamera(Fields& top, CourseData& c) {
+        const Json* v = top.find("camera");
+        if (!v) return;
+        Fields f(*v, top.at("camera"), {"lead", "distanceOffset"});
+        c.cameraLead = f.factor("lead", c.cameraLead, -1.0, 1.0);
+        c.distanceOffset = f.factor("distanceOffset", c.distanceOffset, -1.0, 1.0);
+    }
+
+    void readRules(Fields& top, LevelData& l) {
+        const Json* v = top.find("rules");
+        if (!v) return;
+        Fields f(*v, top.at("rules"), {"bridgeCharge", "switchDelay", "spentSwitchCategory", "lossSecondStart"});
+        const std::string charge = f.text("bridgeCharge", "explodeTNT");
+        if (charge == "explodeTNT") l.bridgeCharge = BridgeCharge::ExplodeTNT;
+        else if (charge == "explode") l.bridgeCharge = BridgeCharge::Explode;
+        else if (charge == "none") l.bridgeCharge = BridgeCharge::None;
+        else Fields::fail(f.at("bridgeCharge"), "'rules.bridgeCharge' is one of explodeTNT, explode, none");
+        l.switchDelay = f.integer("switchDelay", 0, 0, 1000);
+        const std::string spent = f.text("spentSwitchCategory", "spent");
+        if (spent == "spent") l.spentSwitchCategory = static_cast<int>(collision::kCategorySpentSwitch);
+        else if (spent == "firedCharge") l.spentSwitchCategory = static_cast<int>(collision::kCategoryFiredCharge);
+        else Fields::fail(f.at("spentSwitchCategory"), "'rules.spentSwitchCategory' is spent or firedCharge");
+        if (l.switchDelay == 0) l.spentSwitchCategory = 0;
+        l.lossSecondStart = f.integer("lossSecondStart", l.lossSecondStart, 1, kMaxSeconds);
+    }
+
+    void readMedals(Fields& top, LevelData& l) {
+        Fields f(top.need("medals"), top.at("medals"), {"gold", "silver", "bronze"});
+        if (!f.find("gold") || !f.find("silver") || !f.find("bronze"))
+            Fields::fail(top.at("medals"), "'medals' gives gold, silver and bronze in seconds");
+        l.medals.gold = f.integer("gold", 0, 1, kMaxSeconds);
+        l.medals.silver = f.integer("silver", 0, l.medals.gold, kMaxSeconds);
+        l.medals.bronze = f.integer("bronze", 0, l.medals.silver, kMaxSeconds);
+    }
+
+    void readLog(Fields& top, CourseFile& out) {
+        const Json* v = top.find("log");
+        if (!v) return;
+        Fields f(*v, top.at("log"), {"done", "contacts", "switchPress"});
+        out.course.logDone = f.flag("done", false);
+        out.level.logContacts = f.flag("contacts", false);
+        out.level.logSwitchPress = f.flag("switchPress", false);
+    }
+
+    void readBuildOrder(Fields& top, CourseData& c) {
+        const Json* v = top.find("buildOrder");
+        if (!v) return;
+        Fields f(*v, top.at("buildOrder"), {"startSoundBeforeShapes", "bridgeFromStart"});
+        c.preloadBeforeShapes = f.flag("startSoundBeforeShapes", false);
+        c.bridgeInInit = f.flag("bridgeFromStart", false);
+    }
+
+    // "P1" … "Pn" for the pieces, "terminal"; an empty name is nothing.
+    int ref(const Json& v, const Path& path, const CourseData& c) {
+        const std::string name = Fields::checkedText(v, path);
+        if (name == "terminal") return kTerminal;
+        if (name.size() >= 2 && name[0] == 'P' && std::isdigit(static_cast<unsigned char>(name[1])) && name.size() <= 3) {
+            const int n = std::atoi(name.c_str() + 1);
+            if (n >= 1 && n <= static_cast<int>(c.pieces.size())) return n - 1;
+        }
+        Fields::fail(path, where(path) + " is '" + name + "': a piece P1 to P" + std::to_string(c.pieces.size()) +
+                               " or terminal");
+    }
+
+    Coord coord(const Json& v, const Path& path, const CourseData& c) {
+        Fields f(v, path, {"from", "of", "size", "window"});
+        Coord out;
+        if (const Json* from = f.find("from")) out.from = ref(*from, f.at("from"), c);
+        const Json* of = f.find("of");
+        out.sizeFactor = f.factor("size", 0.f, -kFactorLimit, kFactorLimit);
+        if (of) out.of = ref(*of, f.at("of"), c);
+        else if (f.find("size")) out.of = out.from;
+        if (f.find("size") && out.of == kNone)
+            Fields::fail(f.at("size"), where(f.at("size")) + " needs the piece whose size it counts ('of')");
+        out.windowFactor = f.factor("window", 0.f, -kFactorLimit, kFactorLimit);
+        return out;
+    }
+
+    Point point(const Json& v, const Path& path, const CourseData& c) {
+        Fields f(v, path, {"on", "x", "y", "window"});
+        Point out;
+        if (const Json* onPiece = f.find("on")) {
+            const int piece = ref(*onPiece, f.at("on"), c);
+            out = on(piece, f.factor("x", 0.f, -kFactorLimit, kFactorLimit), f.factor("y", 0.f, -kFactorLimit, kFactorLimit));
+        } else if (const Json* win = f.find("window")) {
+            if (!win->is_array() || win->size() != 2)
+                Fields::fail(f.at("window"), where(f.at("window")) + " must be [x, y]");
+            out = window(static_cast<float>(Fields::checkedNumber((*win)[0], child(f.at("window"), 0), -kFactorLimit, kFactorLimit)),
+                         static_cast<float>(Fields::checkedNumber((*win)[1], child(f.at("window"), 1), -kFactorLimit, kFactorLimit)));
+        } else {
+            out.x = coord(f.need("x"), f.at("x"), c);
+            out.y = coord(f.need("y"), f.at("y"), c);
+        }
+        return out;
+    }
+
+    static constexpr int kMaxItemsPerCall = 5;
+    const KnownNames& names_;
+    const Json empty_ = Json::array();
+};
+
+}  // namespace
+
+std::string ReadError::text() const {
+    return line > 0 ? "line " + std::to_string(line) + ": " + message : message;
+}
+
+CourseRead readCourse(std::string_view text, const KnownNames& names) {
+    CourseRead out;
+    if (text.size() > kMaxFileBytes) {
+        out.error = {"the file is over the " + std::to_string(kMaxFileBytes) + " bytes a course may take", 0};
+        return out;
+    }
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        std::string message = e.what();
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
+        if (const auto colon = message.find(": ", message.find("column")); colon != std::string::npos)
+            message = message.substr(colon + 2);
+        int line = 1;
+        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i)
+            if (text[i] == '\n') ++line;
+        out.error = {"not JSON: " + message, line};
+        return out;
+    } catch (const Json::out_of_range& e) {
+        // "number overflow parsing '-1e309'": no position comes with it, so the number is looked up.
+        const std::string message = e.what();
+        const auto open = message.find('\'');
+        const auto close = open == std::string::npos ? open : message.find('\'', open + 1);
+        int line = 0;
+        if (close != std::string::npos) {
+            const auto at = text.find(message.substr(open + 1, close - open - 1));
+            if (at != std::string_view::npos) line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+        }
+        out.error = {"a number too large for any course", line};
+        return out;
+    }
+    try {
+        out.file = Reader(names).read(root);
+    } catch (const Fault& fault) {
+        out.error = {fault.message, LineFinder(text).lineOf(fault.path)};
+    }
+    return out;
+}
+
+}  // namespace course

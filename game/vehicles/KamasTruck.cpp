@@ -1,3 +1,0 @@
-#include "game/vehicles/KamasTruck.h"
-
-KamasTruck::KamasTruck() : TruckAssembly(truck_specs::kamas()) {}

@@ -1,3 +1,0 @@
-#include "game/vehicles/MillitryTruck.h"
-
-MillitryTruck::MillitryTruck() : TruckAssembly(truck_specs::millitry()) {}

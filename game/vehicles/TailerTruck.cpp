@@ -1,3 +1,0 @@
-#include "game/vehicles/TailerTruck.h"
-
-TailerTruck::TailerTruck() : TruckAssembly(truck_specs::tailer()) {}

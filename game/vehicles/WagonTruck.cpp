@@ -1,3 +1,0 @@
-#include "game/vehicles/WagonTruck.h"
-
-WagonTruck::WagonTruck() : TruckAssembly(truck_specs::wagon()) {}

@@ -1,7 +1,0 @@
-#pragma once
-#include "game/vehicles/TruckAssembly.h"
-
-class WagonTruck : public TruckAssembly {
-public:
-    WagonTruck();
-};
