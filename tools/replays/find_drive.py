@@ -44,10 +44,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import courses  # noqa: E402
 import forgiveness  # noqa: E402
 from forgiveness import changes, jitter, script_text  # noqa: E402,F401
-
-FALL_LIMIT = {1: 1, 2: 2, 3: 2, 4: 3, 5: 3, 6: 3, 7: 3, 8: 10, 9: 3, 10: 2}
 
 
 def exact_patterns(segment):
@@ -232,7 +231,7 @@ def main():
     ap.add_argument("--script", help="polish this script instead of searching one (with --polish)")
     args = ap.parse_args()
 
-    limit = FALL_LIMIT[args.level]
+    limit = courses.fall_limit(args.level)
     seg = args.segment
     gap = args.min_gap
     # A stack of decisions: at each segment the ranked choices that kept the load, and which one
