@@ -13,6 +13,8 @@ int runGame(const LaunchOptions& options);
 
 // How many levels the game has: the range of --level and --replay.
 int levelCount();
+// Why a stock course could not be read, or "".
+const std::string& damagedStockCourse();
 
 // The game's keys, for the end of --help.
 std::string keysHelp();

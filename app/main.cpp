@@ -42,7 +42,21 @@ int main(int argc, char** argv) {
     const haulix::ParsedCommandLine early =
         haulix::parseCommandLine(argc, argv, std::numeric_limits<int>::max());
     const std::string assets = assetRoot(early.options, argv[0]);
+    if (early.action == haulix::ParsedCommandLine::Action::Run && !early.options.assetsDir.empty() &&
+        !std::filesystem::is_directory(assets)) {
+        std::fprintf(stderr, "haulix: asset directory '%s' does not exist\n", assets.c_str());
+        return 2;
+    }
     engine::FileUtils::getInstance().setSearchPaths({assets});
+    // A damaged stock course is a damaged install: no level numbers after it would be right.
+    if (early.action == haulix::ParsedCommandLine::Action::Run && !haulix::damagedStockCourse().empty()) {
+        std::fprintf(stderr, "haulix: %s\n", haulix::damagedStockCourse().c_str());
+        return 1;
+    }
+    if (early.action == haulix::ParsedCommandLine::Action::Run && haulix::levelCount() == 0) {
+        std::fprintf(stderr, "haulix: no course files in '%s/courses'\n", assets.c_str());
+        return 1;
+    }
     const haulix::ParsedCommandLine parsed = haulix::parseCommandLine(argc, argv, haulix::levelCount());
     switch (parsed.action) {
     case haulix::ParsedCommandLine::Action::ShowHelp:
@@ -65,15 +79,7 @@ int main(int argc, char** argv) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
-    if (!options.assetsDir.empty() && !std::filesystem::is_directory(assets)) {
-        std::fprintf(stderr, "haulix: asset directory '%s' does not exist\n", assets.c_str());
-        return 2;
-    }
     engine::log::debug("assets: " + assets);
-    if (haulix::levelCount() == 0) {
-        std::fprintf(stderr, "haulix: no course files in '%s/courses'\n", assets.c_str());
-        return 1;
-    }
 
     engine::Director& director = engine::Director::getInstance();
     director.setPreferredFrameSize(options.windowWidth, options.windowHeight, options.fullscreen);

@@ -30,6 +30,11 @@ std::filesystem::path stockFolder() {
     return {};
 }
 
+std::string& stockFault() {
+    static std::string fault;
+    return fault;
+}
+
 std::deque<LevelEntry> stockCourses() {
     std::deque<LevelEntry> levels;
     const std::filesystem::path folder = stockFolder();
@@ -40,7 +45,7 @@ std::deque<LevelEntry> stockCourses() {
         if (!std::filesystem::exists(file, ec)) break;
         CourseLoad load = loadCourseFile(file.string());
         if (!load.entry) {
-            engine::log::error(load.error);
+            stockFault() = load.error;
             break;
         }
         levels.push_back(std::move(*load.entry));
@@ -87,6 +92,11 @@ CourseLoad loadCourseFile(const std::string& path) {
 }
 
 int levelCount() { return static_cast<int>(registry().size()); }
+
+const std::string& damagedStockCourse() {
+    registry();
+    return stockFault();
+}
 
 const LevelEntry& levelEntry(int level) {
     if (registry().empty()) {

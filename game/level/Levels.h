@@ -35,6 +35,9 @@ struct LevelEntry {
 // asset folder the first time the list is asked for; a damaged one is logged and ends the list
 // there, as the numbers after it would be other levels.
 int levelCount();
+// The fault of the stock course that ended the list ("course level3.json: line 10: unknown truck
+// 'lorry'"), or "" when every one read: a damaged install.
+const std::string& damagedStockCourse();
 // Level 1 … levelCount(); out-of-range numbers are clamped (an empty list gives an empty entry).
 const LevelEntry& levelEntry(int level);
 // Appends a level after the last one; its records get the number levelCount() + 1.

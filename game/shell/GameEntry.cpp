@@ -212,6 +212,8 @@ std::string keysHelp() { return input::commandLineHelp(); }
 
 int levelCount() { return ::levelCount(); }
 
+const std::string& damagedStockCourse() { return ::damagedStockCourse(); }
+
 int runGame(const LaunchOptions& options) {
     Run run{options, std::nullopt, {}, false, {}, std::nullopt};
     if (!options.driveFile.empty()) {

@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <algorithm>
 #include <iterator>
+#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -173,6 +173,22 @@ TEST_F(ProgramTest, MissingOrDamagedAssetNamesTheFile) {
     const Outcome damaged = run("--assets '" + assets.string() + "' --frames 5");
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_NE(damaged.out.find("logo.png"), std::string::npos) << damaged.out;
+
+    // A stock course that names a truck no record has: the whole install is refused, by line.
+    const fs::path course = assets / "courses" / "level3.json";
+    std::ifstream in(course);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const auto truck = text.find("\"truck\": \"wagon\"");
+    ASSERT_NE(truck, std::string::npos);
+    text.replace(truck, 16, "\"truck\": \"lorry\"");
+    std::ofstream(course, std::ios::trunc) << text;
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(truck), '\n'));
+    const Outcome badCourse = run("--assets '" + assets.string() + "' --level 2 --frames 5");
+    EXPECT_EQ(badCourse.exitCode, 1);
+    EXPECT_NE(badCourse.out.find("course level3.json: line " + std::to_string(line) + ": unknown truck 'lorry'"),
+              std::string::npos)
+        << badCourse.out;
 }
 
 // A copy of the asset folder made of links, so that one file can be damaged cheaply.
