@@ -118,8 +118,8 @@ public:
     Fields(const Json& object, Path path, std::initializer_list<const char*> names)
         : object_(object), path_(std::move(path)) {
         if (!object_.is_object()) fail(path_, where(path_) + " must be an object");
-        for (const auto& [name, unused] : object_.items()) {
-            (void)unused;
+        for (auto it = object_.begin(); it != object_.end(); ++it) {
+            const std::string& name = it.key();
             if (std::none_of(names.begin(), names.end(), [&](const char* known) { return name == known; }))
                 fail(at(name), "unknown field " + where(at(name)));
         }
