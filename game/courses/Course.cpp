@@ -169,42 +169,30 @@ void Course::buildPieces() {
     addChild(cameraTarget, 2);
 }
 
+engine::Sprite* Course::buildFixture(const char* image, const char* bodyName, Vec2 at, Vec2 anchor) {
+    auto* sprite = engine::Sprite::create(image);
+    if (!sprite) {
+        complete_ = false;
+        sprite = engine::Sprite::create();
+    }
+    sprite->setPosition(at);
+    sprite->setScale(0.5f * contentScale_ * sprite->getScale());
+    sprite->setAnchorPoint(anchor);
+    sprite->setTag(collision::kTagGround);
+    addChild(sprite, -1);
+    if (auto* body = PhysicsShapeCache::getInstance()->createBodyWithName(bodyName)) {
+        makeGround(body);
+        sprite->setPhysicsBody(body);
+    } else {
+        complete_ = false;
+    }
+    return sprite;
+}
+
 void Course::buildCraneAndTerminal() {
-    auto* shapes = PhysicsShapeCache::getInstance();
-
-    crane = engine::Sprite::create(kCraneImage);
-    if (!crane) {
-        complete_ = false;
-        crane = engine::Sprite::create();
-    }
-    crane->setPosition(point(data_->crane));
-    crane->setScale(0.5f * contentScale_ * crane->getScale());
-    crane->setAnchorPoint(Vec2(0.5f, 0.f));
-    crane->setTag(collision::kTagGround);
-    addChild(crane, -1);
-    if (auto* body = shapes->createBodyWithName(kCraneBody)) {
-        makeGround(body);
-        crane->setPhysicsBody(body);
-    } else {
-        complete_ = false;
-    }
-
-    terminal = engine::Sprite::create(kTerminalImage);
-    if (!terminal) {
-        complete_ = false;
-        terminal = engine::Sprite::create();
-    }
-    terminal->setPosition(terrainEnd(), data_->terminalY * winSize.height);
-    terminal->setScale(0.5f * contentScale_ * terminal->getScale());
-    terminal->setAnchorPoint(Vec2(0.f, 0.5f));
-    terminal->setTag(collision::kTagGround);
-    addChild(terminal, -1);
-    if (auto* body = shapes->createBodyWithName(kTerminalBody)) {
-        makeGround(body);
-        terminal->setPhysicsBody(body);
-    } else {
-        complete_ = false;
-    }
+    crane = buildFixture(kCraneImage, kCraneBody, point(data_->crane), Vec2(0.5f, 0.f));
+    terminal = buildFixture(kTerminalImage, kTerminalBody, Vec2(terrainEnd(), data_->terminalY * winSize.height),
+                            Vec2(0.f, 0.5f));
 
     // Without its picture the crane is an empty sprite, and so is its mirror.
     mirroredCrane = crane->getSpriteFrame() ? engine::Sprite::createWithSpriteFrame(crane->getSpriteFrame())

@@ -104,6 +104,9 @@ private:
 
     void buildPieces();
     void buildCraneAndTerminal();
+    // The crane or the terminal: static ground with its picture and body; without either the
+    // course is incomplete.
+    engine::Sprite* buildFixture(const char* image, const char* bodyName, engine::Vec2 at, engine::Vec2 anchor);
     void buildHazards();
     void buildDecorations();
     void buildSigns();
