@@ -42,18 +42,18 @@ int main(int argc, char** argv) {
     const haulix::ParsedCommandLine early =
         haulix::parseCommandLine(argc, argv, std::numeric_limits<int>::max());
     const std::string assets = assetRoot(early.options, argv[0]);
-    if (early.action == haulix::ParsedCommandLine::Action::Run && !early.options.assetsDir.empty() &&
-        !std::filesystem::is_directory(assets)) {
+    const bool runs = early.action == haulix::ParsedCommandLine::Action::Run;
+    if (runs && !early.options.assetsDir.empty() && !std::filesystem::is_directory(assets)) {
         std::fprintf(stderr, "haulix: asset directory '%s' does not exist\n", assets.c_str());
         return 2;
     }
     engine::FileUtils::getInstance().setSearchPaths({assets});
     // A damaged stock course is a damaged install: no level numbers after it would be right.
-    if (early.action == haulix::ParsedCommandLine::Action::Run && !haulix::damagedStockCourse().empty()) {
+    if (runs && !haulix::damagedStockCourse().empty()) {
         std::fprintf(stderr, "haulix: %s\n", haulix::damagedStockCourse().c_str());
         return 1;
     }
-    if (early.action == haulix::ParsedCommandLine::Action::Run && haulix::levelCount() == 0) {
+    if (runs && haulix::levelCount() == 0) {
         std::fprintf(stderr, "haulix: no course files in '%s/courses'\n", assets.c_str());
         return 1;
     }

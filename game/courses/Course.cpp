@@ -97,13 +97,13 @@ void Course::listFiles(const course::CourseData& data, const TruckSpec& truck, c
 bool Course::init() {
     if (!engine::Layer::init()) return false;
 
-    store = &engine::UserDefault::getInstance();
-    soundOn = store->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
+    store_ = &engine::UserDefault::getInstance();
+    soundOn_ = store_->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
     // Counted in the store's own width and held at its largest value rather than wrapped.
     const std::int64_t sessions =
-        store->getInteger64ForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
-    store->setIntegerForKey(StoredSettings::kSessionTime,
-                               sessions < std::numeric_limits<std::int64_t>::max() ? sessions + 1 : sessions);
+        store_->getInteger64ForKey(StoredSettings::kSessionTime, StoredSettings::kSessionTimeDefault);
+    store_->setIntegerForKey(StoredSettings::kSessionTime,
+                             sessions < std::numeric_limits<std::int64_t>::max() ? sessions + 1 : sessions);
 
     auto& director = engine::Director::getInstance();
     winSize = director.getWinSize();
@@ -115,7 +115,7 @@ bool Course::init() {
     if (!data_->preloadBeforeShapes) engine::AudioEngine::preload(kStartSound);
 
     cargo = cargoKind_->make();
-    loadAdded = false;
+    loadAdded_ = false;
     if (data_->bridgeInInit) bridge = std::make_unique<ClassicBridge>();
 
     buildPieces();
@@ -276,7 +276,7 @@ std::optional<float> Course::roadAt(float x) const {
 }
 
 void Course::addTruckExtras(engine::PhysicsWorld* world) {
-    if (soundOn) engine::AudioEngine::play2d(kStartSound, false, 1.0f);
+    if (soundOn_) engine::AudioEngine::play2d(kStartSound, false, 1.0f);
     for (const auto& call : data_->truckExtras) {
         switch (call.kind) {
         case course::TruckExtra::MineSwitch: extras->createMineSwitch(this, world, point(call.at)); break;
@@ -303,12 +303,12 @@ void Course::addLoad() {
     // A load without a body cannot fall off, so a run with one could be won whatever the driving.
     for (engine::Node* child : getChildren())
         if (child->getTag() == collision::kTagOnBoard && !child->getPhysicsBody()) complete_ = false;
-    loadAdded = true;
+    loadAdded_ = true;
 }
 
 void Course::update() {
     followChassis(truck->bodySprite->getPosition());
-    if (loadAdded && data_->textureStep) cargo->step(this);
+    if (loadAdded_ && data_->textureStep) cargo->step(this);
 }
 
 engine::Node* Course::loadBed() const {

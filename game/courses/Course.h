@@ -60,8 +60,8 @@ public:
     void explode() override;
 
     engine::Node* layer() override { return this; }
-    bool soundEnabled() const override { return soundOn; }
-    engine::UserDefault* settings() const override { return store; }
+    bool soundEnabled() const override { return soundOn_; }
+    engine::UserDefault* settings() const override { return store_; }
     bool hasTruck() const override { return truck != nullptr; }
     engine::Node* truckChassis() const override { return truck ? truck->bodySprite : nullptr; }
     engine::Node* loadBed() const override;
@@ -83,9 +83,6 @@ public:
     // The top of the terrain pieces' bodies at course x, where the wheels roll; nullopt off them.
     std::optional<float> roadAt(float x) const;
 
-    bool loadAdded = false;
-    bool soundOn = false;
-    engine::UserDefault* store = nullptr;
     engine::Size winSize;
     std::vector<engine::Sprite*> pieces;
     engine::Sprite* cameraTarget = nullptr;
@@ -122,6 +119,9 @@ private:
     const TruckSpec* truckSpec_;
     const CargoKind* cargoKind_;
     float contentScale_ = 1.f;
+    bool loadAdded_ = false;
+    bool soundOn_ = false;
+    engine::UserDefault* store_ = nullptr;
     engine::RefPtr<engine::Follow> follow_;
     bool complete_ = true;
 };

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -105,6 +105,14 @@ struct Fault {
     std::string message;
 };
 
+Path under(const Path& path, std::string part) {
+    Path p = path;
+    p.push_back(std::move(part));
+    return p;
+}
+
+Path under(const Path& path, std::size_t index) { return under(path, std::to_string(index)); }
+
 std::string where(const Path& path) {
     std::string out;
     for (const auto& part : path) out += (out.empty() ? "" : ".") + part;
@@ -127,47 +135,67 @@ public:
 
     [[noreturn]] static void fail(Path path, std::string message) { throw Fault{std::move(path), std::move(message)}; }
 
-    Path at(const std::string& name) const {
-        Path p = path_;
-        p.push_back(name);
-        return p;
-    }
+    Path at(const std::string& name) const { return under(path_, name); }
 
     const Json* find(const std::string& name) const {
         const auto it = object_.find(name);
         return it == object_.end() ? nullptr : &*it;
     }
 
-    const Json& need(const std::string& name) {
+    const Json& need(const std::string& name) const {
         const Json* v = find(name);
         if (!v) fail(path_, where(path_) + " has no '" + name + "'");
         return *v;
     }
 
-    double number(const std::string& name, double fallback, double low, double high) {
+    // An object left out reads as an empty one: every field of it takes its default.
+    const Json& objectOr(const std::string& name) const {
+        static const Json none = Json::object();
+        const Json* v = find(name);
+        return v ? *v : none;
+    }
+
+    // A list left out is an empty one; more than `most` items is a fault.
+    const Json& list(const std::string& name, std::size_t most) const {
+        static const Json none = Json::array();
+        const Json* v = find(name);
+        if (!v) return none;
+        if (!v->is_array()) fail(at(name), where(at(name)) + " must be a list");
+        if (v->size() > most) fail(at(name), "too many " + name);
+        return *v;
+    }
+
+    // A text that must be there and not be empty; `missing` says what it is for.
+    std::string neededText(const std::string& name, const std::string& missing) const {
+        const std::string v = text(name, "");
+        if (v.empty()) fail(find(name) ? at(name) : path_, missing);
+        return v;
+    }
+
+    double number(const std::string& name, double fallback, double low, double high) const {
         const Json* v = find(name);
         if (!v) return fallback;
         return checkedNumber(*v, at(name), low, high);
     }
 
-    int integer(const std::string& name, int fallback, int low, int high) {
+    int integer(const std::string& name, int fallback, int low, int high) const {
         const Json* v = find(name);
         if (!v) return fallback;
         return checkedInteger(*v, at(name), low, high);
     }
 
-    float factor(const std::string& name, float fallback, double low, double high) {
+    float factor(const std::string& name, float fallback, double low, double high) const {
         return static_cast<float>(number(name, fallback, low, high));
     }
 
-    bool flag(const std::string& name, bool fallback) {
+    bool flag(const std::string& name, bool fallback) const {
         const Json* v = find(name);
         if (!v) return fallback;
         if (!v->is_boolean()) fail(at(name), where(at(name)) + " must be true or false");
         return v->get<bool>();
     }
 
-    std::string text(const std::string& name, const std::string& fallback) {
+    std::string text(const std::string& name, const std::string& fallback) const {
         const Json* v = find(name);
         if (!v) return fallback;
         return checkedText(*v, at(name));
@@ -193,6 +221,13 @@ public:
         return v.get<std::string>();
     }
 
+    // [x, y], each a factor.
+    static std::pair<float, float> checkedPair(const Json& v, const Path& path, double limit) {
+        if (!v.is_array() || v.size() != 2) fail(path, where(path) + " must be [x, y]");
+        return {static_cast<float>(checkedNumber(v[0], under(path, 0), -limit, limit)),
+                static_cast<float>(checkedNumber(v[1], under(path, 1), -limit, limit))};
+    }
+
     static std::string range(double low, double high) { return shortest(low) + " to " + shortest(high); }
 
     static std::string shortest(double d) {
@@ -205,19 +240,6 @@ private:
     Path path_;
 };
 
-const Json& arrayAt(Fields& f, const std::string& name, const Json& empty) {
-    const Json* v = f.find(name);
-    if (!v) return empty;
-    if (!v->is_array()) Fields::fail(f.at(name), where(f.at(name)) + " must be a list");
-    return *v;
-}
-
-Path child(const Path& path, std::size_t index) {
-    Path p = path;
-    p.push_back(std::to_string(index));
-    return p;
-}
-
 // Far beyond any course, small enough that no length overflows a float's exactness.
 constexpr double kFactorLimit = 1000.0;
 constexpr int kMaxListItems = 1000;
@@ -226,18 +248,20 @@ constexpr int kMaxSeconds = 100000000;
 
 class Reader {
 public:
-    Reader(const KnownNames& names) : names_(names) {}
+    explicit Reader(const KnownNames& names) : names_(names) {}
 
     CourseFile read(const Json& root) {
         CourseFile out;
-        Fields f(root, {}, {"format", "title", "notes", "truck", "ground", "cargo", "hazards", "props", "signs", "scene", "camera", "rules", "medals", "log", "buildOrder"});
+        const Fields f(root, {},
+                       {"format", "title", "notes", "truck", "ground", "cargo", "hazards", "props", "signs", "scene",
+                        "camera", "rules", "medals", "log", "buildOrder"});
         const Json& format = f.need("format");
         if (!format.is_number_integer() || format.get<long long>() != kFormatVersion)
             Fields::fail(f.at("format"), "format " + format.dump() + " is not one this game reads (it reads " +
                                              std::to_string(kFormatVersion) + ")");
         out.title = f.text("title", "");
-        const Json& notes = arrayAt(f, "notes", empty_);
-        for (std::size_t i = 0; i < notes.size(); ++i) Fields::checkedText(notes[i], child(f.at("notes"), i));
+        const Json& notes = f.list("notes", kMaxListItems);
+        for (std::size_t i = 0; i < notes.size(); ++i) Fields::checkedText(notes[i], under(f.at("notes"), i));
 
         out.truck = f.text("truck", "");
         if (!names_.truck || !names_.truck(out.truck))
@@ -258,19 +282,18 @@ public:
     }
 
 private:
-    void readGround(Fields& top, CourseData& c) {
-        Fields f(top.need("ground"), top.at("ground"), {"shapeFiles", "pieces", "gap", "crane", "terminalY"});
-        const Json& shapes = arrayAt(f, "shapeFiles", empty_);
+    void readGround(const Fields& top, CourseData& c) {
+        const Fields f(top.need("ground"), top.at("ground"), {"shapeFiles", "pieces", "gap", "crane", "terminalY"});
+        const Json& shapes = f.list("shapeFiles", kMaxListItems);
         for (std::size_t i = 0; i < shapes.size(); ++i)
-            c.shapeFiles.push_back(Fields::checkedText(shapes[i], child(f.at("shapeFiles"), i)));
+            c.shapeFiles.push_back(Fields::checkedText(shapes[i], under(f.at("shapeFiles"), i)));
         const Json& pieces = f.need("pieces");
         if (!pieces.is_array() || pieces.empty() || pieces.size() > kTerminal)
             Fields::fail(f.at("pieces"), "'ground.pieces' must list 1 to " + std::to_string(kTerminal) + " pieces");
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            Fields p(pieces[i], child(f.at("pieces"), i), {"image", "scale", "anchorY", "y"});
+            const Fields p(pieces[i], under(f.at("pieces"), i), {"image", "scale", "anchorY", "y"});
             Piece piece;
-            piece.image = p.text("image", "");
-            if (piece.image.empty()) Fields::fail(child(f.at("pieces"), i), "a piece needs its 'image'");
+            piece.image = p.neededText("image", "a piece needs its 'image'");
             piece.scale = p.factor("scale", piece.scale, 0.01, 10.0);
             piece.anchorY = p.factor("anchorY", piece.anchorY, -10.0, 10.0);
             piece.y = p.factor("y", piece.y, -10.0, 10.0);
@@ -281,8 +304,10 @@ private:
         c.terminalY = f.factor("terminalY", c.terminalY, -10.0, 10.0);
     }
 
-    void readCargo(Fields& top, CourseFile& out) {
-        Fields f(top.need("cargo"), top.at("cargo"), {"kind", "count", "fallLimit", "drops", "fallSound", "counterIcon", "lostIcon", "clearLostContactTest", "textureStep"});
+    void readCargo(const Fields& top, CourseFile& out) {
+        const Fields f(top.need("cargo"), top.at("cargo"),
+                       {"kind", "count", "fallLimit", "drops", "fallSound", "counterIcon", "lostIcon",
+                        "clearLostContactTest", "textureStep"});
         out.cargo = f.text("kind", "");
         if (!names_.cargo || !names_.cargo(out.cargo))
             Fields::fail(f.at("kind"), "unknown cargo '" + out.cargo + "'");
@@ -301,24 +326,19 @@ private:
         if (!drops.is_array() || drops.empty() || drops.size() > kMaxListItems)
             Fields::fail(f.at("drops"), "'cargo.drops' must list where the crane drops the loads");
         for (std::size_t i = 0; i < drops.size(); ++i) {
-            Fields d(drops[i], child(f.at("drops"), i), {"count", "at"});
+            const Fields d(drops[i], under(f.at("drops"), i), {"count", "at"});
             CargoCall call;
             call.count = d.integer("count", 0, 0, kMaxLoads);
-            const Json& at = d.need("at");
-            const Path atPath = d.at("at");
-            if (!at.is_array() || at.size() != 2) Fields::fail(atPath, where(atPath) + " must be [x, y]");
-            call.x = static_cast<float>(Fields::checkedNumber(at[0], child(atPath, 0), -kFactorLimit, kFactorLimit));
-            call.y = static_cast<float>(Fields::checkedNumber(at[1], child(atPath, 1), -kFactorLimit, kFactorLimit));
+            std::tie(call.x, call.y) = Fields::checkedPair(d.need("at"), d.at("at"), kFactorLimit);
             out.course.cargo.push_back(call);
         }
     }
 
-    void readHazards(Fields& top, CourseData& c) {
-        const Json& list = arrayAt(top, "hazards", empty_);
-        if (list.size() > kMaxListItems) Fields::fail(top.at("hazards"), "too many hazards");
+    void readHazards(const Fields& top, CourseData& c) {
+        const Json& list = top.list("hazards", kMaxListItems);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const Path path = child(top.at("hazards"), i);
-            Fields h(list[i], path, {"kind", "count", "at", "end", "withTruck"});
+            const Path path = under(top.at("hazards"), i);
+            const Fields h(list[i], path, {"kind", "count", "at", "end", "withTruck"});
             const std::string kind = h.text("kind", "");
             const int count = h.integer("count", 1, 1, kMaxItemsPerCall);
             const Point at = point(h.need("at"), h.at("at"), c);
@@ -351,14 +371,12 @@ private:
         return std::nullopt;
     }
 
-    void readProps(Fields& top, CourseData& c) {
-        const Json& list = arrayAt(top, "props", empty_);
-        if (list.size() > kMaxListItems) Fields::fail(top.at("props"), "too many props");
+    void readProps(const Fields& top, CourseData& c) {
+        const Json& list = top.list("props", kMaxListItems);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            Fields p(list[i], child(top.at("props"), i), {"image", "at", "scale", "z"});
+            const Fields p(list[i], under(top.at("props"), i), {"image", "at", "scale", "z"});
             Decoration d;
-            d.image = p.text("image", "");
-            if (d.image.empty()) Fields::fail(child(top.at("props"), i), "a prop needs its 'image'");
+            d.image = p.neededText("image", "a prop needs its 'image'");
             d.at = point(p.need("at"), p.at("at"), c);
             d.scale = p.factor("scale", 1.f, 0.01, 10.0);
             d.z = p.integer("z", 2, -10, 10);
@@ -366,41 +384,35 @@ private:
         }
     }
 
-    void readSigns(Fields& top, CourseData& c) {
-        const Json& list = arrayAt(top, "signs", empty_);
-        if (list.size() > kMaxListItems) Fields::fail(top.at("signs"), "too many signs");
+    void readSigns(const Fields& top, CourseData& c) {
+        const Json& list = top.list("signs", kMaxListItems);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            Fields s(list[i], child(top.at("signs"), i), {"image", "at"});
+            const Fields s(list[i], under(top.at("signs"), i), {"image", "at"});
             Sign sign;
-            sign.image = s.text("image", "");
-            if (sign.image.empty()) Fields::fail(child(top.at("signs"), i), "a sign needs its 'image'");
+            sign.image = s.neededText("image", "a sign needs its 'image'");
             sign.at = point(s.need("at"), s.at("at"), c);
             c.signs.push_back(sign);
         }
     }
 
-    void readScene(Fields& top, LevelData& l) {
-        Fields f(top.need("scene"), top.at("scene"), {"button", "backdrop", "hills", "snow", "distanceLabelZ"});
+    void readScene(const Fields& top, LevelData& l) {
+        const Fields f(top.need("scene"), top.at("scene"), {"button", "backdrop", "hills", "snow", "distanceLabelZ"});
         l.button = f.text("button", "");
-        l.backdrop = f.text("backdrop", "");
-        if (l.backdrop.empty()) Fields::fail(f.at("backdrop"), "'scene.backdrop' names the picture behind the course");
+        l.backdrop = f.neededText("backdrop", "'scene.backdrop' names the picture behind the course");
         l.hills = f.text("hills", "");
         l.snow = f.flag("snow", false);
         l.distanceLabelZ = f.integer("distanceLabelZ", 1, 1, 2);
     }
 
-    void readCamera(Fields& top, CourseData& c) {
-        const Json* v = top.find("camera");
-        if (!v) return;
-        Fields f(*v, top.at("camera"), {"lead", "distanceOffset"});
+    void readCamera(const Fields& top, CourseData& c) {
+        const Fields f(top.objectOr("camera"), top.at("camera"), {"lead", "distanceOffset"});
         c.cameraLead = f.factor("lead", c.cameraLead, -1.0, 1.0);
         c.distanceOffset = f.factor("distanceOffset", c.distanceOffset, -1.0, 1.0);
     }
 
-    void readRules(Fields& top, LevelData& l) {
-        const Json* v = top.find("rules");
-        if (!v) return;
-        Fields f(*v, top.at("rules"), {"bridgeCharge", "switchDelay", "spentSwitchCategory", "lossSecondStart"});
+    void readRules(const Fields& top, LevelData& l) {
+        const Fields f(top.objectOr("rules"), top.at("rules"),
+                       {"bridgeCharge", "switchDelay", "spentSwitchCategory", "lossSecondStart"});
         const std::string charge = f.text("bridgeCharge", "explodeTNT");
         if (charge == "explodeTNT") l.bridgeCharge = BridgeCharge::ExplodeTNT;
         else if (charge == "explode") l.bridgeCharge = BridgeCharge::Explode;
@@ -415,38 +427,34 @@ private:
         l.lossSecondStart = f.integer("lossSecondStart", l.lossSecondStart, 1, kMaxSeconds);
     }
 
-    void readMedals(Fields& top, LevelData& l) {
-        Fields f(top.need("medals"), top.at("medals"), {"gold", "silver", "bronze"});
-        if (!f.find("gold") || !f.find("silver") || !f.find("bronze"))
-            Fields::fail(top.at("medals"), "'medals' gives gold, silver and bronze in seconds");
-        l.medals.gold = f.integer("gold", 0, 1, kMaxSeconds);
-        l.medals.silver = f.integer("silver", 0, l.medals.gold, kMaxSeconds);
-        l.medals.bronze = f.integer("bronze", 0, l.medals.silver, kMaxSeconds);
+    void readMedals(const Fields& top, LevelData& l) {
+        const Fields f(top.need("medals"), top.at("medals"), {"gold", "silver", "bronze"});
+        l.medals.gold = Fields::checkedInteger(f.need("gold"), f.at("gold"), 1, kMaxSeconds);
+        l.medals.silver = Fields::checkedInteger(f.need("silver"), f.at("silver"), l.medals.gold, kMaxSeconds);
+        l.medals.bronze = Fields::checkedInteger(f.need("bronze"), f.at("bronze"), l.medals.silver, kMaxSeconds);
     }
 
-    void readLog(Fields& top, CourseFile& out) {
-        const Json* v = top.find("log");
-        if (!v) return;
-        Fields f(*v, top.at("log"), {"done", "contacts", "switchPress"});
+    void readLog(const Fields& top, CourseFile& out) {
+        const Fields f(top.objectOr("log"), top.at("log"), {"done", "contacts", "switchPress"});
         out.course.logDone = f.flag("done", false);
         out.level.logContacts = f.flag("contacts", false);
         out.level.logSwitchPress = f.flag("switchPress", false);
     }
 
-    void readBuildOrder(Fields& top, CourseData& c) {
-        const Json* v = top.find("buildOrder");
-        if (!v) return;
-        Fields f(*v, top.at("buildOrder"), {"startSoundBeforeShapes", "bridgeFromStart"});
+    void readBuildOrder(const Fields& top, CourseData& c) {
+        const Fields f(top.objectOr("buildOrder"), top.at("buildOrder"),
+                       {"startSoundBeforeShapes", "bridgeFromStart"});
         c.preloadBeforeShapes = f.flag("startSoundBeforeShapes", false);
         c.bridgeInInit = f.flag("bridgeFromStart", false);
     }
 
-    // "P1" … "Pn" for the pieces, "terminal"; an empty name is nothing.
+    // "P1" … "Pn" for the pieces, "terminal".
     int ref(const Json& v, const Path& path, const CourseData& c) {
         const std::string name = Fields::checkedText(v, path);
         if (name == "terminal") return kTerminal;
-        if (name.size() >= 2 && name[0] == 'P' && std::isdigit(static_cast<unsigned char>(name[1])) && name.size() <= 3) {
-            const int n = std::atoi(name.c_str() + 1);
+        const bool numbered = name.size() == 2 && name[0] == 'P' && std::isdigit(static_cast<unsigned char>(name[1]));
+        if (numbered) {
+            const int n = name[1] - '0';
             if (n >= 1 && n <= static_cast<int>(c.pieces.size())) return n - 1;
         }
         Fields::fail(path, where(path) + " is '" + name + "': a piece P1 to P" + std::to_string(c.pieces.size()) +
@@ -454,7 +462,7 @@ private:
     }
 
     Coord coord(const Json& v, const Path& path, const CourseData& c) {
-        Fields f(v, path, {"from", "of", "size", "window"});
+        const Fields f(v, path, {"from", "of", "size", "window"});
         Coord out;
         if (const Json* from = f.find("from")) out.from = ref(*from, f.at("from"), c);
         const Json* of = f.find("of");
@@ -468,16 +476,15 @@ private:
     }
 
     Point point(const Json& v, const Path& path, const CourseData& c) {
-        Fields f(v, path, {"on", "x", "y", "window"});
+        const Fields f(v, path, {"on", "x", "y", "window"});
         Point out;
         if (const Json* onPiece = f.find("on")) {
             const int piece = ref(*onPiece, f.at("on"), c);
-            out = on(piece, f.factor("x", 0.f, -kFactorLimit, kFactorLimit), f.factor("y", 0.f, -kFactorLimit, kFactorLimit));
+            out = on(piece, f.factor("x", 0.f, -kFactorLimit, kFactorLimit),
+                     f.factor("y", 0.f, -kFactorLimit, kFactorLimit));
         } else if (const Json* win = f.find("window")) {
-            if (!win->is_array() || win->size() != 2)
-                Fields::fail(f.at("window"), where(f.at("window")) + " must be [x, y]");
-            out = window(static_cast<float>(Fields::checkedNumber((*win)[0], child(f.at("window"), 0), -kFactorLimit, kFactorLimit)),
-                         static_cast<float>(Fields::checkedNumber((*win)[1], child(f.at("window"), 1), -kFactorLimit, kFactorLimit)));
+            const auto [k, m] = Fields::checkedPair(*win, f.at("window"), kFactorLimit);
+            out = window(k, m);
         } else {
             out.x = coord(f.need("x"), f.at("x"), c);
             out.y = coord(f.need("y"), f.at("y"), c);
@@ -487,9 +494,16 @@ private:
 
     static constexpr int kMaxItemsPerCall = 5;
     const KnownNames& names_;
-    const Json empty_ = Json::array();
 };
 
+}  // namespace
+
+namespace {
+// The 1-based line of the byte at `offset` (the last line past the end).
+int lineAt(std::string_view text, std::size_t offset) {
+    const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size()));
+    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
 }  // namespace
 
 std::string ReadError::text() const {
@@ -510,10 +524,8 @@ CourseRead readCourse(std::string_view text, const KnownNames& names) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
         if (const auto colon = message.find(": ", message.find("column")); colon != std::string::npos)
             message = message.substr(colon + 2);
-        int line = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i)
-            if (text[i] == '\n') ++line;
-        out.error = {"not JSON: " + message, line};
+        // The byte it names is the one after the fault.
+        out.error = {"not JSON: " + message, lineAt(text, e.byte > 0 ? e.byte - 1 : 0)};
         return out;
     } catch (const Json::out_of_range& e) {
         // "number overflow parsing '-1e309'": no position comes with it, so the number is looked up.
@@ -523,7 +535,7 @@ CourseRead readCourse(std::string_view text, const KnownNames& names) {
         int line = 0;
         if (close != std::string::npos) {
             const auto at = text.find(message.substr(open + 1, close - open - 1));
-            if (at != std::string_view::npos) line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+            if (at != std::string_view::npos) line = lineAt(text, at);
         }
         out.error = {"a number too large for any course", line};
         return out;

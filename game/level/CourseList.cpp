@@ -1,7 +1,6 @@
 // The course files as the list of levels.
 #include "game/level/Levels.h"
 
-#include "engine/core/Log.h"
 #include "engine/files/FileUtils.h"
 #include "game/cargo/CargoKind.h"
 #include "game/courses/CourseFile.h"
@@ -10,7 +9,6 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace {
@@ -30,34 +28,39 @@ std::filesystem::path stockFolder() {
     return {};
 }
 
-std::string& stockFault() {
-    static std::string fault;
-    return fault;
-}
-
-std::deque<LevelEntry> stockCourses() {
+struct CourseList {
+    // A deque, so a level added later leaves the records the built scenes hold where they are.
     std::deque<LevelEntry> levels;
+    std::string stockFault;  // why the stock courses stopped short, or ""
+
+    // The entry takes the next number.
+    void append(LevelEntry entry) {
+        entry.level.level = entry.course.level = static_cast<int>(levels.size()) + 1;
+        levels.push_back(std::move(entry));
+    }
+};
+
+CourseList stockCourses() {
+    CourseList list;
     const std::filesystem::path folder = stockFolder();
-    if (folder.empty()) return levels;
+    if (folder.empty()) return list;
     for (int n = 1;; ++n) {
         const std::filesystem::path file = folder / ("level" + std::to_string(n) + ".json");
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) break;
         CourseLoad load = loadCourseFile(file.string());
         if (!load.entry) {
-            stockFault() = load.error;
+            list.stockFault = load.error;
             break;
         }
-        levels.push_back(std::move(*load.entry));
-        levels.back().level.level = levels.back().course.level = n;
+        list.append(std::move(*load.entry));
     }
-    return levels;
+    return list;
 }
 
-// A deque, so a level added later leaves the records the built scenes hold where they are.
-std::deque<LevelEntry>& registry() {
-    static std::deque<LevelEntry> levels = stockCourses();
-    return levels;
+CourseList& registry() {
+    static CourseList list = stockCourses();
+    return list;
 }
 
 }  // namespace
@@ -73,7 +76,6 @@ CourseLoad loadCourseText(std::string_view text, const std::string& file) {
     LevelEntry entry;
     entry.level = std::move(read.file->level);
     entry.course = std::move(read.file->course);
-    entry.title = std::move(read.file->title);
     entry.truck = *truck_specs::byName(read.file->truck);
     entry.cargo = findCargoKind(read.file->cargo);
     entry.file = file;
@@ -91,25 +93,19 @@ CourseLoad loadCourseFile(const std::string& path) {
     return loadCourseText(text, path);
 }
 
-int levelCount() { return static_cast<int>(registry().size()); }
+int levelCount() { return static_cast<int>(registry().levels.size()); }
 
-const std::string& damagedStockCourse() {
-    registry();
-    return stockFault();
-}
+const std::string& damagedStockCourse() { return registry().stockFault; }
 
 const LevelEntry& levelEntry(int level) {
-    if (registry().empty()) {
+    if (registry().levels.empty()) {
         static const LevelEntry none;
         return none;
     }
-    return registry()[static_cast<std::size_t>(std::clamp(level, 1, levelCount()) - 1)];
+    return registry().levels[static_cast<std::size_t>(std::clamp(level, 1, levelCount()) - 1)];
 }
 
-void registerLevel(LevelEntry entry) {
-    entry.level.level = entry.course.level = levelCount() + 1;
-    registry().push_back(std::move(entry));
-}
+void registerLevel(LevelEntry entry) { registry().append(std::move(entry)); }
 
 int nextLevel(int level) { return level >= 1 && level < levelCount() ? level + 1 : 0; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The levels in play order, and level scenes by number. A level is one course file: the stock
-// ones from the asset folder's "courses" (level1.json, level2.json, … in number order), then the
-// player's own. The count, the scene tags, the unlock chain, the home strip, the result screen's
+// ones from the asset folder's "courses" (level1.json, level2.json, … in number order), then any
+// registered after them. The count, the scene tags, the unlock chain, the home strip, the result screen's
 // Next, the command line's range and the start-up check all read that list.
 
 #include "game/courses/CourseData.h"
@@ -25,15 +25,14 @@ struct CargoKind;
 struct LevelEntry {
     LevelData level;
     course::CourseData course;
-    std::string title;  // "" for the stock courses
     TruckSpec truck;
     const CargoKind* cargo = nullptr;
     std::string file;  // where it was read from
 };
 
 // The number of levels; they are numbered 1 … levelCount(). The stock courses are read from the
-// asset folder the first time the list is asked for; a damaged one is logged and ends the list
-// there, as the numbers after it would be other levels.
+// asset folder the first time the list is asked for; a damaged one ends the list there, as the
+// numbers after it would be other levels.
 int levelCount();
 // The fault of the stock course that ended the list ("course level3.json: line 10: unknown truck
 // 'lorry'"), or "" when every one read: a damaged install.
