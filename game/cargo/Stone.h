@@ -17,9 +17,6 @@ public:
     // Every file and body createObjects and its later steps load.
     static void listFiles(AssetList& out);
     void createObjects(engine::Node* parent, int count, engine::Vec2 position) override;
-    // A lost stone looks as it did.
-    void updatePumpkineTexture() {}
-    void step(engine::Node*) override { updatePumpkineTexture(); }
 
     std::array<engine::Sprite*, cargo::kMaxItems> slots{};
 };
