@@ -127,13 +127,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int lev
                 return fail("option --screenshot needs a file name");
             if (!endsWithPng(o.screenshotFile))
                 return fail("screenshot file '" + o.screenshotFile + "' must end in .png");
-        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--drive" || arg == "--record") {
+        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--drive" || arg == "--record" ||
+                   arg == "--course") {
             std::string v;
             if (!takeValue(v) || v.empty())
                 return fail("option " + arg + " needs a " +
                             (arg == "--data-dir" || arg == "--assets" ? "directory" : "file"));
             if (arg == "--data-dir")
                 o.dataDir = v;
+            else if (arg == "--course")
+                o.courseFile = v;
             else if (arg == "--assets")
                 o.assetsDir = v;
             else if (arg == "--drive")
@@ -146,6 +149,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int lev
             return fail("unexpected argument '" + arg + "'");
         }
     }
+    if (!o.courseFile.empty() && (o.level > 0 || o.replayLevel > 0))
+        return fail(std::string("--course plays the course file; it cannot take ") +
+                    (o.replayLevel > 0 ? "--replay" : "--level") + " too");
     if (o.replayLevel > 0) {
         if (!o.driveFile.empty())
             return fail("--replay drives by the stored best run; it cannot take --drive too");
@@ -179,6 +185,7 @@ std::string helpText(int levels) {
            "  --assets DIR          where the game's images, sounds and fonts are\n"
            "  --level N             start in level N (1 to " + std::to_string(levels) +
            "), skipping the start and home screens\n"
+           "  --course FILE         play a course file, as --level plays a level\n"
            "  --drive FILE          play an input script: lines \"FRAME PEDALS\",\n"
            "                        PEDALS one of none, accelerate, reverse, both\n"
            "  --record FILE         write the pedals used as such a script\n"

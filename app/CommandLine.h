@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::string driveFile;      // input script: lines "FRAME PEDALS"
     std::string recordFile;     // writes the pedals used as such a script
     int replayLevel = 0;        // 1..levels plays that level's stored best run (sets `level`)
+    std::string courseFile;     // a course file to play instead of a level
     std::uint64_t frames = 0;   // quit after this many logic frames; 0 = no limit
     bool untilResult = false;   // quit when a result screen appears
     std::string screenshotFile; // PNG of the last frame
@@ -35,8 +36,8 @@ struct ParsedCommandLine {
     int exitCode() const { return action == Action::Error ? 2 : 0; }
 };
 
-// `args` excludes the program name; `levels` is how many levels the game has, the range of
-// --level and --replay.
+// `args` excludes the program name; `levels` is how many stock levels the game has, the range
+// of --level and --replay.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int levels);
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv, int levels);
 

@@ -101,7 +101,7 @@ void drivenLevelWithGhost(benchmark::State& state) {
     UserDefault& store = UserDefault::getInstance();
     store.setBoolForKey(BestRuns::kGhostShown, ghost);
     // The stored result is not read while racing; the track is what the ghost drives by.
-    BestRunFile::save(store, BestRun{level, 0, 0, *script});
+    BestRunFile::save(store, BestRun{levelData(level).records, 0, 0, *script});
     std::uint64_t frames = 0;
     double cpuSeconds = 0.;
     for (auto _ : state) {
@@ -133,7 +133,7 @@ void drivenLevelWithGhost(benchmark::State& state) {
         frames += frame;
     }
     std::error_code ignored;
-    std::filesystem::remove(BestRunFile::path(store, level), ignored);
+    std::filesystem::remove(BestRunFile::path(store, levelData(level).records), ignored);
     state.counters["perFrame"] = benchmark::Counter(static_cast<double>(frames),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (frames > 0) state.counters["cpuPerFrameUs"] = 1e6 * cpuSeconds / static_cast<double>(frames);

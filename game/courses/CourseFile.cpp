@@ -259,7 +259,7 @@ public:
         if (!format.is_number_integer() || format.get<long long>() != kFormatVersion)
             Fields::fail(f.at("format"), "format " + format.dump() + " is not one this game reads (it reads " +
                                              std::to_string(kFormatVersion) + ")");
-        out.title = f.text("title", "");
+        out.level.title = f.text("title", "");
         const Json& notes = f.list("notes", kMaxListItems);
         for (std::size_t i = 0; i < notes.size(); ++i) Fields::checkedText(notes[i], under(f.at("notes"), i));
 

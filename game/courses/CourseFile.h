@@ -18,7 +18,6 @@ inline constexpr int kFormatVersion = 1;
 inline constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 struct CourseFile {
-    std::string title;  // "" for the stock courses, whose buttons are pictures
     std::string truck;  // a truck record's name
     std::string cargo;  // a cargo kind's name
     LevelData level;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/UserDefault.h"
+#include "game/level/RecordKey.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,15 +19,15 @@ constexpr std::size_t kMaxBytes = 4u << 20;
 
 }  // namespace
 
-std::string BestRunFile::path(const engine::UserDefault& store, int level) {
+std::string BestRunFile::path(const engine::UserDefault& store, const std::string& records) {
     const std::string settings = store.filePath();
-    if (settings.empty()) return "";
-    return (std::filesystem::path(settings).parent_path() / ("bestRun" + std::to_string(level) + ".txt")).string();
+    if (settings.empty() || records.empty()) return "";
+    return (std::filesystem::path(settings).parent_path() / (recordKey("bestRun", records) + ".txt")).string();
 }
 
 std::string BestRunFile::format(const BestRun& run) {
     std::string text = std::string(kHeader) + "\n";
-    text += "# level " + std::to_string(run.level) + " won " + std::to_string(run.seconds) + " s " +
+    text += std::string(isStockRecords(run.records) ? "# level " : "# course ") + run.records + " won " + std::to_string(run.seconds) + " s " +
             std::to_string(run.loads) + " loads\n";
     for (const InputScript::Entry& e : run.track.entries())
         text += std::to_string(e.frame) + " " + pedalsName(e.pedals) + "\n";
@@ -34,7 +35,7 @@ std::string BestRunFile::format(const BestRun& run) {
     return text;
 }
 
-std::optional<BestRun> BestRunFile::parse(const std::string& text, int level, std::string& error) {
+std::optional<BestRun> BestRunFile::parse(const std::string& text, const std::string& records, std::string& error) {
     std::istringstream lines(text);
     std::string header, result;
     if (!std::getline(lines, header) || header != kHeader) {
@@ -46,14 +47,15 @@ std::optional<BestRun> BestRunFile::parse(const std::string& text, int level, st
         std::getline(lines, result);
         std::istringstream f(result);
         std::string hash, levelWord, won, s, loadsWord, extra;
-        f >> hash >> levelWord >> run.level >> won >> run.seconds >> s >> run.loads >> loadsWord;
-        if (!f || hash != "#" || levelWord != "level" || won != "won" || s != "s" || loadsWord != "loads" ||
+        f >> hash >> levelWord >> run.records >> won >> run.seconds >> s >> run.loads >> loadsWord;
+        const char* named = isStockRecords(run.records) ? "level" : "course";
+        if (!f || hash != "#" || levelWord != named || won != "won" || s != "s" || loadsWord != "loads" ||
             (f >> extra) || run.seconds < 0 || run.loads < 0) {
             error = "bad result line";
             return std::nullopt;
         }
-        if (run.level != level) {
-            error = "holds level " + std::to_string(run.level);
+        if (run.records != records) {
+            error = "holds " + levelWord + " " + run.records;
             return std::nullopt;
         }
     }
@@ -78,7 +80,7 @@ std::optional<BestRun> BestRunFile::parse(const std::string& text, int level, st
 namespace {
 
 // Nullopt with `error` empty when there is no file, set when the file is damaged.
-std::optional<BestRun> read(const std::string& file, int level, std::string& error) {
+std::optional<BestRun> read(const std::string& file, const std::string& records, std::string& error) {
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return std::nullopt;
     if (std::filesystem::file_size(file, ec) > kMaxBytes || ec) {
@@ -92,26 +94,26 @@ std::optional<BestRun> read(const std::string& file, int level, std::string& err
         error = "cannot be read";
         return std::nullopt;
     }
-    return BestRunFile::parse(text.str(), level, error);
+    return BestRunFile::parse(text.str(), records, error);
 }
 
 }  // namespace
 
-std::optional<BestRun> BestRunFile::load(const engine::UserDefault& store, int level) {
-    const std::string file = path(store, level);
+std::optional<BestRun> BestRunFile::load(const engine::UserDefault& store, const std::string& records) {
+    const std::string file = path(store, records);
     std::string error;
-    auto run = read(file, level, error);
+    auto run = read(file, records, error);
     if (!run && !error.empty()) engine::log::warning("best run: " + file + " ignored: " + error);
     return run;
 }
 
-bool BestRunFile::isWhole(const engine::UserDefault& store, int level) {
+bool BestRunFile::isWhole(const engine::UserDefault& store, const std::string& records) {
     std::string error;
-    return read(path(store, level), level, error).has_value();
+    return read(path(store, records), records, error).has_value();
 }
 
 bool BestRunFile::save(const engine::UserDefault& store, const BestRun& run) {
-    const std::string file = path(store, run.level);
+    const std::string file = path(store, run.records);
     if (file.empty()) return false;
     if (engine::replaceFileAtomically(file, format(run))) return true;
     engine::log::warning("best run: cannot write " + file + " (" + std::strerror(errno) + ")");

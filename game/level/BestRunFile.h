@@ -9,8 +9,10 @@
 //     312 accelerate
 //     # end 2
 //
-// The end line counts the entries, so a file cut short is recognised. One file per level,
-// "bestRun<N>.txt", in the directory of the settings file; written atomically.
+// The end line counts the entries, so a file cut short is recognised. A player's course names
+// its records instead of a number ("# course course-0123456789abcdef won …"). One file per
+// course, "bestRun3.txt" or "bestRun.course-….txt", in the directory of the settings file;
+// written atomically.
 
 #include "game/level/InputScript.h"
 
@@ -22,7 +24,7 @@ class UserDefault;
 }
 
 struct BestRun {
-    int level = 0;
+    std::string records;  // the course's record name (LevelData::records)
     int seconds = 0;
     int loads = 0;  // delivered
     InputScript track;
@@ -31,14 +33,14 @@ struct BestRun {
 class BestRunFile {
   public:
     // "" for a store kept in memory only.
-    static std::string path(const engine::UserDefault& store, int level);
+    static std::string path(const engine::UserDefault& store, const std::string& records);
     static std::string format(const BestRun& run);
-    // Nullopt with `error` set when the text is not a whole best run of `level`.
-    static std::optional<BestRun> parse(const std::string& text, int level, std::string& error);
+    // Nullopt with `error` set when the text is not a whole best run of the course `records`.
+    static std::optional<BestRun> parse(const std::string& text, const std::string& records, std::string& error);
 
     // Nullopt when there is none; a damaged file is ignored with one log line.
-    static std::optional<BestRun> load(const engine::UserDefault& store, int level);
-    // Whether a whole best run of `level` is stored; says nothing about a damaged one.
-    static bool isWhole(const engine::UserDefault& store, int level);
+    static std::optional<BestRun> load(const engine::UserDefault& store, const std::string& records);
+    // Whether a whole best run is stored; says nothing about a damaged one.
+    static bool isWhole(const engine::UserDefault& store, const std::string& records);
     static bool save(const engine::UserDefault& store, const BestRun& run);
 };

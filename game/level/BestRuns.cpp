@@ -2,12 +2,11 @@
 
 #include "engine/storage/UserDefault.h"
 #include "game/level/LevelData.h"
+#include "game/level/RecordKey.h"
 
-BestRuns::MedalTimes BestRuns::medalTimes(int level) { return levelData(level).medals; }
-
-Medal BestRuns::medalFor(int level, int seconds, int loadsDelivered) {
-    const MedalTimes t = medalTimes(level);
-    if (seconds <= t.gold && loadsDelivered >= levelData(level).loadCount) return Medal::Gold;
+Medal BestRuns::medalFor(const LevelData& level, int seconds, int loadsDelivered) {
+    const MedalTimes& t = level.medals;
+    if (seconds <= t.gold && loadsDelivered >= level.loadCount) return Medal::Gold;
     if (seconds <= t.silver) return Medal::Silver;
     if (seconds <= t.bronze) return Medal::Bronze;
     return Medal::None;
@@ -33,11 +32,11 @@ std::string BestRuns::medalImage(Medal medal) {
     return "";
 }
 
-std::string BestRuns::bestTimeKey(int level) { return "bestTime" + std::to_string(level); }
-std::string BestRuns::mostLoadsKey(int level) { return "mostLoads" + std::to_string(level); }
-std::string BestRuns::medalKey(int level) { return "bestMedal" + std::to_string(level); }
+std::string BestRuns::bestTimeKey(const std::string& records) { return recordKey("bestTime", records); }
+std::string BestRuns::mostLoadsKey(const std::string& records) { return recordKey("mostLoads", records); }
+std::string BestRuns::medalKey(const std::string& records) { return recordKey("bestMedal", records); }
 
-BestRuns::Record BestRuns::stored(const engine::UserDefault& store, int level) {
+BestRuns::Record BestRuns::stored(const engine::UserDefault& store, const std::string& level) {
     Record r;
     r.won = store.hasKey(bestTimeKey(level));
     r.seconds = store.getIntegerForKey(bestTimeKey(level), 0);
@@ -48,10 +47,12 @@ BestRuns::Record BestRuns::stored(const engine::UserDefault& store, int level) {
     return r;
 }
 
-BestRuns::Outcome BestRuns::recordWin(engine::UserDefault& store, int level, int seconds, int loadsDelivered) {
+BestRuns::Outcome BestRuns::recordWin(engine::UserDefault& store, const LevelData& data, int seconds,
+                                      int loadsDelivered) {
+    const std::string& level = data.records;
     Outcome o;
     o.before = stored(store, level);
-    o.medal = medalFor(level, seconds, loadsDelivered);
+    o.medal = medalFor(data, seconds, loadsDelivered);
     o.newBestTime = !o.before.won || seconds < o.before.seconds;
     o.newMostLoads = !o.before.won || loadsDelivered > o.before.loads;
     o.newMedal = o.medal > o.before.medal;

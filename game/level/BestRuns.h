@@ -17,16 +17,16 @@ class BestRuns {
   public:
     using MedalTimes = ::MedalTimes;
     // The level record's times (clamped like its number).
-    static MedalTimes medalTimes(int level);
-    static Medal medalFor(int level, int seconds, int loadsDelivered);
+    static Medal medalFor(const LevelData& level, int seconds, int loadsDelivered);
     // "gold", "silver", "bronze" or "" for none.
     static const char* medalName(Medal medal);
     // The medal's picture on the home strip and the result screen ("" for none).
     static std::string medalImage(Medal medal);
 
-    static std::string bestTimeKey(int level);   // "bestTime3"
-    static std::string mostLoadsKey(int level);  // "mostLoads3"
-    static std::string medalKey(int level);      // "bestMedal3"
+    // By a level's record name (LevelData::records): "bestTime3", "bestTime.course-…".
+    static std::string bestTimeKey(const std::string& records);   // "bestTime3"
+    static std::string mostLoadsKey(const std::string& records);  // "mostLoads3"
+    static std::string medalKey(const std::string& records);      // "bestMedal3"
     // Whether a level's best run drives beside the player (true until switched off).
     static constexpr const char* kGhostShown = "isGhostShown";
     static constexpr bool kGhostShownDefault = true;
@@ -37,7 +37,7 @@ class BestRuns {
         int loads = 0;
         Medal medal = Medal::None;
     };
-    static Record stored(const engine::UserDefault& store, int level);
+    static Record stored(const engine::UserDefault& store, const std::string& records);
 
     struct Outcome {
         Record before;
@@ -47,5 +47,5 @@ class BestRuns {
         bool newMedal = false;
     };
     // Writes only what this win improves.
-    static Outcome recordWin(engine::UserDefault& store, int level, int seconds, int loadsDelivered);
+    static Outcome recordWin(engine::UserDefault& store, const LevelData& level, int seconds, int loadsDelivered);
 };

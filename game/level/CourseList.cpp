@@ -6,6 +6,8 @@
 #include "game/courses/CourseFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -31,12 +33,21 @@ std::filesystem::path stockFolder() {
 struct CourseList {
     // A deque, so a level added later leaves the records the built scenes hold where they are.
     std::deque<LevelEntry> levels;
+    int stock = 0;
     std::string stockFault;  // why the stock courses stopped short, or ""
+    std::vector<DamagedCourse> damaged;
+    std::vector<std::string> playerFolders;  // already listed
 
     // The entry takes the next number.
-    void append(LevelEntry entry) {
-        entry.level.level = entry.course.level = static_cast<int>(levels.size()) + 1;
+    int append(LevelEntry entry) {
+        const int number = static_cast<int>(levels.size()) + 1;
+        entry.level.level = entry.course.level = number;
+        if (entry.level.origin == CourseOrigin::Stock) {
+            entry.level.records = std::to_string(number);
+            ++stock;
+        }
         levels.push_back(std::move(entry));
+        return number;
     }
 };
 
@@ -83,17 +94,75 @@ CourseLoad loadCourseText(std::string_view text, const std::string& file) {
     return out;
 }
 
-CourseLoad loadCourseFile(const std::string& path) {
+std::optional<std::string> readCourseText(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, "course " + path + ": cannot be read"};
+    if (!in) return std::nullopt;
     // Never more than the bound and one byte: enough to tell the file is too big.
     std::string text(course::kMaxFileBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    return loadCourseText(text, path);
+    return text;
 }
 
+CourseLoad loadCourseFile(const std::string& path) {
+    const std::optional<std::string> text = readCourseText(path);
+    if (!text) return {std::nullopt, "course " + path + ": cannot be read"};
+    return loadCourseText(*text, path);
+}
+
+std::string playerRecords(std::string_view text) {
+    // FNV-1a: stable across builds and machines, which std::hash is not.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string("course-") + digits;
+}
+
+int addPlayerCourse(LevelEntry entry, std::string_view text) {
+    CourseList& list = registry();
+    entry.level.origin = CourseOrigin::Player;
+    entry.level.records = playerRecords(text);
+    for (const LevelEntry& listed : list.levels)
+        if (listed.level.records == entry.level.records) return listed.level.level;
+    return list.append(std::move(entry));
+}
+
+void loadPlayerCourses(const std::string& folder, AssetProblem problem) {
+    CourseList& list = registry();
+    if (folder.empty() || std::ranges::find(list.playerFolders, folder) != list.playerFolders.end()) return;
+    list.playerFolders.push_back(folder);
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    std::ranges::sort(files);
+    if (files.size() > static_cast<std::size_t>(kMaxPlayerCourses)) files.resize(kMaxPlayerCourses);
+    for (const std::filesystem::path& file : files) {
+        const std::optional<std::string> text = readCourseText(file.string());
+        const std::string name = "course " + file.filename().string() + ": ";
+        CourseLoad load = text ? loadCourseText(*text, file.string()) : CourseLoad{std::nullopt, name + "cannot be read"};
+        // A course naming a picture or body that is not there could never be played right.
+        if (load.entry && problem)
+            if (const std::string missing = problem(courseAssets(*load.entry)); !missing.empty())
+                load = {std::nullopt, name + missing};
+        if (load.entry)
+            addPlayerCourse(std::move(*load.entry), *text);
+        else
+            list.damaged.push_back({file.string(), load.error});
+    }
+}
+
+const std::vector<DamagedCourse>& damagedPlayerCourses() { return registry().damaged; }
+
 int levelCount() { return static_cast<int>(registry().levels.size()); }
+
+int stockLevelCount() { return registry().stock; }
 
 const std::string& damagedStockCourse() { return registry().stockFault; }
 
@@ -105,8 +174,14 @@ const LevelEntry& levelEntry(int level) {
     return registry().levels[static_cast<std::size_t>(std::clamp(level, 1, levelCount()) - 1)];
 }
 
-void registerLevel(LevelEntry entry) { registry().append(std::move(entry)); }
+bool registerLevel(LevelEntry entry) {
+    CourseList& list = registry();
+    if (list.stock != levelCount()) return false;
+    entry.level.origin = CourseOrigin::Stock;
+    list.append(std::move(entry));
+    return true;
+}
 
-int nextLevel(int level) { return level >= 1 && level < levelCount() ? level + 1 : 0; }
+int nextLevel(int level) { return level >= 1 && level < stockLevelCount() ? level + 1 : 0; }
 
 const LevelData& levelData(int level) { return levelEntry(level).level; }

@@ -223,7 +223,7 @@ void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& out
 void GameOver::watchBestRun(Ref*) {
     Node* parent = getParent();
     const int level = parent ? levelFromSceneTag(parent->getTag()) : 0;
-    auto run = level > 0 ? BestRunFile::load(*settings, level) : std::nullopt;
+    auto run = level > 0 ? BestRunFile::load(*settings, levelData(level).records) : std::nullopt;
     if (!run) return;
     Scene* scene = createBareLevelScene(level);
     if (LevelScene* layer = LevelScene::fromScene(scene)) layer->playBack(std::move(*run));

@@ -42,7 +42,7 @@ class GhostView : public Node {
 
 }  // namespace
 
-std::unique_ptr<Ghost> Ghost::build(const BestRun& run, Scene* beside) {
+std::unique_ptr<Ghost> Ghost::build(const BestRun& run, int levelNumber, Scene* beside) {
     if (!beside) return nullptr;
     std::unique_ptr<Ghost> ghost(new Ghost());
     ghost->settings_ = UserDefault::scratch();
@@ -53,7 +53,7 @@ std::unique_ptr<Ghost> Ghost::build(const BestRun& run, Scene* beside) {
     {
         // Everything the course, truck and hazards read from the store they read now.
         UserDefault::ScopedInstance apart(*ghost->settings_);
-        ghost->scene_ = createBareLevelScene(run.level);
+        ghost->scene_ = createBareLevelScene(levelNumber);
     }
     ghost->level_ = LevelScene::fromScene(ghost->scene_.get());
     if (!ghost->level_ || !ghost->level_->getCourse()) return nullptr;

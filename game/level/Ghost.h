@@ -26,7 +26,7 @@ class Ghost {
 
     // The ghost of `run`, stepped with `beside` (the player's level scene); nullptr when the
     // level cannot be built.
-    static std::unique_ptr<Ghost> build(const BestRun& run, engine::Scene* beside);
+    static std::unique_ptr<Ghost> build(const BestRun& run, int level, engine::Scene* beside);
     ~Ghost();
     Ghost(const Ghost&) = delete;
     Ghost& operator=(const Ghost&) = delete;

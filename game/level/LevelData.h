@@ -17,8 +17,17 @@ struct MedalTimes {
     int bronze;
 };
 
+// A stock course ships with the game and unlocks in turn; a player's own is always open and
+// keeps its records by its content, so an edited file starts afresh.
+enum class CourseOrigin { Stock, Player };
+
 struct LevelData {
     int level = 1;  // its place in the course list, filled in there
+    CourseOrigin origin = CourseOrigin::Stock;
+    // What its records are kept under: "3" for stock level 3, "course-" and the content's hash
+    // for a player's course. Filled in by the course list.
+    std::string records;
+    std::string title;       // a player's course's name on the home strip; "" for the stock ones
     std::string button;      // its picture on the home strip
     std::string backdrop;
     std::string hills;       // "" = no hills layer

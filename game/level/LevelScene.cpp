@@ -266,7 +266,7 @@ void LevelScene::showResult(int code, int loads) {
         Pause::closeMenu(running);
         GameOver* screen = GameOver::show(code, elapsedSeconds, loads);
         if (course && course->settings())
-            screen->addRecords(data_.level, bestOutcome_, BestRunFile::isWhole(*course->settings(), data_.level),
+            screen->addRecords(data_.level, bestOutcome_, BestRunFile::isWhole(*course->settings(), data_.records),
                                playback_.has_value(), playbackMismatch_);
         running->addChild(screen);
         if (PhysicsWorld* world = running->getPhysicsWorld()) world->setSpeed(0.f);
@@ -300,10 +300,10 @@ void LevelScene::Timer(float) {
         if (course->settings() && !playback_) {
             UserDefault& store = *course->settings();
             const int delivered = data_.loadCount - fallenLoads;
-            bestOutcome_ = BestRuns::recordWin(store, data_.level, elapsedSeconds, delivered);
+            bestOutcome_ = BestRuns::recordWin(store, data_, elapsedSeconds, delivered);
             // A damaged or missing best run is replaced by any win.
-            if (bestOutcome_->newBestTime || !BestRunFile::isWhole(store, data_.level))
-                BestRunFile::save(store, BestRun{data_.level, elapsedSeconds, delivered, track_});
+            if (bestOutcome_->newBestTime || !BestRunFile::isWhole(store, data_.records))
+                BestRunFile::save(store, BestRun{data_.records, elapsedSeconds, delivered, track_});
         }
         showResult(1, data_.loadCount - fallenLoads);
         if (course->soundEnabled()) AudioEngine::play2d(kWonSound);

@@ -44,21 +44,21 @@ std::vector<std::string> levelPictures(int level) {
     return names;
 }
 
-namespace {
-// The files a level's scene and course load.
-AssetList ownFiles(const LevelEntry& entry) {
+AssetList courseAssets(const LevelEntry& entry) {
     AssetList files;
     LevelScene::listFiles(entry.level, files);
     if (entry.cargo) Course::listFiles(entry.course, entry.truck, *entry.cargo, files);
     return files;
 }
 
+namespace {
+
 // Every picture decoding a level ahead takes.
 std::vector<std::string> aheadPictures(int level) {
     std::vector<std::string> names = levelPictures(level);
     // The truck's, the loads' and the hazards' pictures too: the cache may have let them go
     // for the big ones since they were last drawn.
-    for (const std::string& name : ownFiles(levelEntry(level)).files)
+    for (const std::string& name : courseAssets(levelEntry(level)).files)
         if (name.ends_with(".png")) names.push_back(name);
     return names;
 }
@@ -78,8 +78,8 @@ engine::Scene* createLevelScene(int level) {
     LevelScene* layer = LevelScene::fromScene(scene);
     engine::UserDefault& store = engine::UserDefault::getInstance();
     if (layer && store.getBoolForKey(BestRuns::kGhostShown, BestRuns::kGhostShownDefault)) {
-        if (auto run = BestRunFile::load(store, layer->levelData().level))
-            layer->addGhost(Ghost::build(*run, scene));
+        if (auto run = BestRunFile::load(store, layer->levelData().records))
+            layer->addGhost(Ghost::build(*run, level, scene));
     }
     return scene;
 }
@@ -91,7 +91,7 @@ int levelFromSceneTag(int tag) {
 
 AssetList levelAssets(int level) {
     const LevelEntry& entry = levelEntry(level);
-    AssetList out = ownFiles(entry);
+    AssetList out = courseAssets(entry);
     // A won level decodes the next one's pictures while its result shows; held from start-up
     // they would take memory through the whole level.
     if (const int next = nextLevel(entry.level.level))

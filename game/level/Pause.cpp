@@ -208,7 +208,7 @@ void Pause::addGhostSwitch() {
     LevelScene* level = LevelScene::fromScene(levelScene);
     UserDefault& store = UserDefault::getInstance();
     if (!level || level->isPlayingBack() ||
-        !(level->getGhost() || BestRunFile::isWhole(store, level->levelData().level)))
+        !(level->getGhost() || BestRunFile::isWhole(store, level->levelData().records)))
         return;
     if (!ghostMenu) {
         // A child of the button row, so it slides in with it.

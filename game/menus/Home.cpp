@@ -18,9 +18,17 @@
 #include "game/shell/Layout.h"
 #include "game/shell/StoredSettings.h"
 
-#include <cstdlib>
+#include "game/level/RecordKey.h"
 
 using namespace engine;
+
+namespace {
+// A player's course that names no card of its own, and a damaged one, show the first level's.
+constexpr const char* kPlayerCourseCard = "level1Button.png";
+const Color3B kDamagedTint(110, 110, 110);
+// What the card's top band holds of a course's name at its size.
+constexpr std::size_t kCardTitleChars = 14;
+}  // namespace
 
 Scene* Home::createScene() {
     Scene* scene = Scene::create();
@@ -119,7 +127,8 @@ void Home::checkIsItFirstTime() { StoredSettings::checkIsItFirstTime(*settings);
 
 void Home::addLevelButtons() {
     levelLocked.assign(static_cast<std::size_t>(levelCount()), false);
-    for (int level = 1; level <= levelCount(); ++level)
+    // A player's own course is never locked.
+    for (int level = 1; level <= stockLevelCount(); ++level)
         levelLocked[level - 1] =
             settings->getBoolForKey(StoredSettings::lockLevelKey(level), StoredSettings::lockLevelDefault(level));
 
@@ -134,13 +143,21 @@ void Home::addLevelButtons() {
 
     levelMenu = Menu::create();
     for (int level = 1; level <= levelCount(); ++level) {
-        const std::string& image = levelData(level).button;
-        createOpenLevelSprite(image, image, levelMenu, levelLocked[level - 1], std::to_string(level), nullptr,
+        const LevelData& data = levelData(level);
+        const std::string image = data.button.empty() ? kPlayerCourseCard : data.button;
+        createOpenLevelSprite(image, image, levelMenu, levelLocked[level - 1] ? Card::Locked : Card::Open,
+                              data.title.empty() ? std::to_string(level) : data.title, data.records,
                               [this, level](Ref*) { openLevel(level); });
+    }
+    // A damaged course of the player's is a greyed card; pressing it says what is wrong.
+    for (const DamagedCourse& damaged : damagedPlayerCourses()) {
+        createOpenLevelSprite(kPlayerCourseCard, kPlayerCourseCard, levelMenu, Card::Damaged, "Damaged", "",
+                              [this, damaged](Ref*) { Toast::show(this, damaged.error); });
     }
     // Each button takes a slot of 0.21 W of the strip (itself, its padding and its share of the
     // margins); the row sits in the strip's middle.
-    const float rowWidth = 0.21f * static_cast<float>(levelCount()) * W;
+    const std::size_t cards = levelMenu->getChildren().size();
+    const float rowWidth = 0.21f * static_cast<float>(cards) * W;
     levelMenu->alignItemsHorizontallyWithPadding(0.05f * W);
     levelMenu->setAnchorPoint(Vec2(0.f, 0.5f));
     levelMenu->setPosition(Vec2(0.5f * rowWidth, 0.5f * H));
@@ -152,8 +169,8 @@ void Home::addLevelButtons() {
     levelStrip = strip;
 }
 
-void Home::createOpenLevelSprite(const std::string& normal, const std::string& pressed, Menu* menu, bool locked,
-                                 const std::string& text, Node*, Action action) {
+void Home::createOpenLevelSprite(const std::string& normal, const std::string& pressed, Menu* menu, Card card,
+                                 const std::string& text, const std::string& records, Action action) {
     Sprite* normalSprite = Sprite::create(normal);
     Sprite* pressedSprite = Sprite::create(pressed);
     if (!normalSprite || !pressedSprite) return;
@@ -167,15 +184,25 @@ void Home::createOpenLevelSprite(const std::string& normal, const std::string& p
         badge->setPosition(0.5f * box.width, 0.05f * box.height);
         owner->addChild(badge);
     };
-    if (locked) {
+    switch (card) {
+    case Card::Locked:
         addBadge(normalSprite, "lock.png", 0.4f);
         addBadge(pressedSprite, "lock.png", 0.4f);
-    } else {
+        break;
+    case Card::Open:
         addBadge(normalSprite, "play.png", 0.3f);
         addBadge(pressedSprite, "playCl.png", 0.3f);
+        break;
+    case Card::Damaged:
+        // Nothing to play: greyed, without the play badge.
+        for (Sprite* picture : {normalSprite, pressedSprite}) picture->setColor(kDamagedTint);
+        break;
     }
 
-    Label* number = Label::createWithTTF(text, "FORTE.TTF", 50);
+    // A course's own name is longer than a number: smaller, and cut to what the band holds.
+    const bool named = !isStockRecords(records);
+    const std::string shown = named && text.size() > kCardTitleChars ? text.substr(0, kCardTitleChars - 1) + "…" : text;
+    Label* number = Label::createWithTTF(shown, "FORTE.TTF", named ? 24 : 50);
     number->setColor(Color3B::ORANGE);
     const Size box = normalSprite->getBoundingBox().size;
     number->setPosition(0.5f * box.width, 0.95f * box.height);
@@ -187,7 +214,7 @@ void Home::createOpenLevelSprite(const std::string& normal, const std::string& p
     // its ribbon hid the digits, worst on a focused card, whose frame crosses them too.
     constexpr float kMedalX = 0.18f;
     constexpr float kMedalY = 0.74f;
-    const std::string medal = BestRuns::medalImage(BestRuns::stored(*settings, std::atoi(text.c_str())).medal);
+    const std::string medal = records.empty() ? "" : BestRuns::medalImage(BestRuns::stored(*settings, records).medal);
     for (Sprite* owner : {normalSprite, pressedSprite}) {
         Sprite* badge = medal.empty() ? nullptr : Sprite::create(medal);
         if (!badge) break;

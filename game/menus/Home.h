@@ -48,8 +48,11 @@ public:
     void addLevelButtons();
     void addSoundButton();
     void addOtherButtons();
-    void createOpenLevelSprite(const std::string& normal, const std::string& pressed, engine::Menu* menu, bool locked,
-                               const std::string& text, engine::Node* unused, Action action);
+    // One card of the strip: `text` in its top band, the medal won on the course `records`
+    // ("" for none).
+    enum class Card { Open, Locked, Damaged };
+    void createOpenLevelSprite(const std::string& normal, const std::string& pressed, engine::Menu* menu, Card card,
+                               const std::string& text, const std::string& records, Action action);
     // The item added, or nullptr when its pictures are missing.
     engine::MenuItem* OtherButtons(float scale, const std::string& normal, const std::string& pressed,
                                    engine::Menu* menu, Action action);

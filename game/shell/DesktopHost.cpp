@@ -106,17 +106,17 @@ HostBridge::Result DesktopHost::shareGame() {
 std::string DesktopHost::shareText(const engine::UserDefault& store, const std::string& address) {
     int open = 0;
     int medals[static_cast<int>(Medal::Gold) + 1] = {};  // by Medal
-    for (int level = 1; level <= levelCount(); ++level) {
+    for (int level = 1; level <= stockLevelCount(); ++level) {
         // Level 1 is never locked, whatever the file says.
         open += level == 1 || !store.getBoolForKey(StoredSettings::lockLevelKey(level),
                                                     StoredSettings::lockLevelDefault(level));
-        ++medals[static_cast<int>(BestRuns::stored(store, level).medal)];
+        ++medals[static_cast<int>(BestRuns::stored(store, levelData(level).records).medal)];
     }
     const int gold = medals[static_cast<int>(Medal::Gold)];
     const int silver = medals[static_cast<int>(Medal::Silver)];
     const int bronze = medals[static_cast<int>(Medal::Bronze)];
     std::string line = "I'm hauling loads over the hills in Haulix: " + std::to_string(open) + " of " +
-                       std::to_string(levelCount()) + " levels open, ";
+                       std::to_string(stockLevelCount()) + " levels open, ";
     if (gold + silver + bronze == 0) {
         line += "no medals yet.";
     } else {

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -101,7 +102,7 @@ std::vector<std::string> screenAssets() {
                                       "truckHelp.png",
                                       "back.png",
                                       "backCl.png"};
-    for (int level = 1; level <= ::levelCount(); ++level) names.push_back(levelData(level).button);
+    for (int level = 1; level <= stockLevelCount(); ++level) names.push_back(levelData(level).button);
     return names;
 }
 
@@ -210,7 +211,7 @@ struct Run {
 
 std::string keysHelp() { return input::commandLineHelp(); }
 
-int levelCount() { return ::levelCount(); }
+int levelCount() { return stockLevelCount(); }
 
 const std::string& damagedStockCourse() { return ::damagedStockCourse(); }
 
@@ -233,11 +234,23 @@ int runGame(const LaunchOptions& options) {
         run.recording = true;
     }
 
+    int level = options.level;
+    if (!options.courseFile.empty()) {
+        const std::optional<std::string> text = readCourseText(options.courseFile);
+        CourseLoad load = text ? loadCourseText(*text, options.courseFile)
+                               : CourseLoad{std::nullopt, "course " + options.courseFile + ": cannot be read"};
+        if (!load.entry) {
+            std::fprintf(stderr, "haulix: %s\n", load.error.c_str());
+            return 1;
+        }
+        level = addPlayerCourse(std::move(*load.entry), *text);
+    }
+
     // A broken install must say which file is wrong instead of showing a black window, and a
     // level built without one of its files must never run: it could count as won.
     AssetList needed;
-    if (options.level > 0) {
-        needed = levelAssets(options.level);
+    if (level > 0) {
+        needed = levelAssets(level);
     } else {
         for (const std::string& name : screenAssets()) needed.file(name);
     }
@@ -262,9 +275,14 @@ int runGame(const LaunchOptions& options) {
         !director.createHeadlessView(options.windowWidth, options.windowHeight))
         return 1;
 
+    // The player's own courses join the home strip; a run started in a level never shows it.
+    if (level == 0)
+        loadPlayerCourses((std::filesystem::path(UserDefault::getStorageDirectory()) / kPlayerCourseFolder).string(),
+                          findAssetProblem);
+
     std::optional<BestRun> bestRun;
     if (options.replayLevel > 0) {
-        bestRun = BestRunFile::load(UserDefault::getInstance(), options.replayLevel);
+        bestRun = BestRunFile::load(UserDefault::getInstance(), levelData(options.replayLevel).records);
         if (!bestRun) {
             std::fprintf(stderr, "haulix: no stored best run of level %d in '%s'\n", options.replayLevel,
                          UserDefault::getStorageDirectory().c_str());
@@ -273,8 +291,7 @@ int runGame(const LaunchOptions& options) {
     }
 
     AppDelegate app;
-    if (options.level > 0) {
-        const int level = options.level;
+    if (level > 0) {
         app.setFirstScene([level, &bestRun] {
             // A run watched drives alone, without its own ghost.
             if (!bestRun) return createLevelScene(level);

@@ -10,7 +10,7 @@ std::string StoredSettings::lockLevelKey(int level) {
 std::vector<StoredSettings::FirstRunValue> StoredSettings::firstRunValues() {
     std::vector<FirstRunValue> values;
     values.push_back({lockLevelKey(1), false, 0});
-    for (int level = 2; level <= levelCount(); ++level) {
+    for (int level = 2; level <= stockLevelCount(); ++level) {
         values.push_back({lockLevelKey(level), false, 1});
     }
     values.push_back({kIsHelpShown, false, 0});

@@ -46,6 +46,7 @@ TEST(CommandLine, EveryOptionReachesItsField) {
         {{"--level", "12"}, [](auto& o) { return o.level == 12; }},
         {{"--drive", "l3.txt"}, [](auto& o) { return o.driveFile == "l3.txt"; }},
         {{"--record", "out.txt"}, [](auto& o) { return o.recordFile == "out.txt"; }},
+        {{"--course", "hill.json", "--drive", "d"}, [](auto& o) { return o.courseFile == "hill.json" && o.level == 0; }},
         {{"--frames", "5400"}, [](auto& o) { return o.frames == 5400u; }},
         {{"--until-result"}, [](auto& o) { return o.untilResult; }},
         {{"--screenshot", "end.PNG"}, [](auto& o) { return o.screenshotFile == "end.PNG"; }},
@@ -71,7 +72,8 @@ TEST(CommandLine, BadValuesAreErrorsWithExitCodeTwo) {
         {"--screenshot", "shot.jpg"}, {"--screenshot"}, {"--drive"},          {"--assets", ""},
         {"--bogus"},           {"stray"},             {"--headless=yes"},    {"-x"},
         {"--replay", "0"},     {"--replay"},          {"--replay", "3", "--drive", "a.txt"},
-        {"--replay", "3", "--level", "4"},
+        {"--replay", "3", "--level", "4"}, {"--course"}, {"--course", "a.json", "--level", "2"},
+        {"--replay", "2", "--course", "a.json"},
     };
     for (const auto& args : cases) {
         const ParsedCommandLine r = parseCommandLine(args);
@@ -112,7 +114,7 @@ TEST(CommandLine, HelpAndVersionWinOverRunning) {
               ParsedCommandLine::Action::Error);
     const std::string help = haulix::helpText(kLevels);
     EXPECT_NE(help.find("(1 to 12)"), std::string::npos);
-    for (const char* flag : {"--window", "--fullscreen", "--headless", "--data-dir", "--assets", "--level", "--drive",
+    for (const char* flag : {"--window", "--fullscreen", "--headless", "--data-dir", "--assets", "--level", "--course", "--drive",
                              "--record", "--frames", "--until-result", "--screenshot", "--report", "--verbose", "--benchmark",
                              "--help", "--version"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;

@@ -539,14 +539,14 @@ TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndOnlyCleanEntriesKept) {
 TEST_F(CorruptionTest, DamagedBestRunIsRefusedOrReadsBackAsItSays) {
     const std::string text = readFile(kSeeds / "bestRun3.txt");
     std::string error;
-    ASSERT_TRUE(BestRunFile::parse(text, 3, error)) << error;
+    ASSERT_TRUE(BestRunFile::parse(text, "3", error)) << error;
     corruption::Budget budget;
     budget.swaps = 0;  // no tags in this format
     std::size_t accepted = 0, total = 0;
     for (const Case& c : corruption::corruptionsOf(text, 77, budget)) {
         ++total;
         error.clear();
-        const auto run = BestRunFile::parse(c.bytes, 3, error);
+        const auto run = BestRunFile::parse(c.bytes, "3", error);
         if (c.label.rfind("cut@", 0) == 0) {
             ASSERT_FALSE(run) << c.label << " was accepted";
         }
@@ -556,7 +556,7 @@ TEST_F(CorruptionTest, DamagedBestRunIsRefusedOrReadsBackAsItSays) {
         }
         // Accepted: it says what it holds, so writing it again gives a file read the same way.
         ++accepted;
-        const auto again = BestRunFile::parse(BestRunFile::format(*run), 3, error);
+        const auto again = BestRunFile::parse(BestRunFile::format(*run), "3", error);
         ASSERT_TRUE(again) << c.label << ": " << error;
         ASSERT_EQ(again->seconds, run->seconds) << c.label;
         ASSERT_EQ(again->loads, run->loads) << c.label;

@@ -26,7 +26,7 @@ namespace {
 BestRun sampleRun() {
     std::istringstream text("0 none\n40 accelerate\n900 both\n1200 reverse\n1300 accelerate\n");
     std::string error;
-    return BestRun{3, 45, 8, *InputScript::parse(text, error)};
+    return BestRun{"3", 45, 8, *InputScript::parse(text, error)};
 }
 
 std::vector<std::string> gWarnings;
@@ -55,7 +55,7 @@ class RecordsTest : public ::testing::Test {
 
 TEST(BestRunsMedals, TimesAndLoadsDecideTheMedal) {
     // Level 3 carries 8 loads; each medal's time is the slowest that earns it.
-    const auto t = BestRuns::medalTimes(3);
+    const auto t = levelData(3).medals;
     struct Case {
         int seconds, loads;
         Medal medal;
@@ -65,12 +65,12 @@ TEST(BestRunsMedals, TimesAndLoadsDecideTheMedal) {
         {t.bronze + 1, 8, Medal::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BestRuns::medalFor(3, c.seconds, c.loads), c.medal) << c.seconds << " s, " << c.loads << " loads";
+        EXPECT_EQ(BestRuns::medalFor(levelData(3), c.seconds, c.loads), c.medal) << c.seconds << " s, " << c.loads << " loads";
 }
 
 TEST(BestRunsMedals, EveryLevelsTimesGrowFromGoldToBronze) {
     for (int level = 1; level <= levelCount(); ++level) {
-        const auto t = BestRuns::medalTimes(level);
+        const auto t = levelData(level).medals;
         EXPECT_LT(0, t.gold) << level;
         EXPECT_LT(t.gold, t.silver) << level;
         EXPECT_LT(t.silver, t.bronze) << level;
@@ -80,42 +80,42 @@ TEST(BestRunsMedals, EveryLevelsTimesGrowFromGoldToBronze) {
 TEST_F(RecordsTest, OnlyABetterWinIsStoredAndTheRecordSurvivesARestart) {
     {
         UserDefault store(dir_.string());
-        EXPECT_FALSE(BestRuns::stored(store, 3).won);
+        EXPECT_FALSE(BestRuns::stored(store, "3").won);
 
-        auto first = BestRuns::recordWin(store, 3, 70, 6);
+        auto first = BestRuns::recordWin(store, levelData(3), 70, 6);
         EXPECT_TRUE(first.newBestTime);
         EXPECT_TRUE(first.newMostLoads);
         EXPECT_EQ(first.medal, Medal::Bronze);
 
         // Slower and fewer loads: nothing changes.
-        auto worse = BestRuns::recordWin(store, 3, 80, 5);
+        auto worse = BestRuns::recordWin(store, levelData(3), 80, 5);
         EXPECT_FALSE(worse.newBestTime);
         EXPECT_FALSE(worse.newMostLoads);
         EXPECT_FALSE(worse.newMedal);
         EXPECT_EQ(worse.before.seconds, 70);
 
         // Slower but more loads: only the loads.
-        auto moreLoads = BestRuns::recordWin(store, 3, 75, 8);
+        auto moreLoads = BestRuns::recordWin(store, levelData(3), 75, 8);
         EXPECT_FALSE(moreLoads.newBestTime);
         EXPECT_TRUE(moreLoads.newMostLoads);
 
         // Faster with a load lost: a new time and silver, the loads stay.
-        auto faster = BestRuns::recordWin(store, 3, 45, 7);
+        auto faster = BestRuns::recordWin(store, levelData(3), 45, 7);
         EXPECT_TRUE(faster.newBestTime);
         EXPECT_FALSE(faster.newMostLoads);
         EXPECT_TRUE(faster.newMedal);
         EXPECT_EQ(faster.medal, Medal::Silver);
 
         // A slower bronze never takes the silver away.
-        EXPECT_FALSE(BestRuns::recordWin(store, 3, 85, 8).newMedal);
+        EXPECT_FALSE(BestRuns::recordWin(store, levelData(3), 85, 8).newMedal);
     }
     UserDefault again(dir_.string());
-    const BestRuns::Record r = BestRuns::stored(again, 3);
+    const BestRuns::Record r = BestRuns::stored(again, "3");
     EXPECT_TRUE(r.won);
     EXPECT_EQ(r.seconds, 45);
     EXPECT_EQ(r.loads, 8);
     EXPECT_EQ(r.medal, Medal::Silver);
-    EXPECT_FALSE(BestRuns::stored(again, 4).won) << "another level's records stay empty";
+    EXPECT_FALSE(BestRuns::stored(again, "4").won) << "another level's records stay empty";
 }
 
 TEST_F(RecordsTest, RecordsLeaveTheGamesOwnKeysAlone) {
@@ -125,8 +125,8 @@ TEST_F(RecordsTest, RecordsLeaveTheGamesOwnKeysAlone) {
     store.setObserver([&](UserDefault::Event, const std::string& key, const std::string& value) {
         written[key] = value;
     });
-    BestRuns::recordWin(store, 1, 20, 1);
-    BestRuns::recordWin(store, 1, 19, 1);
+    BestRuns::recordWin(store, levelData(1), 20, 1);
+    BestRuns::recordWin(store, levelData(1), 19, 1);
     for (const auto& v : StoredSettings::firstRunValues())
         EXPECT_EQ(written.count(v.key), 0u) << v.key;
     const std::map<std::string, std::string> expected = {
@@ -136,9 +136,9 @@ TEST_F(RecordsTest, RecordsLeaveTheGamesOwnKeysAlone) {
 
 TEST_F(RecordsTest, AnEditedMedalValueReadsAsNone) {
     UserDefault store(dir_.string());
-    store.setIntegerForKey(BestRuns::medalKey(2), 7);
-    EXPECT_EQ(BestRuns::stored(store, 2).medal, Medal::None);
-    EXPECT_TRUE(BestRuns::recordWin(store, 2, 70, 4).newMedal);
+    store.setIntegerForKey(BestRuns::medalKey("2"), 7);
+    EXPECT_EQ(BestRuns::stored(store, "2").medal, Medal::None);
+    EXPECT_TRUE(BestRuns::recordWin(store, levelData(2), 70, 4).newMedal);
 }
 
 
@@ -146,7 +146,7 @@ TEST(BestRunFormat, ARunReadsBackWholeAndDrivesAsAnInputScript) {
     const BestRun run = sampleRun();
     const std::string text = BestRunFile::format(run);
     std::string error;
-    const auto back = BestRunFile::parse(text, 3, error);
+    const auto back = BestRunFile::parse(text, "3", error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->seconds, 45);
     EXPECT_EQ(back->loads, 8);
@@ -165,7 +165,7 @@ TEST(BestRunFormat, EveryCutOfTheFileIsRejected) {
     const std::string text = BestRunFile::format(sampleRun());
     for (std::size_t length = 0; length < text.size(); ++length) {
         std::string error;
-        EXPECT_FALSE(BestRunFile::parse(text.substr(0, length), 3, error)) << "cut@" << length;
+        EXPECT_FALSE(BestRunFile::parse(text.substr(0, length), "3", error)) << "cut@" << length;
     }
 }
 
@@ -189,7 +189,7 @@ TEST(BestRunFormat, DamagedTextIsRejectedWithAReason) {
     };
     for (const auto& [name, text] : cases) {
         std::string error;
-        EXPECT_FALSE(BestRunFile::parse(text, 3, error)) << name;
+        EXPECT_FALSE(BestRunFile::parse(text, "3", error)) << name;
         EXPECT_FALSE(error.empty()) << name;
     }
 }
@@ -197,12 +197,12 @@ TEST(BestRunFormat, DamagedTextIsRejectedWithAReason) {
 TEST_F(RecordsTest, SavedBesideTheSettingsAndLoadedAgain) {
     engine::UserDefault store(dir_.string());
     ASSERT_TRUE(BestRunFile::save(store, sampleRun()));
-    EXPECT_EQ(fs::path(BestRunFile::path(store, 3)).parent_path(), fs::path(store.filePath()).parent_path());
+    EXPECT_EQ(fs::path(BestRunFile::path(store, "3")).parent_path(), fs::path(store.filePath()).parent_path());
     engine::UserDefault again(dir_.string());
-    const auto run = BestRunFile::load(again, 3);
+    const auto run = BestRunFile::load(again, "3");
     ASSERT_TRUE(run);
     EXPECT_EQ(run->seconds, 45);
-    EXPECT_FALSE(BestRunFile::load(again, 4)) << "no file, no run";
+    EXPECT_FALSE(BestRunFile::load(again, "4")) << "no file, no run";
     EXPECT_TRUE(gWarnings.empty()) << "a missing file is no fault";
     // Nothing but the two files.
     std::vector<std::string> names;
@@ -211,20 +211,43 @@ TEST_F(RecordsTest, SavedBesideTheSettingsAndLoadedAgain) {
     EXPECT_EQ(names, (std::vector<std::string>{"bestRun3.txt"})) << "no settings written, no temporary left";
 }
 
+// A player's course keeps its records under its content's name, beside the stock ones and apart.
+TEST_F(RecordsTest, APlayersCourseIsStoredUnderItsOwnName) {
+    engine::UserDefault store(dir_.string());
+    BestRun own = sampleRun();
+    own.records = "course-00ff00ff00ff00ff";
+    ASSERT_TRUE(BestRunFile::save(store, own));
+    ASSERT_TRUE(BestRunFile::save(store, sampleRun()));
+    EXPECT_EQ(fs::path(BestRunFile::path(store, own.records)).filename(), "bestRun.course-00ff00ff00ff00ff.txt");
+    const std::string text = BestRunFile::format(own);
+    EXPECT_NE(text.find("\n# course course-00ff00ff00ff00ff won 45 s 8 loads\n"), std::string::npos) << text;
+    std::string error;
+    EXPECT_FALSE(BestRunFile::parse(text, "course-00ff00ff00ff00fe", error)) << "another course's run";
+    EXPECT_FALSE(BestRunFile::parse(text, "3", error));
+    ASSERT_TRUE(BestRunFile::load(store, own.records));
+    EXPECT_EQ(BestRunFile::load(store, "3")->records, "3") << "the stock level's file is its own";
+
+    LevelData course = levelData(3);
+    course.records = own.records;
+    BestRuns::recordWin(store, course, 50, 8);
+    EXPECT_TRUE(store.hasKey("bestTime.course-00ff00ff00ff00ff"));
+    EXPECT_FALSE(BestRuns::stored(store, "3").won) << "level 3 won nothing";
+}
+
 TEST_F(RecordsTest, ADamagedFileIsIgnoredWithOneLogLine) {
     engine::UserDefault store(dir_.string());
     ASSERT_TRUE(BestRunFile::save(store, sampleRun()));
-    const std::string path = BestRunFile::path(store, 3);
+    const std::string path = BestRunFile::path(store, "3");
     const std::string whole = BestRunFile::format(sampleRun());
     std::ofstream(path, std::ios::trunc) << whole.substr(0, whole.size() / 2);
-    EXPECT_FALSE(BestRunFile::load(store, 3));
+    EXPECT_FALSE(BestRunFile::load(store, "3"));
     ASSERT_EQ(gWarnings.size(), 1u);
     EXPECT_NE(gWarnings[0].find(path), std::string::npos) << gWarnings[0];
 }
 
 TEST(BestRunStore, AStoreInMemoryKeepsNoFile) {
     engine::UserDefault store("");
-    EXPECT_EQ(BestRunFile::path(store, 3), "");
+    EXPECT_EQ(BestRunFile::path(store, "3"), "");
     EXPECT_FALSE(BestRunFile::save(store, sampleRun()));
-    EXPECT_FALSE(BestRunFile::load(store, 3));
+    EXPECT_FALSE(BestRunFile::load(store, "3"));
 }

@@ -223,7 +223,7 @@ TEST_F(GameOverTest, ASlowerWinShowsTheStandingBestAndNoBurst) {
 TEST_F(GameOverTest, WatchPlaysTheStoredBestRunWithThePedalsLocked) {
     std::string error;
     std::istringstream track("0 accelerate\n");
-    ASSERT_TRUE(BestRunFile::save(settings(), BestRun{3, 40, 8, *InputScript::parse(track, error)}));
+    ASSERT_TRUE(BestRunFile::save(settings(), BestRun{"3", 40, 8, *InputScript::parse(track, error)}));
     GameOver* screen = showOn(10, GameOver::kCompleted, 70, 8);
     screen->watchBestRun(nullptr);
     LevelScene* level = LevelScene::fromScene(runningAfterPush());

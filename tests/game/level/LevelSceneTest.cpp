@@ -340,8 +340,8 @@ TEST_F(LevelSceneTest, TheLastLevelsWinWritesNoLockKey) {
     settings().setObserver(nullptr);
     ASSERT_NE(result(), nullptr);
     // Only the level's own records.
-    const std::vector<std::string> records = {BestRuns::bestTimeKey(last), BestRuns::mostLoadsKey(last),
-                                              BestRuns::medalKey(last)};
+    const std::vector<std::string> records = {BestRuns::bestTimeKey(levelData(last).records), BestRuns::mostLoadsKey(levelData(last).records),
+                                              BestRuns::medalKey(levelData(last).records)};
     for (const std::string& key : written)
         EXPECT_NE(std::find(records.begin(), records.end(), key), records.end()) << key;
 }

@@ -324,7 +324,7 @@ TEST_F(HomeTest, ShareCopiesTheProgressAndSaysCopied) {
     HostBridge::setCurrent(std::move(owned));
     StoredSettings::checkIsItFirstTime(settings());
     settings().setBoolForKey(StoredSettings::lockLevelKey(2), false);
-    BestRuns::recordWin(settings(), 1, 20, 1);
+    BestRuns::recordWin(settings(), levelData(1), 20, 1);
     Home* home = openHome();
     home->toggleItem->activate();
     static_cast<MenuItem*>(home->otherButtonsMenu->getChildren()[3])->activate();
@@ -345,10 +345,10 @@ TEST_F(HomeTest, ShareCopiesTheProgressAndSaysCopied) {
 
 TEST_F(HomeTest, EachLevelButtonShowsTheBestMedalWonThere) {
     StoredSettings::checkIsItFirstTime(settings());
-    BestRuns::recordWin(settings(), 1, 20, 1);   // gold
-    BestRuns::recordWin(settings(), 2, 45, 4);   // silver
-    BestRuns::recordWin(settings(), 3, 80, 8);   // bronze
-    BestRuns::recordWin(settings(), 4, 500, 8);  // a win too slow for any medal
+    BestRuns::recordWin(settings(), levelData(1), 20, 1);   // gold
+    BestRuns::recordWin(settings(), levelData(2), 45, 4);   // silver
+    BestRuns::recordWin(settings(), levelData(3), 80, 8);   // bronze
+    BestRuns::recordWin(settings(), levelData(4), 500, 8);  // a win too slow for any medal
     settings().setBoolForKey(StoredSettings::lockLevelKey(2), false);
     settings().setBoolForKey(StoredSettings::lockLevelKey(3), false);
     settings().setBoolForKey(StoredSettings::lockLevelKey(4), false);
@@ -380,7 +380,7 @@ TEST_F(HomeTest, EachLevelButtonShowsTheBestMedalWonThere) {
 // A medal beside the number, not over it: the focus frame already crosses the digits.
 TEST_F(HomeTest, TheMedalLeavesTheLevelNumberClear) {
     StoredSettings::checkIsItFirstTime(settings());
-    BestRuns::recordWin(settings(), 1, 20, 1);
+    BestRuns::recordWin(settings(), levelData(1), 20, 1);
     Home* home = openHome();
     auto* item = static_cast<MenuItemSprite*>(home->levelMenu->getChildren().front());
     for (Node* card : {item->getNormalImage(), item->getSelectedImage()}) {

@@ -205,7 +205,7 @@ TEST_F(DesktopHostTest, ShareLineNamesTheGameTheProgressAndTheSharePage) {
     StoredSettings::checkIsItFirstTime(settings());
     for (const auto& c : cases) {
         for (int level : c.unlocked) settings().setBoolForKey(StoredSettings::lockLevelKey(level), false);
-        for (const Win& w : c.wins) BestRuns::recordWin(settings(), w.level, w.seconds, w.loads);
+        for (const Win& w : c.wins) BestRuns::recordWin(settings(), levelData(w.level), w.seconds, w.loads);
         const std::string line = DesktopHost::shareText(settings(), c.address);
         for (const std::string& part : c.parts) EXPECT_NE(line.find(part), std::string::npos) << line << " / " << part;
         EXPECT_EQ(line.back(), c.address.empty() ? '.' : c.address.back()) << line;

@@ -1,7 +1,7 @@
-// A level the game does not ship, made as "Adding a level" says: one more entry in the level
-// table, from pieces, a truck and a cargo that exist. Everything that walks the levels must take
-// it in like the shipped ones: scene tag, Replay, Next, the unlock chain, the home strip and the
-// start-up check. And a truck the game does not ship, made as "Adding a truck" says.
+// An eleventh stock level, listed as a level11.json in the asset folder would be: from pieces, a
+// truck and a cargo that exist. Everything that walks the levels must take it in like the shipped
+// ones: scene tag, Replay, Next, the unlock chain, the home strip and the start-up check. And a
+// truck the game does not ship, made as "Adding a truck" says.
 #include "support/GameFixture.h"
 
 #include "engine/core/Director.h"
@@ -122,7 +122,7 @@ TEST_F(ExtraLevelTest, WinsByItsScriptAndReplayStaysOnIt) {
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(driveToResult(level, script(1), 60 * 60 * 3));
     ASSERT_EQ(level->result(), LevelScene::Result::Won) << "fallen " << level->fallenLoads;
-    EXPECT_TRUE(settings().hasKey(BestRuns::bestTimeKey(t.extra)));
+    EXPECT_TRUE(settings().hasKey(BestRuns::bestTimeKey(levelData(t.extra).records)));
     EXPECT_FALSE(settings().hasKey(StoredSettings::lockLevelKey(t.extra + 1))) << "the last level unlocks nothing";
     ASSERT_NE(resultScreen(), nullptr);
     resultScreen()->replay(nullptr);

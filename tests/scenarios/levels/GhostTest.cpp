@@ -75,9 +75,9 @@ TEST_P(GhostOnLevel, TheGhostDrivesToTheStoredResultAndTouchesNothingOfThePlayer
     LevelScene* alone = start(createBareLevelScene(number));
     const Played stored = drive(alone, &track, [&] { return alone->result() != LevelScene::Result::None; });
     ASSERT_EQ(stored.result, LevelScene::Result::Won);
-    ASSERT_TRUE(BestRunFile::save(settings(), BestRun{number, stored.seconds, stored.loads, track}));
+    ASSERT_TRUE(BestRunFile::save(settings(), BestRun{levelData(number).records, stored.seconds, stored.loads, track}));
     // Slower than the ghost: a win the ghost recorded would replace it.
-    settings().setIntegerForKey(BestRuns::bestTimeKey(number), 999);
+    settings().setIntegerForKey(BestRuns::bestTimeKey(levelData(number).records), 999);
 
     // The player stands at the crane while the ghost drives the course to its end.
     struct Idle {
@@ -112,7 +112,7 @@ TEST_P(GhostOnLevel, TheGhostDrivesToTheStoredResultAndTouchesNothingOfThePlayer
     EXPECT_EQ(ghost->elapsedSeconds, stored.seconds);
     EXPECT_EQ(ghost->fallenLoads, stored.fallen);
     EXPECT_TRUE(ghost->playbackMismatch().empty()) << ghost->playbackMismatch();
-    EXPECT_EQ(BestRuns::stored(settings(), number).seconds, 999) << "the ghost's win is not the player's";
+    EXPECT_EQ(BestRuns::stored(settings(), levelData(number).records).seconds, 999) << "the ghost's win is not the player's";
     // Its world steps a frame ahead of the player's, so it is done a frame before its clock says.
     EXPECT_EQ(withGhost.frames + 1, static_cast<std::uint64_t>(ghost->elapsedSeconds) * 60);
 
@@ -127,7 +127,7 @@ TEST_P(GhostOnLevel, TheGhostDrivesToTheStoredResultAndTouchesNothingOfThePlayer
 }
 
 TEST_F(GhostTest, ADamagedBestRunLeavesTheLevelWithoutAGhost) {
-    std::ofstream(BestRunFile::path(settings(), 2)) << "# haulix best run 1\n# level 2 won 30 s 4 loads\n0 acc";
+    std::ofstream(BestRunFile::path(settings(), "2")) << "# haulix best run 1\n# level 2 won 30 s 4 loads\n0 acc";
     LevelScene* level = start(createLevelScene(2));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->getGhost(), nullptr);
@@ -136,7 +136,7 @@ TEST_F(GhostTest, ADamagedBestRunLeavesTheLevelWithoutAGhost) {
 }
 
 TEST_F(GhostTest, ThePauseMenuSwitchesTheGhostAndKeepsTheChoice) {
-    ASSERT_TRUE(BestRunFile::save(settings(), BestRun{2, 36, 4, script(2)}));
+    ASSERT_TRUE(BestRunFile::save(settings(), BestRun{"2", 36, 4, script(2)}));
     settings().setIntegerForKey("sessionTime", 5);
     LevelScene* level = start(createLevelScene(2));
     ASSERT_NE(level->getGhost(), nullptr);

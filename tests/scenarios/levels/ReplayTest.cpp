@@ -60,7 +60,7 @@ TEST_P(ReplayTest, ScriptReachesItsResult) {
     if (replay.expectWin && level->result() == LevelScene::Result::Won) {
         // Gold asks a little more than the recorded script; any of them earns a medal.
         ASSERT_TRUE(level->bestOutcome());
-        EXPECT_GT(level->elapsedSeconds, BestRuns::medalTimes(replay.level).gold);
+        EXPECT_GT(level->elapsedSeconds, levelData(replay.level).medals.gold);
         EXPECT_NE(level->bestOutcome()->medal, Medal::None) << level->elapsedSeconds << " s";
     }
 }
