@@ -7,6 +7,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/RecordingHost.h"
+#include "game/screens/LevelScreens.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +48,7 @@ void bootHeadless(float contentScaleFactor) {
         engine::AudioEngine::setBackend(std::make_unique<engine::RecordingAudioBackend>());
         HostBridge::setCurrent(std::make_unique<RecordingHost>());
         engine::UserDefault::setStorageDirectory(scratchDir());
+        installLevelScreens();
     }
     auto& d = engine::Director::getInstance();
     d.reset();

@@ -6,9 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/UserDefault.h"
-#include "game/level/BestRunFile.h"
-#include "game/level/BestRuns.h"
-#include "game/level/Controls.h"
+#include "game/records/BestRunFile.h"
+#include "game/records/BestRuns.h"
+#include "game/input/Controls.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 

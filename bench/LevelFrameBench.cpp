@@ -14,7 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
-#include "game/level/Controls.h"
+#include "game/input/Controls.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/shell/Layout.h"

@@ -1,5 +1,5 @@
 // The course files as the list of levels.
-#include "game/level/Levels.h"
+#include "game/level/CourseList.h"
 
 #include "engine/files/FileUtils.h"
 #include "game/cargo/CargoKind.h"
@@ -133,7 +133,7 @@ int addPlayerCourse(LevelEntry entry, std::string_view text) {
     return list.append(std::move(entry));
 }
 
-void loadPlayerCourses(const std::string& folder, AssetProblem problem) {
+void loadPlayerCourses(const std::string& folder, const CourseProblem& problem) {
     CourseList& list = registry();
     if (folder.empty() || std::ranges::find(list.playerFolders, folder) != list.playerFolders.end()) return;
     list.playerFolders.push_back(folder);
@@ -149,7 +149,7 @@ void loadPlayerCourses(const std::string& folder, AssetProblem problem) {
         CourseLoad load = text ? loadCourseText(*text, file.string()) : CourseLoad{std::nullopt, name + "cannot be read"};
         // A course naming a picture or body that is not there could never be played right.
         if (load.entry && problem)
-            if (const std::string missing = problem(courseAssets(*load.entry)); !missing.empty())
+            if (const std::string missing = problem(*load.entry); !missing.empty())
                 load = {std::nullopt, name + missing};
         if (load.entry)
             addPlayerCourse(std::move(*load.entry), *text);
@@ -185,3 +185,8 @@ bool registerLevel(LevelEntry entry) {
 int nextLevel(int level) { return level >= 1 && level < stockLevelCount() ? level + 1 : 0; }
 
 const LevelData& levelData(int level) { return levelEntry(level).level; }
+
+int levelFromSceneTag(int tag) {
+    const int level = tag - LevelData::kSceneTagOffset;
+    return level >= 1 && level <= levelCount() ? level : 0;
+}

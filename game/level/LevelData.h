@@ -52,7 +52,9 @@ struct LevelData {
     bool logSwitchPress = false;   // "mine Switch" / "mine Switch11111"
     MedalTimes medals{};
 
-    int sceneTag() const { return level + 7; }
+    // Scene tags below it belong to the other screens.
+    static constexpr int kSceneTagOffset = 7;
+    int sceneTag() const { return level + kSceneTagOffset; }
     bool hasCounter() const { return !counterIcon.empty(); }
     bool hasSwitch() const { return switchDelay > 0; }
 };

@@ -11,14 +11,12 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
-#include "game/level/BestRuns.h"
-#include "game/level/Controls.h"
-#include "game/level/GameOver.h"
-#include "game/level/GameProgress.h"
-#include "game/level/Ghost.h"
-#include "game/level/Levels.h"
-#include "game/level/Pause.h"
-#include "game/level/SwitchBoard.h"
+#include "game/records/BestRuns.h"
+#include "game/input/Controls.h"
+#include "game/hud/GameProgress.h"
+#include "game/level/CourseList.h"
+#include "game/level/LevelGhost.h"
+#include "game/hud/SwitchBoard.h"
 #include "game/scenery/RuningHills.h"
 #include "game/scenery/SnowLayer.h"
 #include "game/shapes/Collision.h"
@@ -66,8 +64,19 @@ void LevelScene::listFiles(const LevelData& data, AssetList& out) {
         out.file(data.counterIcon);
         out.file(data.lostIcon);
     }
-    Pause::listFiles(out);
-    GameOver::listFiles(out);
+    if (screens().files) screens().files(out);
+}
+
+namespace {
+LevelScreens gScreens;
+}
+
+void LevelScene::installScreens(const LevelScreens& screens) { gScreens = screens; }
+
+const LevelScreens& LevelScene::screens() { return gScreens; }
+
+bool LevelScene::hasStoredBestRun() const {
+    return course && course->settings() && BestRunFile::isWhole(*course->settings(), data_.records);
 }
 
 LevelScene::~LevelScene() = default;
@@ -80,7 +89,7 @@ void LevelScene::becomeGhost(const BestRun& run) {
     progress.reset();
 }
 
-void LevelScene::addGhost(std::unique_ptr<Ghost> ghost) {
+void LevelScene::addGhost(std::unique_ptr<LevelGhost> ghost) {
     ghost_ = std::move(ghost);
     if (ghost_ && course && course->layer() && ghost_->view())
         course->layer()->addChild(ghost_->view(), kGhostZ);
@@ -177,7 +186,7 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
 
     fallenLoads = 0;
     loadingHint_.attach(this, course.get());
-    pauseMenu = Pause::addPauseButton(this);
+    if (screens().addPauseControl) pauseMenu = screens().addPauseControl(this);
     onVisibleRectChanged(director.getVisibleRect());
     return true;
 }
@@ -189,7 +198,7 @@ void LevelScene::onVisibleRectChanged(const Rect& visible) {
     if (switchBoard) switchBoard->place(visible);
     if (progress) progress->place(visible);
     loadingHint_.place(visible);
-    Pause::placePauseButton(pauseMenu, visible);
+    if (screens().placePauseControl) screens().placePauseControl(pauseMenu, visible);
     Layer::onVisibleRectChanged(visible);
 }
 
@@ -261,20 +270,11 @@ void LevelScene::showResult(int code, int loads) {
     // The pedals are done with; the truck's sounds stop with its next step.
     if (controls) controls->disable();
     if (running) {
-        // A pause menu still sliding in would pause the director under the result and freeze it
-        // half way in: the result takes its place.
-        Pause::closeMenu(running);
-        GameOver* screen = GameOver::show(code, elapsedSeconds, loads);
-        if (course && course->settings())
-            screen->addRecords(data_.level, bestOutcome_, BestRunFile::isWhole(*course->settings(), data_.records),
-                               playback_.has_value(), playbackMismatch_);
-        running->addChild(screen);
+        if (screens().resultOver) screens().resultOver(running, *this, code, loads);
         if (PhysicsWorld* world = running->getPhysicsWorld()) world->setSpeed(0.f);
     }
     unschedule("Timer");
     result_ = code == 1 ? Result::Won : Result::Lost;
-    // "Next" then finds the next course's pictures decoded; a replay keeps this level's.
-    if (result_ == Result::Won && nextLevel(data_.level)) preloadLevelPictures(nextLevel(data_.level));
 }
 
 void LevelScene::Timer(float) {

@@ -6,11 +6,11 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "game/level/BestRunFile.h"
-#include "game/level/BestRuns.h"
+#include "game/records/BestRunFile.h"
+#include "game/records/BestRuns.h"
 #include "game/level/LevelCourse.h"
 #include "game/level/LevelData.h"
-#include "game/level/LoadingHint.h"
+#include "game/hud/LoadingHint.h"
 #include "game/shapes/AssetList.h"
 
 #include <cstdint>
@@ -27,12 +27,30 @@ class PhysicsWorld;
 
 class Controls;
 class GameProgress;
-class Ghost;
+class LevelGhost;
 class RuningHills;
 class SwitchBoard;
 
+class LevelScene;
+
+// The screens a level shows over itself: the pause button and its menu, and the result screen.
+// They lead on to other scenes (home, this level again, the next one), so they are installed
+// from above once at start-up rather than known here; a level without them shows neither.
+struct LevelScreens {
+    // Adds the pause button to the level; places it in the visible part.
+    engine::Menu* (*addPauseControl)(engine::Node* level) = nullptr;
+    void (*placePauseControl)(engine::Menu* button, const engine::Rect& visible) = nullptr;
+    // Lays the result over `running`, the level's running scene: code 1 won, 2 lost.
+    void (*resultOver)(engine::Scene* running, LevelScene& level, int code, int loads) = nullptr;
+    // The files they load.
+    void (*files)(AssetList& out) = nullptr;
+};
+
 class LevelScene : public engine::Layer {
 public:
+    static void installScreens(const LevelScreens& screens);
+    static const LevelScreens& screens();
+
     enum class Result { None, Won, Lost };
 
     ~LevelScene() override;
@@ -70,6 +88,8 @@ public:
     SwitchBoard* getSwitchBoard() const { return switchBoard.get(); }
     RuningHills* getHills() const { return hills; }
     const LoadingHint& getLoadingHint() const { return loadingHint_; }
+    // Whether a whole best run of the level is stored (and the level keeps records at all).
+    bool hasStoredBestRun() const;
     // What the win changed in the level's records; empty before a win.
     const std::optional<BestRuns::Outcome>& bestOutcome() const { return bestOutcome_; }
 
@@ -84,8 +104,8 @@ public:
     void becomeGhost(const BestRun& run);
     bool isGhost() const { return isGhost_; }
     // The ghost of the level's best run, driving beside the player; its view joins the course.
-    void addGhost(std::unique_ptr<Ghost> ghost);
-    Ghost* getGhost() const { return ghost_.get(); }
+    void addGhost(std::unique_ptr<LevelGhost> ghost);
+    LevelGhost* getGhost() const { return ghost_.get(); }
     // Shows or hides the ghost's truck (it drives on either way).
     void setGhostShown(bool shown);
     // The pedals used on every frame so far, one entry per change.
@@ -130,7 +150,7 @@ private:
     std::optional<BestRun> playback_;
     std::string playbackMismatch_;
     bool isGhost_ = false;
-    std::unique_ptr<Ghost> ghost_;
+    std::unique_ptr<LevelGhost> ghost_;
 
 private:
     bool reportedUnbuilt_ = false;

@@ -3,9 +3,9 @@
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
 #include "game/courses/Course.h"
-#include "game/level/BestRunFile.h"
-#include "game/level/BestRuns.h"
-#include "game/level/Ghost.h"
+#include "game/records/BestRunFile.h"
+#include "game/records/BestRuns.h"
+#include "game/ghost/Ghost.h"
 #include "game/level/LevelScene.h"
 
 #include <algorithm>
@@ -73,20 +73,21 @@ engine::Scene* createBareLevelScene(int level) {
                           [&entry](engine::PhysicsWorld* world) { return TableLevel::create(entry, world); });
 }
 
+engine::Scene* createWatchScene(int level, BestRun run) {
+    engine::Scene* scene = createBareLevelScene(level);
+    if (LevelScene* layer = LevelScene::fromScene(scene)) layer->playBack(std::move(run));
+    return scene;
+}
+
 engine::Scene* createLevelScene(int level) {
     engine::Scene* scene = createBareLevelScene(level);
     LevelScene* layer = LevelScene::fromScene(scene);
     engine::UserDefault& store = engine::UserDefault::getInstance();
     if (layer && store.getBoolForKey(BestRuns::kGhostShown, BestRuns::kGhostShownDefault)) {
         if (auto run = BestRunFile::load(store, layer->levelData().records))
-            layer->addGhost(Ghost::build(*run, level, scene));
+            layer->addGhost(Ghost::build(*run, [level] { return createBareLevelScene(level); }, scene));
     }
     return scene;
-}
-
-int levelFromSceneTag(int tag) {
-    const int level = tag - 7;
-    return level >= 1 && level <= levelCount() ? level : 0;
 }
 
 AssetList levelAssets(int level) {

@@ -9,7 +9,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
-#include "game/level/InputMap.h"
+#include "game/input/InputMap.h"
 #include "game/menus/Home.h"
 #include "game/shell/Layout.h"
 

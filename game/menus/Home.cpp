@@ -10,7 +10,7 @@
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
-#include "game/level/BestRuns.h"
+#include "game/records/BestRuns.h"
 #include "game/level/Levels.h"
 #include "game/menus/Help.h"
 #include "game/menus/Toast.h"
@@ -18,7 +18,7 @@
 #include "game/shell/Layout.h"
 #include "game/shell/StoredSettings.h"
 
-#include "game/level/RecordKey.h"
+#include "game/records/RecordKey.h"
 
 using namespace engine;
 

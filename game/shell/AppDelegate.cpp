@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
 #include "game/level/LevelScene.h"
-#include "game/level/Pause.h"
+#include "game/screens/Pause.h"
 #include "game/menus/Start.h"
 #include "game/shell/Layout.h"
 

@@ -12,14 +12,15 @@
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
 #include "game/courses/CourseData.h"
-#include "game/level/BestRunFile.h"
-#include "game/level/Controls.h"
-#include "game/level/InputMap.h"
-#include "game/level/InputScript.h"
+#include "game/records/BestRunFile.h"
+#include "game/input/Controls.h"
+#include "game/input/InputMap.h"
+#include "game/records/InputScript.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/shell/AppDelegate.h"
+#include "game/screens/LevelScreens.h"
 #include "game/shell/AssetCheck.h"
 
 #include <algorithm>
@@ -216,6 +217,7 @@ int levelCount() { return stockLevelCount(); }
 const std::string& damagedStockCourse() { return ::damagedStockCourse(); }
 
 int runGame(const LaunchOptions& options) {
+    installLevelScreens();
     Run run{options, std::nullopt, {}, false, {}, std::nullopt};
     if (!options.driveFile.empty()) {
         std::string error;
@@ -278,7 +280,7 @@ int runGame(const LaunchOptions& options) {
     // The player's own courses join the home strip; a run started in a level never shows it.
     if (level == 0)
         loadPlayerCourses((std::filesystem::path(UserDefault::getStorageDirectory()) / kPlayerCourseFolder).string(),
-                          findAssetProblem);
+                          [](const LevelEntry& entry) { return findAssetProblem(courseAssets(entry)); });
 
     std::optional<BestRun> bestRun;
     if (options.replayLevel > 0) {
@@ -294,10 +296,7 @@ int runGame(const LaunchOptions& options) {
     if (level > 0) {
         app.setFirstScene([level, &bestRun] {
             // A run watched drives alone, without its own ghost.
-            if (!bestRun) return createLevelScene(level);
-            Scene* scene = createBareLevelScene(level);
-            if (LevelScene* layer = LevelScene::fromScene(scene)) layer->playBack(std::move(*bestRun));
-            return scene;
+            return bestRun ? createWatchScene(level, std::move(*bestRun)) : createLevelScene(level);
         });
     }
     app.setLaunchedCallback([&run] { run.applyScript(0); });

@@ -1,6 +1,6 @@
 // Any bytes as a best-run file: refused with a reason, or read as a run that writes back to a
 // file read the same way.
-#include "game/level/BestRunFile.h"
+#include "game/records/BestRunFile.h"
 
 #include <cstdint>
 #include <cstdlib>

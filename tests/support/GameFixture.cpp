@@ -7,12 +7,13 @@
 #include "engine/files/FileUtils.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/UserDefault.h"
-#include "game/level/Controls.h"
-#include "game/level/InputScript.h"
+#include "game/input/Controls.h"
+#include "game/records/InputScript.h"
 #include "game/level/LevelScene.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
 #include "game/shell/RecordingHost.h"
+#include "game/screens/LevelScreens.h"
 
 #include <memory>
 
@@ -21,6 +22,7 @@
 using namespace engine;
 
 void GameFixture::SetUp() {
+    installLevelScreens();
     auto& d = Director::getInstance();
     d.reset();
     d.setDesignResolutionSize(480, 320);

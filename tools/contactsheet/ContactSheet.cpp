@@ -19,13 +19,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
-#include "game/level/GameOver.h"
+#include "game/screens/GameOver.h"
 #include "game/level/Levels.h"
-#include "game/level/Pause.h"
+#include "game/screens/Pause.h"
 #include "game/menus/Help.h"
 #include "game/menus/Home.h"
 #include "game/menus/RatingPopup.h"
 #include "game/menus/Start.h"
+#include "game/screens/LevelScreens.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/RecordingHost.h"
 
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
     AudioEngine::setBackend(std::make_unique<RecordingAudioBackend>());
     HostBridge::setCurrent(std::make_unique<RecordingHost>());
     UserDefault::setStorageDirectory(scratch.string());
+    installLevelScreens();
     log::setSink([](log::Level, const std::string&) {});  // the levels' own chatter is not ours to show
 
     auto& d = Director::getInstance();

@@ -17,7 +17,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
-#include "game/level/BestRunFile.h"
+#include "game/records/BestRunFile.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "game/level/Button.h"
+#include "game/screens/Button.h"
 
 using namespace engine;
 

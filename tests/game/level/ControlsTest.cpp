@@ -4,8 +4,8 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
-#include "game/level/Controls.h"
-#include "game/level/InputMap.h"
+#include "game/input/Controls.h"
+#include "game/input/InputMap.h"
 
 #include <SDL_keycode.h>
 

@@ -5,8 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "game/level/GameProgress.h"
-#include "game/level/SwitchBoard.h"
+#include "game/hud/GameProgress.h"
+#include "game/hud/SwitchBoard.h"
 #include <climits>
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/level/InputScript.h"
+#include "game/records/InputScript.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
-#include "game/level/GameOver.h"
-#include "game/level/Pause.h"
+#include "game/screens/GameOver.h"
+#include "game/screens/Pause.h"
 #include "game/level/LevelScene.h"
 
 #include <SDL_keycode.h>

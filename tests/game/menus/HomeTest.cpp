@@ -13,7 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/ScrollView.h"
-#include "game/level/BestRuns.h"
+#include "game/records/BestRuns.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/menus/Help.h"

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "game/level/BestRuns.h"
+#include "game/records/BestRuns.h"
 #include "game/level/Levels.h"
 #include "game/shell/DesktopHost.h"
 #include "game/shell/RecordingHost.h"

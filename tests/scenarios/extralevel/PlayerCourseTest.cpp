@@ -10,8 +10,8 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "game/level/BestRunFile.h"
-#include "game/level/BestRuns.h"
+#include "game/records/BestRunFile.h"
+#include "game/records/BestRuns.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
 #include "game/shell/AssetCheck.h"
@@ -91,7 +91,8 @@ TEST_F(PlayerCourseTest, JoinsTheHomeStripOpenAfterTheStockLevelsAndADamagedOneS
     put("hill.json", ownCourse("Snowy Hill"));
     put("lorry.json", std::regex_replace(ownCourse("Lorry"), std::regex(R"("truck": "[^"]*")"), R"("truck": "lorry")"));
     put("notes.txt", "not a course");
-    loadPlayerCourses((dir_ / "courses").string(), findAssetProblem);
+    loadPlayerCourses((dir_ / "courses").string(),
+                      [](const LevelEntry& entry) { return findAssetProblem(courseAssets(entry)); });
 
     ASSERT_EQ(levelCount(), stock + 1);
     EXPECT_EQ(stockLevelCount(), stock);

@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/courses/Course.h"
-#include "game/level/Controls.h"
+#include "game/input/Controls.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"

@@ -11,13 +11,13 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
-#include "game/level/BestRunFile.h"
-#include "game/level/BestRuns.h"
-#include "game/level/Controls.h"
-#include "game/level/Ghost.h"
+#include "game/records/BestRunFile.h"
+#include "game/records/BestRuns.h"
+#include "game/input/Controls.h"
+#include "game/ghost/Ghost.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
-#include "game/level/Pause.h"
+#include "game/screens/Pause.h"
 
 #include <SDL_keycode.h>
 

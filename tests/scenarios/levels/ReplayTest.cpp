@@ -3,9 +3,9 @@
 #include "support/GameFixture.h"
 
 #include "engine/core/Director.h"
-#include "game/level/BestRuns.h"
-#include "game/level/Controls.h"
-#include "game/level/InputScript.h"
+#include "game/records/BestRuns.h"
+#include "game/input/Controls.h"
+#include "game/records/InputScript.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/level/Controls.h"
+#include "game/input/Controls.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/shell/AppDelegate.h"

@@ -14,7 +14,7 @@
 // course, "bestRun3.txt" or "bestRun.course-….txt", in the directory of the settings file;
 // written atomically.
 
-#include "game/level/InputScript.h"
+#include "game/records/InputScript.h"
 
 #include <optional>
 #include <string>

@@ -7,8 +7,10 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
-#include "game/level/BestRunFile.h"
+#include "game/level/LevelGhost.h"
+#include "game/records/BestRunFile.h"
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -19,23 +21,25 @@ class UserDefault;
 
 class LevelScene;
 
-class Ghost {
+class Ghost : public LevelGhost {
   public:
     // Opacity of the ghost's truck (of 255).
     static constexpr int kOpacity = 110;
 
     // The ghost of `run`, stepped with `beside` (the player's level scene); nullptr when the
     // level cannot be built.
-    static std::unique_ptr<Ghost> build(const BestRun& run, int level, engine::Scene* beside);
-    ~Ghost();
+    // `makeLevel` builds the bare level scene the ghost drives in.
+    static std::unique_ptr<Ghost> build(const BestRun& run, const std::function<engine::Scene*()>& makeLevel,
+                                        engine::Scene* beside);
+    ~Ghost() override;
     Ghost(const Ghost&) = delete;
     Ghost& operator=(const Ghost&) = delete;
 
     // The ghost's own level, driving itself.
-    LevelScene* level() const { return level_; }
+    LevelScene* level() const override { return level_; }
     // Draws the ghost's truck; it belongs in the player's course layer, whose space the
     // ghost's course shares.
-    engine::Node* view() const { return view_.get(); }
+    engine::Node* view() const override { return view_.get(); }
 
   private:
     Ghost() = default;

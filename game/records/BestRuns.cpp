@@ -1,8 +1,8 @@
-#include "game/level/BestRuns.h"
+#include "game/records/BestRuns.h"
 
 #include "engine/storage/UserDefault.h"
 #include "game/level/LevelData.h"
-#include "game/level/RecordKey.h"
+#include "game/records/RecordKey.h"
 
 Medal BestRuns::medalFor(const LevelData& level, int seconds, int loadsDelivered) {
     const MedalTimes& t = level.medals;

@@ -1,4 +1,4 @@
-#include "game/level/LoadingHint.h"
+#include "game/hud/LoadingHint.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"

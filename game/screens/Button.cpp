@@ -1,4 +1,4 @@
-#include "game/level/Button.h"
+#include "game/screens/Button.h"
 
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"

@@ -1,9 +1,9 @@
-#include "game/level/BestRunFile.h"
+#include "game/records/BestRunFile.h"
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/UserDefault.h"
-#include "game/level/RecordKey.h"
+#include "game/records/RecordKey.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/level/GameProgress.h"
+#include "game/hud/GameProgress.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/level/SwitchBoard.h"
+#include "game/hud/SwitchBoard.h"
 
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"

@@ -1,10 +1,10 @@
-#include "game/level/Controls.h"
+#include "game/input/Controls.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
 #include "engine/render/Sprite.h"
-#include "game/level/InputMap.h"
+#include "game/input/InputMap.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "game/level/Ghost.h"
+#include "game/ghost/Ghost.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -7,7 +7,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/UserDefault.h"
 #include "game/level/LevelScene.h"
-#include "game/level/Levels.h"
 #include "game/scenery/RuningHills.h"
 #include "game/scenery/SnowLayer.h"
 #include "game/shell/StoredSettings.h"
@@ -42,7 +41,7 @@ class GhostView : public Node {
 
 }  // namespace
 
-std::unique_ptr<Ghost> Ghost::build(const BestRun& run, int levelNumber, Scene* beside) {
+std::unique_ptr<Ghost> Ghost::build(const BestRun& run, const std::function<Scene*()>& makeLevel, Scene* beside) {
     if (!beside) return nullptr;
     std::unique_ptr<Ghost> ghost(new Ghost());
     ghost->settings_ = UserDefault::scratch();
@@ -53,7 +52,7 @@ std::unique_ptr<Ghost> Ghost::build(const BestRun& run, int levelNumber, Scene* 
     {
         // Everything the course, truck and hazards read from the store they read now.
         UserDefault::ScopedInstance apart(*ghost->settings_);
-        ghost->scene_ = createBareLevelScene(levelNumber);
+        ghost->scene_ = makeLevel();
     }
     ghost->level_ = LevelScene::fromScene(ghost->scene_.get());
     if (!ghost->level_ || !ghost->level_->getCourse()) return nullptr;

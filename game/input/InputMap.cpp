@@ -1,4 +1,4 @@
-#include "game/level/InputMap.h"
+#include "game/input/InputMap.h"
 
 #include "engine/core/EventListener.h"
 #include "engine/render/Label.h"

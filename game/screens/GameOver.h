@@ -5,7 +5,7 @@
 
 #include "engine/core/Layer.h"
 #include "game/shapes/AssetList.h"
-#include "game/level/BestRuns.h"
+#include "game/records/BestRuns.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/level/GameOver.h"
+#include "game/screens/GameOver.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Action.h"
@@ -9,9 +9,8 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
-#include "game/level/BestRunFile.h"
-#include "game/level/Button.h"
-#include "game/level/LevelScene.h"
+#include "game/records/BestRunFile.h"
+#include "game/screens/Button.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
 #include "game/menus/RatingPopup.h"
@@ -225,9 +224,7 @@ void GameOver::watchBestRun(Ref*) {
     const int level = parent ? levelFromSceneTag(parent->getTag()) : 0;
     auto run = level > 0 ? BestRunFile::load(*settings, levelData(level).records) : std::nullopt;
     if (!run) return;
-    Scene* scene = createBareLevelScene(level);
-    if (LevelScene* layer = LevelScene::fromScene(scene)) layer->playBack(std::move(*run));
-    Director::getInstance().pushScene(scene);
+    Director::getInstance().pushScene(createWatchScene(level, std::move(*run)));
     Director::getInstance().resume();
 }
 

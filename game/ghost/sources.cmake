@@ -1,0 +1,3 @@
+target_sources(haulix_game PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Ghost.cpp
+)

@@ -1,0 +1,4 @@
+target_sources(haulix_game PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Controls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InputMap.cpp
+)
