@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -101,8 +102,11 @@ protected:
             if (samplePending && frame() >= levelBegan + 2 && !director().isTrimmingTextures()) {
                 samplePending = false;
                 director().renderFrame();
+                // Which pictures the cache keeps unused depends on the way there and is bounded by
+                // its budget (and the RSS bound below): the textures are not counted as objects.
                 samples.push_back({frame(), level() ? level()->levelData().level : 0, play::residentBytes(),
-                                   Ref::liveCount(), play::nodeCount(running()),
+                                   Ref::liveCount() - TextureCache::getInstance().textureCount(),
+                                   play::nodeCount(running()),
                                    // A level won once drives a second simulation, its ghost, beside it.
                                    startedHow + (level() && level()->getGhost() ? " with a ghost" : "")});
                 EXPECT_EQ(director().getSceneCount(), 1u) << "covered scene kept at frame " << frame();
