@@ -2,6 +2,7 @@
 // line naming where and why, never a half-read course.
 #include "engine/corruption/Corruptor.h"
 #include "game/courses/CourseFile.h"
+#include "game/hazards/Kinds.h"
 #include "game/level/Levels.h"
 
 #include <gtest/gtest.h>
@@ -59,12 +60,13 @@ TEST(CourseFileTest, TheSmallestCourseTakesTheDefaults) {
     EXPECT_EQ(f.level.lossSecondStart, 10000);
     EXPECT_EQ(f.level.bridgeCharge, BridgeCharge::ExplodeTNT);
     EXPECT_FALSE(f.level.hasSwitch());
-    ASSERT_EQ(f.course.hazards.size(), 1u);
-    EXPECT_EQ(f.course.hazards[0].kind, course::Hazard::ExplosiveTNT);
+    ASSERT_EQ(f.course.hazards.size(), 2u);
+    EXPECT_EQ(f.course.hazards[0].kind, &hazards::kinds::Charge);
+    EXPECT_FALSE(f.course.hazards[0].withTruck);
     EXPECT_EQ(f.course.hazards[0].at.x.from, course::P2);
-    ASSERT_EQ(f.course.truckExtras.size(), 1u) << "the bridge is built with the truck";
-    const course::TruckExtraCall& bridge = f.course.truckExtras[0];
-    EXPECT_EQ(bridge.kind, course::TruckExtra::Bridge);
+    const course::HazardCall& bridge = f.course.hazards[1];
+    EXPECT_EQ(bridge.kind, &hazards::kinds::Bridge);
+    EXPECT_TRUE(bridge.withTruck) << "the bridge is built with the truck";
     EXPECT_FLOAT_EQ(bridge.at.y.windowFactor, 0.2f);
     EXPECT_EQ(bridge.end.x.from, course::P2);
     EXPECT_EQ(bridge.end.y.of, course::P1);
