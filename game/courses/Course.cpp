@@ -364,8 +364,12 @@ int Course::remainingDistance() {
     return engine::truncateToInt(static_cast<double>(end) - static_cast<double>(t));
 }
 
-// The level's clock names these two kinds' blasts; a course without them has nothing tagged to
-// blow up, and their parts then do nothing.
-void Course::explodeTNT() { static_cast<TNTForBridgeExplosion&>(partOf(hazards::kinds::Charge)).explodeFired(this, true); }
+// The level's clock names these two kinds' blasts. A course without them has nothing tagged to
+// blow up, so their parts, made here if need be, do nothing.
+void Course::explodeTNT() { charges().explodeFired(this, true); }
 void Course::explodeBulb() { static_cast<ExplosiveBulbs&>(partOf(hazards::kinds::Bulb)).explodeNext(this); }
-void Course::explode() { static_cast<TNTForBridgeExplosion&>(partOf(hazards::kinds::Charge)).explodeFired(this, false); }
+void Course::explode() { charges().explodeFired(this, false); }
+
+TNTForBridgeExplosion& Course::charges() {
+    return static_cast<TNTForBridgeExplosion&>(partOf(hazards::kinds::Charge));
+}

@@ -25,6 +25,8 @@ class Sprite;
 class UserDefault;
 }  // namespace engine
 
+class TNTForBridgeExplosion;
+
 class Course : public engine::Layer, public LevelCourse {
 public:
     // A built course held by the caller; nullptr when the layer fails to initialise. The
@@ -106,6 +108,7 @@ private:
     void buildHazard(const course::HazardCall& call, engine::PhysicsWorld* world);
     // The part of `kind`, made on first use: one per kind, whatever its number of records.
     hazards::Part& partOf(const hazards::Kind& kind);
+    TNTForBridgeExplosion& charges();
     void buildDecorations();
     void buildSigns();
     void addTruckExtras(engine::PhysicsWorld* world);

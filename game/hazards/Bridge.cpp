@@ -70,7 +70,9 @@ engine::Vec2 advance(const std::vector<engine::Vec2>& curve, std::size_t& index,
 const hazards::Kind hazards::kinds::Bridge{"bridge", Built::WithTruck, true, ClassicBridge::listFiles,
                                            makePart<ClassicBridge>, nullptr};
 
-void ClassicBridge::build(const hazards::Site& site) { createBridge(site.course, kPlanks, site.world, site.at, site.end); }
+void ClassicBridge::build(const hazards::Site& site) {
+    createBridge(site.course, kPlanks, site.world, site.at, site.end);
+}
 
 void ClassicBridge::listFiles(AssetList& out) {
     out.body(kShapes, kBody);

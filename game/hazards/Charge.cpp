@@ -37,7 +37,7 @@ void setOff(const hazards::Contact& contact, hazards::LevelState& level) {
 }
 }  // namespace
 
-const hazards::Kind hazards::kinds::Charge{"charge",  Built::WithCourse, false, TNTForBridgeExplosion::listFiles,
+const hazards::Kind hazards::kinds::Charge{"charge", Built::WithCourse, false, TNTForBridgeExplosion::listFiles,
                                            makePart<TNTForBridgeExplosion>, setOff};
 
 void TNTForBridgeExplosion::build(const hazards::Site& site) { createExplosiveTNT(site.course, site.count, site.at); }

@@ -4,6 +4,7 @@
 #include "game/shapes/Collision.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace hazards {
 

@@ -114,6 +114,43 @@ TEST(CourseFileTest, ADamagedFileNamesItsLineAndWhy) {
     }
 }
 
+// Every kind in the list reads from its record, built when its kind says; a record that asks for
+// the other time is refused unless the kind may be built either way.
+TEST(CourseFileTest, EveryHazardKindReadsAsItIsBuilt) {
+    const std::string charge = R"({"kind": "charge", "at": {"on": "P2", "x": 0.5, "y": 0.4}})";
+    for (const hazards::Kind* kind : hazards::all()) {
+        SCOPED_TRACE(kind->name);
+        for (const bool withTruck : {false, true}) {
+            const std::string record = std::string(R"({"kind": ")") + kind->name + R"(", "withTruck": )" +
+                                       (withTruck ? "true" : "false") + R"(, "at": {"window": [0.5, 0.3]})" +
+                                       (kind->hasEnd ? R"(, "end": {"window": [0.7, 0.3]}})" : "}");
+            const course::CourseRead read = course::readCourse(with(charge, record), kNames);
+            const bool allowed = kind->built == hazards::Built::Either ||
+                                 withTruck == (kind->built == hazards::Built::WithTruck);
+            ASSERT_EQ(read.file.has_value(), allowed) << record << ": " << read.error.text();
+            if (!allowed) {
+                EXPECT_EQ(read.error.line, 9) << read.error.text();
+                continue;
+            }
+            const course::HazardCall& call = read.file->course.hazards.at(0);
+            EXPECT_EQ(call.kind, kind);
+            EXPECT_EQ(call.withTruck, withTruck);
+            EXPECT_FLOAT_EQ(call.at.x.windowFactor, 0.5f);
+            if (kind->hasEnd) {
+                EXPECT_FLOAT_EQ(call.end.x.windowFactor, 0.7f);
+            }
+        }
+    }
+    // A kind with an end needs one.
+    for (const hazards::Kind* kind : hazards::all()) {
+        if (!kind->hasEnd) continue;
+        const std::string record = std::string(R"({"kind": ")") + kind->name + R"(", "at": {"window": [0.5, 0.3]}})";
+        const course::CourseRead read = course::readCourse(with(charge, record), kNames);
+        EXPECT_FALSE(read.file) << kind->name;
+        EXPECT_NE(read.error.text().find("has no 'end'"), std::string::npos) << read.error.text();
+    }
+}
+
 TEST(CourseFileTest, AFileOverTheBoundIsNotRead) {
     std::string text = kSmallest;
     text.append(course::kMaxFileBytes, ' ');
