@@ -367,9 +367,12 @@ int Course::remainingDistance() {
 // The level's clock names these two kinds' blasts. A course without them has nothing tagged to
 // blow up, so their parts, made here if need be, do nothing.
 void Course::explodeTNT() { charges().explodeFired(this, true); }
-void Course::explodeBulb() { static_cast<ExplosiveBulbs&>(partOf(hazards::kinds::Bulb)).explodeNext(this); }
+void Course::explodeBulb() { bulbs().explodeNext(this); }
 void Course::explode() { charges().explodeFired(this, false); }
 
+// Each kind's make gives its own part class.
 TNTForBridgeExplosion& Course::charges() {
     return static_cast<TNTForBridgeExplosion&>(partOf(hazards::kinds::Charge));
 }
+
+ExplosiveBulbs& Course::bulbs() { return static_cast<ExplosiveBulbs&>(partOf(hazards::kinds::Bulb)); }

@@ -25,6 +25,7 @@ class Sprite;
 class UserDefault;
 }  // namespace engine
 
+class ExplosiveBulbs;
 class TNTForBridgeExplosion;
 
 class Course : public engine::Layer, public LevelCourse {
@@ -92,7 +93,8 @@ public:
 
     std::unique_ptr<TruckAssembly> truck;
     std::unique_ptr<CargoLoad> cargo;
-    // The part of `kind` in this course; nullptr until one of its hazards has been built.
+    // The part of `kind` in this course; nullptr until the course has needed one (to build a
+    // hazard of the kind, or to blow one up).
     hazards::Part* hazardPart(const hazards::Kind& kind) const;
 
 private:
@@ -109,6 +111,7 @@ private:
     // The part of `kind`, made on first use: one per kind, whatever its number of records.
     hazards::Part& partOf(const hazards::Kind& kind);
     TNTForBridgeExplosion& charges();
+    ExplosiveBulbs& bulbs();
     void buildDecorations();
     void buildSigns();
     void addTruckExtras(engine::PhysicsWorld* world);

@@ -345,6 +345,7 @@ private:
             call.count = h.integer("count", 1, 1, kMaxItemsPerCall);
             call.at = point(h.need("at"), h.at("at"), c);
             call.kind = hazards::find(name);
+            // A name the list lacks counts as one built with the course until it is refused below.
             const hazards::Built built = call.kind ? call.kind->built : hazards::Built::WithCourse;
             const bool needsTruck = built == hazards::Built::WithTruck;
             call.withTruck = h.flag("withTruck", needsTruck);
