@@ -13,7 +13,15 @@
 
 using namespace engine;
 
-class HazardKindsTest : public GameFixture {};
+// At the game's content scale, as the obstacle tests beside it: shape files keep the scale of
+// their first load for the whole program.
+class HazardKindsTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        setContentScale(gameContentScale());
+    }
+};
 
 TEST_F(HazardKindsTest, EveryKindIsFoundByItsNameAndNothingElseIs) {
     std::set<std::string> names;

@@ -1,4 +1,4 @@
-#include "CargoFixture.h"
+#include "game/cargo/CargoFixture.h"
 
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsShape.h"
