@@ -40,6 +40,7 @@ public:
             engine::Sprite* board = cargo::createSprite(kImage);
             board->setAnchorPoint({0.5f, 0.f});
             cargo::scaleBy(board, kFactor);
+            // Side by side, a board's length apart at the layout scale, whatever the window.
             const float x = site.at.x + static_cast<float>(i) * cargo::layoutSize(board).width * kFactor *
                                             kLayoutContentScale;
             const auto road = site.roadAt ? site.roadAt(x) : std::nullopt;
