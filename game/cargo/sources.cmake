@@ -11,8 +11,5 @@ target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TNT.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HighlyExplosiveTNT.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Explosion.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TNTForBridgeExplosion.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ExtraPhysicObject.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ClassicBridge.cpp
 )
 target_link_libraries(haulix_game PUBLIC engine_physics engine_particles engine_audio engine_storage engine_core)

@@ -8,9 +8,9 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
-#include "game/cargo/ClassicBridge.h"
-#include "game/cargo/ExtraPhysicObject.h"
-#include "game/cargo/TNTForBridgeExplosion.h"
+#include "game/hazards/Bulb.h"
+#include "game/hazards/Charge.h"
+#include "game/hazards/Kinds.h"
 #include "game/scenery/Foot.h"
 #include "game/scenery/SpritesForShow.h"
 #include "game/scenery/TraficSign.h"
@@ -72,24 +72,13 @@ void Course::listFiles(const course::CourseData& data, const TruckSpec& truck, c
     out.body(kCraneBody);
     out.file(kTerminalImage);
     out.body(kTerminalBody);
-    for (const auto& call : data.hazards) {
-        switch (call.kind) {
-        case course::Hazard::ExplosiveTNT: TNTForBridgeExplosion::listFiles(out); break;
-        case course::Hazard::WoodForBridge: ExtraPhysicObject::listWoodForBridge(out); break;
-        case course::Hazard::ExplosiveBulb: ExtraPhysicObject::listExplosiveBulb(out); break;
-        case course::Hazard::CubicStone: ExtraPhysicObject::listCubicStone(out); break;
-        case course::Hazard::TriangleStone: ExtraPhysicObject::listTriangleStone(out); break;
-        }
-    }
+    // In the order they are built: the course's hazards, its props and signs, then the truck's.
+    for (const auto& call : data.hazards)
+        if (!call.withTruck) call.kind->listFiles(out);
     for (const auto& d : data.decorations) out.file(d.image);
     for (const auto& s : data.signs) out.file(s.image);
-    for (const auto& call : data.truckExtras) {
-        switch (call.kind) {
-        case course::TruckExtra::MineSwitch: ExtraPhysicObject::listMineSwitch(out); break;
-        case course::TruckExtra::Plank: ExtraPhysicObject::listWoodForBridge(out); break;
-        case course::TruckExtra::Bridge: ClassicBridge::listFiles(out); break;
-        }
-    }
+    for (const auto& call : data.hazards)
+        if (call.withTruck) call.kind->listFiles(out);
     TruckAssembly::listFiles(truck, out);
     cargo.listFiles(out);
 }
@@ -116,12 +105,12 @@ bool Course::init() {
 
     cargo = cargoKind_->make();
     loadAdded_ = false;
-    if (data_->bridgeInInit) bridge = std::make_unique<ClassicBridge>();
+    if (data_->bridgeInInit)
+        for (const auto& call : data_->hazards)
+            if (call.withTruck) partOf(*call.kind);
 
     buildPieces();
     buildCraneAndTerminal();
-    charges = std::make_unique<TNTForBridgeExplosion>();
-    extras = std::make_unique<ExtraPhysicObject>();
     buildHazards();
     buildDecorations();
     buildSigns();
@@ -205,16 +194,32 @@ void Course::buildCraneAndTerminal() {
 }
 
 void Course::buildHazards() {
-    for (const auto& call : data_->hazards) {
-        const Vec2 at = point(call.at);
-        switch (call.kind) {
-        case course::Hazard::ExplosiveTNT: charges->createExplosiveTNT(this, call.count, at); break;
-        case course::Hazard::WoodForBridge: extras->createWoodForBridge(this, call.count, at); break;
-        case course::Hazard::ExplosiveBulb: extras->createExplosiveBulb(this, call.count, at); break;
-        case course::Hazard::CubicStone: extras->createCubicStone(this, call.count, at); break;
-        case course::Hazard::TriangleStone: extras->createTriangleStone(this, call.count, at); break;
-        }
-    }
+    for (const auto& call : data_->hazards)
+        if (!call.withTruck) buildHazard(call, nullptr);
+}
+
+void Course::buildHazard(const course::HazardCall& call, engine::PhysicsWorld* world) {
+    hazards::Site site;
+    site.course = this;
+    site.world = world;
+    site.count = call.count;
+    site.at = point(call.at);
+    if (call.kind->hasEnd) site.end = point(call.end);
+    site.withTruck = call.withTruck;
+    site.roadAt = [this](float x) { return roadAt(x); };
+    partOf(*call.kind).build(site);
+}
+
+hazards::Part& Course::partOf(const hazards::Kind& kind) {
+    if (hazards::Part* part = hazardPart(kind)) return *part;
+    hazardParts_.emplace_back(&kind, kind.make());
+    return *hazardParts_.back().second;
+}
+
+hazards::Part* Course::hazardPart(const hazards::Kind& kind) const {
+    for (const auto& [k, part] : hazardParts_)
+        if (k == &kind) return part.get();
+    return nullptr;
 }
 
 void Course::buildDecorations() {
@@ -277,16 +282,8 @@ std::optional<float> Course::roadAt(float x) const {
 
 void Course::addTruckExtras(engine::PhysicsWorld* world) {
     if (soundOn_) engine::AudioEngine::play2d(kStartSound, false, 1.0f);
-    for (const auto& call : data_->truckExtras) {
-        switch (call.kind) {
-        case course::TruckExtra::MineSwitch: extras->createMineSwitch(this, world, point(call.at)); break;
-        case course::TruckExtra::Plank: extras->createWoodForBridge(this, 1, point(call.at)); break;
-        case course::TruckExtra::Bridge:
-            if (!bridge) bridge = std::make_unique<ClassicBridge>();
-            bridge->createBridge(this, 5, world, point(call.at), point(call.end));
-            break;
-        }
-    }
+    for (const auto& call : data_->hazards)
+        if (call.withTruck) buildHazard(call, world);
 }
 
 void Course::addTruck(engine::PhysicsWorld* world) {
@@ -367,22 +364,15 @@ int Course::remainingDistance() {
     return engine::truncateToInt(static_cast<double>(end) - static_cast<double>(t));
 }
 
-void Course::explodeTagged(int tag, bool log, bool bulb) {
-    engine::Node* target = getChildByTag(tag);
-    if (!target) return;
-    const Vec2 at = target->getPosition();
-    if (bulb) {
-        extras->explodeExplosiveBulb(this, at);
-    } else {
-        if (log) engine::log::debug("done98878");
-        const auto frame = engine::Director::getInstance().getTotalFrames();
-        engine::log::debug("charge blown at frame " + std::to_string(frame) + ", x " +
-                           std::to_string(engine::truncateToInt(at.x)));
-        charges->explodeExplosiveTNT(this, at);
-    }
-    removeChild(target, true);
+// The level's clock names these two kinds' blasts. A course without them has nothing tagged to
+// blow up, so their parts, made here if need be, do nothing.
+void Course::explodeTNT() { charges().explodeFired(this, true); }
+void Course::explodeBulb() { bulbs().explodeNext(this); }
+void Course::explode() { charges().explodeFired(this, false); }
+
+// Each kind's make gives its own part class.
+TNTForBridgeExplosion& Course::charges() {
+    return static_cast<TNTForBridgeExplosion&>(partOf(hazards::kinds::Charge));
 }
 
-void Course::explodeTNT() { explodeTagged(collision::kTagFiredCharge, true, false); }
-void Course::explodeBulb() { explodeTagged(collision::kTagBulb, false, true); }
-void Course::explode() { explodeTagged(collision::kTagFiredCharge, false, false); }
+ExplosiveBulbs& Course::bulbs() { return static_cast<ExplosiveBulbs&>(partOf(hazards::kinds::Bulb)); }

@@ -9,12 +9,14 @@
 #include "engine/core/Ref.h"
 #include "game/cargo/CargoKind.h"
 #include "game/courses/CourseData.h"
+#include "game/hazards/Hazard.h"
 #include "game/level/LevelCourse.h"
 #include "game/shapes/AssetList.h"
 #include "game/vehicles/TruckAssembly.h"
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -23,8 +25,7 @@ class Sprite;
 class UserDefault;
 }  // namespace engine
 
-class ClassicBridge;
-class ExtraPhysicObject;
+class ExplosiveBulbs;
 class TNTForBridgeExplosion;
 
 class Course : public engine::Layer, public LevelCourse {
@@ -44,7 +45,7 @@ public:
     bool isComplete() const override { return complete_ && (!truck || truck->isComplete()); }
 
     // Places the truck at (0.17·W, 0.6·H), plays the start sound and builds the hazards that
-    // need the world (mine switch, planks, plank bridge).
+    // come with the truck (mine switch, planks, plank bridge).
     void addTruck(engine::PhysicsWorld* world) override;
     // Puts the cargo on the truck.
     void addLoad() override;
@@ -92,9 +93,9 @@ public:
 
     std::unique_ptr<TruckAssembly> truck;
     std::unique_ptr<CargoLoad> cargo;
-    std::unique_ptr<TNTForBridgeExplosion> charges;
-    std::unique_ptr<ExtraPhysicObject> extras;
-    std::unique_ptr<ClassicBridge> bridge;
+    // The part of `kind` in this course; nullptr until the course has needed one (to build a
+    // hazard of the kind, or to blow one up).
+    hazards::Part* hazardPart(const hazards::Kind& kind) const;
 
 private:
     Course(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo);
@@ -105,6 +106,12 @@ private:
     // course is incomplete.
     engine::Sprite* buildFixture(const char* image, const char* bodyName, engine::Vec2 at, engine::Vec2 anchor);
     void buildHazards();
+    // One record of the course file's hazards; `world` is the truck's, or nullptr with the course.
+    void buildHazard(const course::HazardCall& call, engine::PhysicsWorld* world);
+    // The part of `kind`, made on first use: one per kind, whatever its number of records.
+    hazards::Part& partOf(const hazards::Kind& kind);
+    TNTForBridgeExplosion& charges();
+    ExplosiveBulbs& bulbs();
     void buildDecorations();
     void buildSigns();
     void addTruckExtras(engine::PhysicsWorld* world);
@@ -113,7 +120,6 @@ private:
     void snapCamera();
     void followChassis(const engine::Vec2& chassis);
     void standOnRoad(engine::Sprite* sprite) const;
-    void explodeTagged(int tag, bool log, bool bulb);
 
     const course::CourseData* data_;
     const TruckSpec* truckSpec_;
@@ -124,4 +130,5 @@ private:
     engine::UserDefault* store_ = nullptr;
     engine::RefPtr<engine::Follow> follow_;
     bool complete_ = true;
+    std::vector<std::pair<const hazards::Kind*, std::unique_ptr<hazards::Part>>> hazardParts_;
 };

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace hazards {
+struct Kind;
+}
+
 namespace course {
 
 // Which node a coordinate is measured from: a terrain piece (0 = P1), the terminal, or nothing.
@@ -45,12 +49,13 @@ struct Piece {
     float y = 0.2f;      // factor of H
 };
 
-enum class Hazard { ExplosiveTNT, WoodForBridge, ExplosiveBulb, CubicStone, TriangleStone };
-
+// One entry of the course file's hazards; its kind builds it (game/hazards/).
 struct HazardCall {
-    Hazard kind;
+    const hazards::Kind* kind = nullptr;
     int count = 1;
     Point at;
+    Point end;               // for a kind with an end (a bridge's far side)
+    bool withTruck = false;  // built after the start sound rather than with the course
 };
 
 struct Decoration {
@@ -65,15 +70,6 @@ struct Sign {
     Point at;
 };
 
-// What addTruck builds after the start sound, in order.
-enum class TruckExtra { MineSwitch, Plank, Bridge };
-
-struct TruckExtraCall {
-    TruckExtra kind;
-    Point at;   // mine switch, plank, bridge start
-    Point end;  // bridge end
-};
-
 struct CargoCall {
     int count = 0;  // ignored by the container
     float x = 0.f;  // factor of W
@@ -85,17 +81,18 @@ struct CourseData {
     std::vector<std::string> shapeFiles;  // in registration order
     // Asks for the start sound before the shape files rather than after (level 9's order).
     bool preloadBeforeShapes = false;
-    // Holds its plank bridge from init on, not only once its bridge extra is built (level 6).
+    // Holds the parts of its hazards built with the truck from init on, not only once they are
+    // built (level 6's bridge).
     bool bridgeInInit = false;
     bool logDone = false;  // "done" while making the body of its piece "levelN-2"
     std::vector<Piece> pieces;
     float gap = 0.f;  // factor of W, after the first piece
     Point crane;
     float terminalY = 0.2f;  // factor of H
+    // In file order; those withTruck are built by addTruck, the others with the course.
     std::vector<HazardCall> hazards;
     std::vector<Decoration> decorations;
     std::vector<Sign> signs;
-    std::vector<TruckExtraCall> truckExtras;
     std::vector<CargoCall> cargo;
     float cameraLead = 0.2f;      // k
     float distanceOffset = 0.2f;  // d

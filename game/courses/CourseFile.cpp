@@ -1,5 +1,6 @@
 #include "game/courses/CourseFile.h"
 
+#include "game/hazards/Kinds.h"
 #include "game/shapes/Collision.h"
 
 #include <nlohmann/json.hpp>
@@ -339,36 +340,22 @@ private:
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Path path = under(top.at("hazards"), i);
             const Fields h(list[i], path, {"kind", "count", "at", "end", "withTruck"});
-            const std::string kind = h.text("kind", "");
-            const int count = h.integer("count", 1, 1, kMaxItemsPerCall);
-            const Point at = point(h.need("at"), h.at("at"), c);
-            // A mine switch and a bridge need the world the truck is in; a plank may lie either way.
-            const bool needsTruck = kind == "mineSwitch" || kind == "bridge";
-            const bool withTruck = h.flag("withTruck", needsTruck);
-            if (withTruck != needsTruck && kind != "plank")
-                Fields::fail(h.at("withTruck"), "a " + kind + " is built " +
+            const std::string name = h.text("kind", "");
+            HazardCall call;
+            call.count = h.integer("count", 1, 1, kMaxItemsPerCall);
+            call.at = point(h.need("at"), h.at("at"), c);
+            call.kind = hazards::find(name);
+            // A name the list lacks counts as one built with the course until it is refused below.
+            const hazards::Built built = call.kind ? call.kind->built : hazards::Built::WithCourse;
+            const bool needsTruck = built == hazards::Built::WithTruck;
+            call.withTruck = h.flag("withTruck", needsTruck);
+            if (call.withTruck != needsTruck && built != hazards::Built::Either)
+                Fields::fail(h.at("withTruck"), "a " + name + " is built " +
                                                     (needsTruck ? "with the truck" : "with the course"));
-            if (kind == "bridge") {
-                c.truckExtras.push_back({TruckExtra::Bridge, at, point(h.need("end"), h.at("end"), c)});
-            } else if (kind == "mineSwitch") {
-                c.truckExtras.push_back({TruckExtra::MineSwitch, at, {}});
-            } else if (kind == "plank" && withTruck) {
-                c.truckExtras.push_back({TruckExtra::Plank, at, {}});
-            } else if (const auto hazard = hazardKind(kind)) {
-                c.hazards.push_back({*hazard, count, at});
-            } else {
-                Fields::fail(h.at("kind"), "unknown hazard '" + kind + "'");
-            }
+            if (!call.kind) Fields::fail(h.at("kind"), "unknown hazard '" + name + "'");
+            if (call.kind->hasEnd) call.end = point(h.need("end"), h.at("end"), c);
+            c.hazards.push_back(call);
         }
-    }
-
-    static std::optional<Hazard> hazardKind(const std::string& kind) {
-        if (kind == "charge") return Hazard::ExplosiveTNT;
-        if (kind == "plank") return Hazard::WoodForBridge;
-        if (kind == "bulb") return Hazard::ExplosiveBulb;
-        if (kind == "cubicStone") return Hazard::CubicStone;
-        if (kind == "triangleStone") return Hazard::TriangleStone;
-        return std::nullopt;
     }
 
     void readProps(const Fields& top, CourseData& c) {

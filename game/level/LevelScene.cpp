@@ -11,12 +11,13 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
-#include "game/records/BestRuns.h"
-#include "game/input/Controls.h"
+#include "game/hazards/Kinds.h"
 #include "game/hud/GameProgress.h"
+#include "game/hud/SwitchBoard.h"
+#include "game/input/Controls.h"
 #include "game/level/CourseList.h"
 #include "game/level/LevelGhost.h"
-#include "game/hud/SwitchBoard.h"
+#include "game/records/BestRuns.h"
 #include "game/scenery/RuningHills.h"
 #include "game/scenery/SnowLayer.h"
 #include "game/shapes/Collision.h"
@@ -372,35 +373,8 @@ bool LevelScene::onContactBegin(PhysicsContact& contact) {
         }
     }
 
-    if (data_.bridgeCharge != BridgeCharge::None) {
-        for (int i = 0; i < 2; ++i) {
-            PhysicsBody* x = bodies[i];
-            PhysicsBody* y = bodies[1 - i];
-            if (x->getCategoryBitmask() == collision::kCategoryArmedCharge &&
-                y->getContactTestBitmask() == collision::kContactWheel) {
-                x->setCategoryBitmask(collision::kCategoryFiredCharge);
-                if (nodes[i]) nodes[i]->setTag(collision::kTagFiredCharge);
-                tntSecond = elapsedSeconds + 2;
-                log::debug("mine Switch1");
-            }
-        }
-    }
-
-    if (data_.hasSwitch()) {
-        PhysicsBody* pressed = nullptr;
-        if (bodies[0]->getCategoryBitmask() == collision::kCategorySwitch &&
-            bodies[1]->getContactTestBitmask() == collision::kContactWheel)
-            pressed = bodies[0];
-        else if (bodies[1]->getCategoryBitmask() == collision::kCategorySwitch &&
-                 bodies[0]->getContactTestBitmask() == collision::kContactWheel)
-            pressed = bodies[1];
-        if (pressed) {
-            if (data_.logSwitchPress) log::debug("mine Switch");
-            bulbSecond = elapsedSeconds + data_.switchDelay;
-            // Each switch fires once.
-            pressed->setCategoryBitmask(static_cast<unsigned>(data_.spentSwitchCategory));
-            if (data_.logSwitchPress) log::debug("mine Switch11111");
-        }
-    }
+    // Charges, the mine switch and the rest: each kind's own rule (game/hazards/).
+    hazards::LevelState level{data_, elapsedSeconds, tntSecond, bulbSecond, course && course->soundEnabled()};
+    hazards::contactBegan({{bodies[0], bodies[1]}, {nodes[0], nodes[1]}}, level);
     return true;
 }

@@ -25,6 +25,7 @@ inline constexpr std::uint32_t kCategorySwitch = 3;        // a mine switch not 
 inline constexpr std::uint32_t kCategoryFiredCharge = 4;   // a charge set off: no more wheel contacts
 inline constexpr std::uint32_t kCategoryArmedCharge = 7;   // a charge waiting for a wheel
 inline constexpr std::uint32_t kCategorySpentSwitch = 8;   // a pressed switch, on most levels
+inline constexpr std::uint32_t kCategorySpringBoard = 9;   // a board that throws a wheel up
 
 // Every body's group: the same positive group always collides, so the collision masks below
 // decide nothing; they are set as written all the same.
@@ -38,6 +39,6 @@ inline constexpr std::uint32_t kCollisionGround = 5;
 inline constexpr std::uint32_t kContactNone = 0;
 inline constexpr std::uint32_t kContactGround = 1;
 inline constexpr std::uint32_t kContactWheel = 10;
-inline constexpr std::uint32_t kContactHazard = 11;  // a charge or a mine switch
+inline constexpr std::uint32_t kContactHazard = 11;  // a charge, a mine switch or a spring board
 
 }  // namespace collision

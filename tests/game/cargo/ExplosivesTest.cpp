@@ -3,10 +3,10 @@
 #include "engine/core/Director.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsShape.h"
-#include "game/cargo/ExtraPhysicObject.h"
+#include "game/hazards/Bulb.h"
 #include "game/cargo/HighlyExplosiveTNT.h"
 #include "game/cargo/TNT.h"
-#include "game/cargo/TNTForBridgeExplosion.h"
+#include "game/hazards/Charge.h"
 
 #include <algorithm>
 
@@ -149,7 +149,7 @@ TEST_F(ExplosivesTest, AChargeBlastChangesNoLoadOrTruckSpeed) {
 }
 
 TEST_F(ExplosivesTest, BulbsCarryAFuseAndThrowDebrisWhenBlown) {
-    ExtraPhysicObject extra;
+    ExplosiveBulbs extra;
     extra.createExplosiveBulb(course, 2, {100, 150});
     const auto bulbs = sprites();
     ASSERT_EQ(bulbs.size(), 2u);
@@ -182,7 +182,7 @@ TEST_F(ExplosivesTest, WithSoundOffEverythingExplodesSilently) {
     he.createObjects(course, 1, {200, 200});
     TNTForBridgeExplosion charge;
     charge.createExplosiveTNT(course, 1, {300, 100});
-    ExtraPhysicObject bulbs;
+    ExplosiveBulbs bulbs;
     bulbs.createExplosiveBulb(course, 1, {400, 100});
     const std::size_t before = sprites().size();
 

@@ -2,6 +2,7 @@
 // line naming where and why, never a half-read course.
 #include "engine/corruption/Corruptor.h"
 #include "game/courses/CourseFile.h"
+#include "game/hazards/Kinds.h"
 #include "game/level/Levels.h"
 
 #include <gtest/gtest.h>
@@ -59,12 +60,13 @@ TEST(CourseFileTest, TheSmallestCourseTakesTheDefaults) {
     EXPECT_EQ(f.level.lossSecondStart, 10000);
     EXPECT_EQ(f.level.bridgeCharge, BridgeCharge::ExplodeTNT);
     EXPECT_FALSE(f.level.hasSwitch());
-    ASSERT_EQ(f.course.hazards.size(), 1u);
-    EXPECT_EQ(f.course.hazards[0].kind, course::Hazard::ExplosiveTNT);
+    ASSERT_EQ(f.course.hazards.size(), 2u);
+    EXPECT_EQ(f.course.hazards[0].kind, &hazards::kinds::Charge);
+    EXPECT_FALSE(f.course.hazards[0].withTruck);
     EXPECT_EQ(f.course.hazards[0].at.x.from, course::P2);
-    ASSERT_EQ(f.course.truckExtras.size(), 1u) << "the bridge is built with the truck";
-    const course::TruckExtraCall& bridge = f.course.truckExtras[0];
-    EXPECT_EQ(bridge.kind, course::TruckExtra::Bridge);
+    const course::HazardCall& bridge = f.course.hazards[1];
+    EXPECT_EQ(bridge.kind, &hazards::kinds::Bridge);
+    EXPECT_TRUE(bridge.withTruck) << "the bridge is built with the truck";
     EXPECT_FLOAT_EQ(bridge.at.y.windowFactor, 0.2f);
     EXPECT_EQ(bridge.end.x.from, course::P2);
     EXPECT_EQ(bridge.end.y.of, course::P1);
@@ -109,6 +111,43 @@ TEST(CourseFileTest, ADamagedFileNamesItsLineAndWhy) {
         EXPECT_FALSE(read.file) << c.what;
         EXPECT_EQ(read.error.line, c.line) << c.what << ": " << read.error.text();
         EXPECT_NE(read.error.text().find(c.says), std::string::npos) << c.what << ": " << read.error.text();
+    }
+}
+
+// Every kind in the list reads from its record, built when its kind says; a record that asks for
+// the other time is refused unless the kind may be built either way.
+TEST(CourseFileTest, EveryHazardKindReadsAsItIsBuilt) {
+    const std::string charge = R"({"kind": "charge", "at": {"on": "P2", "x": 0.5, "y": 0.4}})";
+    for (const hazards::Kind* kind : hazards::all()) {
+        SCOPED_TRACE(kind->name);
+        for (const bool withTruck : {false, true}) {
+            const std::string record = std::string(R"({"kind": ")") + kind->name + R"(", "withTruck": )" +
+                                       (withTruck ? "true" : "false") + R"(, "at": {"window": [0.5, 0.3]})" +
+                                       (kind->hasEnd ? R"(, "end": {"window": [0.7, 0.3]}})" : "}");
+            const course::CourseRead read = course::readCourse(with(charge, record), kNames);
+            const bool allowed = kind->built == hazards::Built::Either ||
+                                 withTruck == (kind->built == hazards::Built::WithTruck);
+            ASSERT_EQ(read.file.has_value(), allowed) << record << ": " << read.error.text();
+            if (!allowed) {
+                EXPECT_EQ(read.error.line, 9) << read.error.text();
+                continue;
+            }
+            const course::HazardCall& call = read.file->course.hazards.at(0);
+            EXPECT_EQ(call.kind, kind);
+            EXPECT_EQ(call.withTruck, withTruck);
+            EXPECT_FLOAT_EQ(call.at.x.windowFactor, 0.5f);
+            if (kind->hasEnd) {
+                EXPECT_FLOAT_EQ(call.end.x.windowFactor, 0.7f);
+            }
+        }
+    }
+    // A kind with an end needs one.
+    for (const hazards::Kind* kind : hazards::all()) {
+        if (!kind->hasEnd) continue;
+        const std::string record = std::string(R"({"kind": ")") + kind->name + R"(", "at": {"window": [0.5, 0.3]}})";
+        const course::CourseRead read = course::readCourse(with(charge, record), kNames);
+        EXPECT_FALSE(read.file) << kind->name;
+        EXPECT_NE(read.error.text().find("has no 'end'"), std::string::npos) << read.error.text();
     }
 }
 

@@ -9,7 +9,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
-#include "game/cargo/ClassicBridge.h"
+#include "game/hazards/Bridge.h"
+#include "game/hazards/Kinds.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/shapes/Collision.h"
@@ -278,11 +279,12 @@ TEST_P(CourseTest, RoadIsContinuousAndGapsAreBridged) {
     if (data().gap <= 0.f) return;
     // The plank bridge hangs from two fixed ends laid on the rims of the gap.
     h.addTruck(world());
-    ASSERT_NE(c.bridge, nullptr);
+    auto* bridge = dynamic_cast<ClassicBridge*>(c.hazardPart(hazards::kinds::Bridge));
+    ASSERT_NE(bridge, nullptr);
     const float gapLeft = right(c.pieces[0]->getBoundingBox());
     const float gapRight = c.pieces[1]->getBoundingBox().origin.x;
-    const Rect leftEnd = c.bridge->parts[0]->getBoundingBox();
-    const Rect rightEnd = c.bridge->parts[1]->getBoundingBox();
+    const Rect leftEnd = bridge->parts[0]->getBoundingBox();
+    const Rect rightEnd = bridge->parts[1]->getBoundingBox();
     EXPECT_NEAR(leftEnd.origin.x, gapLeft, 0.02f * 480.f);
     EXPECT_NEAR(right(rightEnd), gapRight, 0.02f * 480.f);
     EXPECT_NEAR(top(leftEnd), *surfaceAt(c, gapLeft - 1.f), 6.f) << "left end is not level with the road";
@@ -290,8 +292,8 @@ TEST_P(CourseTest, RoadIsContinuousAndGapsAreBridged) {
     // Once it has settled, the five planks hang across the gap, not down into it.
     stepFrames(240);
     const float lowRim = std::min(*surfaceAt(c, gapLeft - 1.f), *surfaceAt(c, gapRight + 1.f));
-    for (std::size_t i = 2; i < c.bridge->parts.size(); ++i) {
-        const Rect box = c.bridge->parts[i]->getBoundingBox();
+    for (std::size_t i = 2; i < bridge->parts.size(); ++i) {
+        const Rect box = bridge->parts[i]->getBoundingBox();
         EXPECT_GT(midX(box), gapLeft);
         EXPECT_LT(midX(box), gapRight);
         EXPECT_GT(top(box), lowRim - 60.f) << "plank " << i - 1 << " sags into the gap";

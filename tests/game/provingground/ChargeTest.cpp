@@ -14,7 +14,7 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Sprite.h"
-#include "game/cargo/TNTForBridgeExplosion.h"
+#include "game/hazards/Charge.h"
 #include "game/cargo/WoodenBox.h"
 #include "game/courses/CourseData.h"
 #include "game/level/Levels.h"

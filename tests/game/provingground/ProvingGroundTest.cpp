@@ -16,11 +16,12 @@
 #include "engine/render/Sprite.h"
 #include "game/cargo/CargoItem.h"
 #include "game/cargo/CargoKind.h"
-#include "game/cargo/ClassicBridge.h"
-#include "game/cargo/ExtraPhysicObject.h"
+#include "game/hazards/Bridge.h"
+#include "game/hazards/Bulb.h"
+#include "game/hazards/MineSwitch.h"
 #include "game/cargo/HighlyExplosiveTNT.h"
 #include "game/cargo/TNT.h"
-#include "game/cargo/TNTForBridgeExplosion.h"
+#include "game/hazards/Charge.h"
 #include "game/courses/CourseData.h"
 #include "game/level/Levels.h"
 #include "game/shapes/Collision.h"
@@ -416,9 +417,10 @@ TEST_P(ProvingGroundTest, CrossesBothPlankBridgesFlatOut) {
 // down the road.
 TEST_P(ProvingGroundTest, DrivesOverTheMineSwitchAndBarelyPushesABulb) {
     build(-1500.f);
-    ExtraPhysicObject extras;
-    extras.createMineSwitch(course, world(), {-1250.f, kRoadY + 15.f});
-    extras.createExplosiveBulb(course, 1, {-950.f, kRoadY + 20.f});
+    MineSwitch mineSwitch;
+    mineSwitch.createMineSwitch(course, world(), {-1250.f, kRoadY + 15.f});
+    ExplosiveBulbs bulbs;
+    bulbs.createExplosiveBulb(course, 1, {-950.f, kRoadY + 20.f});
     settle();
     std::vector<std::pair<Node*, Vec2>> parts;
     Node* bulb = nullptr;
@@ -521,7 +523,7 @@ TEST_F(ProvingGroundExplosionsTest, EveryExplosionShows) {
     }
     {
         Node* course = startPhysicsScene();
-        ExtraPhysicObject bulbs;
+        ExplosiveBulbs bulbs;
         bulbs.explodeExplosiveBulb(course, at);
         stepFrames(8);
         EXPECT_EQ(activeEffects(course), 2);

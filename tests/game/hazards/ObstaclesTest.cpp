@@ -1,10 +1,11 @@
-#include "CargoFixture.h"
+#include "game/cargo/CargoFixture.h"
 
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/cargo/ClassicBridge.h"
-#include "game/cargo/ExtraPhysicObject.h"
+#include "game/hazards/Bridge.h"
+#include "game/hazards/Kinds.h"
+#include "game/hazards/MineSwitch.h"
 
 #include <cmath>
 
@@ -24,6 +25,17 @@ protected:
         return n;
     }
 
+    // `count` of a kind laid with the course, as the course file's record would lay them.
+    void makeRow(const char* kind, int count, Vec2 at) {
+        const hazards::Kind* k = hazards::find(kind);
+        ASSERT_NE(k, nullptr) << kind;
+        hazards::Site site;
+        site.course = course;
+        site.count = count;
+        site.at = at;
+        k->make()->build(site);
+    }
+
     template <class J>
     std::vector<J*> jointsOf() const {
         std::vector<J*> out;
@@ -35,22 +47,21 @@ protected:
 
 TEST_F(ObstaclesTest, RowsStepByHalfAnUnscaledWidth) {
     struct Row {
-        void (ExtraPhysicObject::*make)(Node*, int, Vec2);
+        const char* kind;
         const char* image;
         float factor;
         Vec2 anchor;
     };
     const Row rows[] = {
-        {&ExtraPhysicObject::createCubicStone, "cubicStone.png", 0.15f, {0.5f, 0.5f}},
-        {&ExtraPhysicObject::createTriangleStone, "triangleStone.png", 0.15f, {0.5f, 0.5f}},
-        {&ExtraPhysicObject::createWoodForBridge, "woodForBridge.png", 0.3f, {0.f, 0.5f}},
+        {"cubicStone", "cubicStone.png", 0.15f, {0.5f, 0.5f}},
+        {"triangleStone", "triangleStone.png", 0.15f, {0.5f, 0.5f}},
+        {"plank", "woodForBridge.png", 0.3f, {0.f, 0.5f}},
     };
     const Vec2 p{50, 120};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.image);
         course->removeAllChildren();
-        ExtraPhysicObject extra;
-        (extra.*row.make)(course, 3, p);
+        makeRow(row.kind, 3, p);
         const auto items = sprites();
         ASSERT_EQ(items.size(), 3u);
         const float w = imageWidth(row.image);
@@ -73,8 +84,7 @@ TEST_F(ObstaclesTest, RowSpacingDoesNotDependOnTheWindow) {
         SCOPED_TRACE(f);
         setContentScale(f);
         course->removeAllChildren();
-        ExtraPhysicObject extra;
-        extra.createCubicStone(course, 3, p);
+        makeRow("cubicStone", 3, p);
         std::vector<float> xs;
         for (Sprite* s : sprites()) xs.push_back(s->getPositionX());
         ASSERT_EQ(xs.size(), 3u);
@@ -86,7 +96,7 @@ TEST_F(ObstaclesTest, RowSpacingDoesNotDependOnTheWindow) {
 
 TEST_F(ObstaclesTest, MineSwitchHoldsTogetherWithCollisionsOn) {
     addStaticBox({240, 80}, {2000, 40});
-    ExtraPhysicObject extra;
+    MineSwitch extra;
     extra.createMineSwitch(course, world(), {240, 110});
     const auto parts = sprites();
     ASSERT_EQ(parts.size(), 2u);

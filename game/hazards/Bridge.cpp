@@ -1,10 +1,11 @@
-#include "game/cargo/ClassicBridge.h"
+#include "game/hazards/Bridge.h"
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Sprite.h"
 #include "game/cargo/CargoItem.h"
+#include "game/hazards/Kinds.h"
 #include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 
@@ -19,7 +20,7 @@ constexpr const char* kBody = "bridgeParticle";
 constexpr const char* kImage = "bridgeParticle.png";
 
 engine::Sprite* makePart(engine::Node* parent, bool fixed, engine::Vec2 anchor, engine::Vec2 position) {
-    engine::PhysicsBody* body = cargo::buildBody(kBody, 1, !fixed);
+    engine::PhysicsBody* body = cargo::buildBody(kBody, collision::kCategoryGround, !fixed);
     engine::Sprite* sprite = cargo::createSprite(kImage);
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(position);
@@ -65,6 +66,13 @@ engine::Vec2 advance(const std::vector<engine::Vec2>& curve, std::size_t& index,
     return p + (q - p) * t;
 }
 }  // namespace
+
+const hazards::Kind hazards::kinds::Bridge{"bridge", Built::WithTruck, true, ClassicBridge::listFiles,
+                                           makePart<ClassicBridge>, nullptr};
+
+void ClassicBridge::build(const hazards::Site& site) {
+    createBridge(site.course, kPlanks, site.world, site.at, site.end);
+}
 
 void ClassicBridge::listFiles(AssetList& out) {
     out.body(kShapes, kBody);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Geometry.h"
+#include "game/hazards/Hazard.h"
 #include "game/shapes/AssetList.h"
 
 #include <array>
@@ -11,10 +12,12 @@ class Sprite;
 }  // namespace engine
 
 // A plank bridge: two static ends and five planks chained by pin joints.
-class ClassicBridge {
+class ClassicBridge : public hazards::Part {
 public:
     // Every file and body createBridge loads.
     static void listFiles(AssetList& out);
+    // Five planks from the record's place to its end.
+    void build(const hazards::Site& site) override;
     // Builds nothing but the shape file unless count is exactly 5.
     void createBridge(engine::Node* parent, int count, engine::PhysicsWorld* world,
                       engine::Vec2 start, engine::Vec2 end);
