@@ -1,6 +1,6 @@
 #include "game/courses/CourseFile.h"
 
-#include "game/hazards/Kinds.h"
+#include "game/hazards/Hazard.h"
 #include "game/shapes/Collision.h"
 
 #include <nlohmann/json.hpp>
@@ -344,7 +344,7 @@ private:
             HazardCall call;
             call.count = h.integer("count", 1, 1, kMaxItemsPerCall);
             call.at = point(h.need("at"), h.at("at"), c);
-            call.kind = hazards::find(name);
+            call.kind = names_.hazard ? names_.hazard(name) : nullptr;
             // A name the list lacks counts as one built with the course until it is refused below.
             const hazards::Built built = call.kind ? call.kind->built : hazards::Built::WithCourse;
             const bool needsTruck = built == hazards::Built::WithTruck;

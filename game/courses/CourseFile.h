@@ -41,6 +41,8 @@ struct CourseRead {
 struct KnownNames {
     bool (*truck)(std::string_view name) = nullptr;
     bool (*cargo)(std::string_view name) = nullptr;
+    // The hazard kind of that name, or nullptr.
+    const hazards::Kind* (*hazard)(std::string_view name) = nullptr;
 };
 
 CourseRead readCourse(std::string_view text, const KnownNames& names);

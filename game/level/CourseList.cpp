@@ -4,6 +4,7 @@
 #include "engine/files/FileUtils.h"
 #include "game/cargo/CargoKind.h"
 #include "game/courses/CourseFile.h"
+#include "game/hazards/Kinds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +19,7 @@ namespace {
 const course::KnownNames kNames{
     [](std::string_view name) { return truck_specs::byName(name).has_value(); },
     [](std::string_view name) { return findCargoKind(name) != nullptr; },
+    &hazards::find,
 };
 
 // The folder of the stock courses: "courses" in the first asset folder that has one.

@@ -17,6 +17,7 @@ namespace {
 const course::KnownNames kNames{
     [](std::string_view name) { return name == "kamas" || name == "wagon"; },
     [](std::string_view name) { return name == "stone"; },
+    &hazards::find,
 };
 
 // The smallest course: every field that has a default left out. Line numbers below count from
@@ -175,7 +176,8 @@ TEST(CourseFileTest, EveryStockCourseReads) {
 // Seeded damage to every stock course: the reader answers with a course or with a reason and a
 // line inside the file, never a crash.
 TEST(CourseFileTest, DamagedStockCoursesAreReadOrRefusedWithAReason) {
-    const course::KnownNames any{[](std::string_view) { return true; }, [](std::string_view) { return true; }};
+    const course::KnownNames any{[](std::string_view) { return true; }, [](std::string_view) { return true; },
+                                 &hazards::find};
     for (int level = 1; level <= levelCount(); ++level) {
         std::ifstream in(levelEntry(level).file, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
