@@ -1,0 +1,179 @@
+#include "game/terrain/TerrainMesh.h"
+
+#include "game/terrain/TerrainPicture.h"
+#include "game/terrain/TerrainRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace terrain {
+
+namespace {
+
+// A band's lower edge drops further under a slope, as a stroke across it would; past this
+// steepness it stops thickening (a pit's wall shows none).
+constexpr double kMostSlopeThickening = 3.0;
+// The shade shows this far below the top layer's own band, as the picture's wider stroke does.
+constexpr double kShadeBelowBand = 5.0;
+// The highlight's centre and width below the surface.
+constexpr double kHighlightDepth = 5.0;
+constexpr double kHighlightWidth = 3.0;
+// Rim points of a disc or an ellipse.
+constexpr int kRoundSegments = 12;
+// The stone's shaded rim around it, as the picture's stroke.
+constexpr double kStoneRim = 1.25;
+constexpr double kPuffOpacity = 0.6;
+constexpr double kPixelsPerPuff = 60;
+
+Rgba withOpacity(Rgba c, double opacity) {
+    c.a = static_cast<std::uint8_t>(std::lround(255 * opacity));
+    return c;
+}
+
+class MeshBuilder {
+  public:
+    explicit MeshBuilder(Mesh& mesh) : mesh_(mesh) {}
+
+    // a, b, c counter-clockwise; left out when it has no area.
+    void triangle(Point a, Point b, Point c, Rgba colour) {
+        const double area = 0.5 * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+        if (area < kMinTriangleArea) return;
+        for (const Point& p : {a, b, c}) mesh_.vertices.push_back({p.x, p.y, colour});
+    }
+
+    // The strip between two curves over the same x (top above bottom), column by column.
+    void strip(const std::vector<Point>& top, const std::vector<Point>& bottom, Rgba colour) {
+        for (std::size_t i = 0; i + 1 < top.size(); ++i) {
+            if (top[i + 1].x - top[i].x < kMinTriangleArea) continue;  // a pit's wall
+            triangle(bottom[i], bottom[i + 1], top[i + 1], colour);
+            triangle(bottom[i], top[i + 1], top[i], colour);
+        }
+    }
+
+    // A convex outline around `centre`, its points counter-clockwise.
+    void fan(Point centre, const std::vector<Point>& rim, Rgba colour) {
+        for (std::size_t i = 0; i < rim.size(); ++i) triangle(centre, rim[i], rim[(i + 1) % rim.size()], colour);
+    }
+
+    // A line of `width` from a to b.
+    void segment(Point a, Point b, double width, Rgba colour) {
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length <= 0) return;
+        const double nx = -(b.y - a.y) / length * width / 2, ny = (b.x - a.x) / length * width / 2;
+        const Point a0{a.x - nx, a.y - ny}, b0{b.x - nx, b.y - ny}, b1{b.x + nx, b.y + ny}, a1{a.x + nx, a.y + ny};
+        triangle(a0, b0, b1, colour);
+        triangle(a0, b1, a1, colour);
+    }
+
+  private:
+    Mesh& mesh_;
+};
+
+std::vector<Point> ellipse(Point centre, double rx, double ry, double radiansCounterClockwise) {
+    const double c = std::cos(radiansCounterClockwise), s = std::sin(radiansCounterClockwise);
+    std::vector<Point> rim;
+    for (int k = 0; k < kRoundSegments; ++k) {
+        const double t = 2 * std::numbers::pi * k / kRoundSegments;
+        const double x = rx * std::cos(t), y = ry * std::sin(t);
+        rim.push_back({centre.x + c * x - s * y, centre.y + s * x + c * y});
+    }
+    return rim;
+}
+
+// Keeps what scatters under the ground inside the image.
+std::vector<Point> aboveBottom(std::vector<Point> pts) {
+    for (Point& p : pts) p.y = std::max(0.0, p.y);
+    return pts;
+}
+
+// How much thicker a band under the surface looks at each point than on the flat: the mean over
+// the segments that meet there (upright ones left out).
+std::vector<double> slopeThickening(const std::vector<Point>& surface) {
+    const auto stretch = [&](std::size_t j, double& sum, int& runs) {
+        const double dx = surface[j + 1].x - surface[j].x;
+        if (dx < kMinTriangleArea) return;
+        const double slope = (surface[j + 1].y - surface[j].y) / dx;
+        sum += std::sqrt(1 + slope * slope);
+        ++runs;
+    };
+    std::vector<double> out(surface.size(), 1.0);
+    for (std::size_t i = 0; i < surface.size(); ++i) {
+        double sum = 0.0;
+        int runs = 0;
+        if (i > 0) stretch(i - 1, sum, runs);
+        if (i + 1 < surface.size()) stretch(i, sum, runs);
+        if (runs) out[i] = std::min(kMostSlopeThickening, sum / runs);
+    }
+    return out;
+}
+
+}  // namespace
+
+Mesh groundMesh(const Piece& piece) {
+    const Theme& theme = *findTheme(piece.profile().theme);
+    const double h = piece.height();
+    // The surface with y up from the bottom edge.
+    std::vector<Point> surface;
+    for (const Point& p : piece.surface()) surface.push_back({p.x, h - p.y});
+    const std::vector<double> thick = slopeThickening(surface);
+    const auto below = [&](double depth, bool slanted) {
+        std::vector<Point> out;
+        for (std::size_t i = 0; i < surface.size(); ++i)
+            out.push_back({surface[i].x, std::max(0.0, surface[i].y - depth * (slanted ? thick[i] : 1.0))});
+        return out;
+    };
+
+    Mesh mesh;
+    MeshBuilder out(mesh);
+
+    // Soil strata down to the bottom edge, each following the surface at its depth.
+    std::vector<double> depths = strataDepths(theme);
+    std::vector<Point> upper = surface;
+    for (std::size_t i = 0; i < theme.strata.size(); ++i) {
+        std::vector<Point> lower;
+        const bool last = i + 1 == theme.strata.size();
+        for (const Point& p : piece.surface())
+            lower.push_back({p.x, last ? 0.0 : h - strataEdge(p.x, p.y, depths[i], h)});
+        out.strip(upper, lower, colourFromHex(theme.strata[i]));
+        upper = std::move(lower);
+    }
+
+    // The picture's stones and puffs, from the same numbers in the same order.
+    SeededRandom random(piece.name());
+    const Rgba stone = colourFromHex(theme.stone), stoneShade = colourFromHex(theme.stoneShade);
+    const Rgba white = colourFromHex("#ffffff");
+    for (const Stone& s : scatterStones(piece, theme, random)) {
+        const Point centre{s.x, h - s.y};
+        const double turn = -s.rotation * std::numbers::pi / 180;  // clockwise in the image
+        out.fan(centre, aboveBottom(ellipse(centre, s.rx + kStoneRim, s.ry + kStoneRim, turn)), stoneShade);
+        out.fan(centre, aboveBottom(ellipse(centre, s.rx - kStoneRim, s.ry - kStoneRim, turn)), stone);
+        const Point glint{centre.x - s.rx * 0.3, centre.y + s.ry * 0.35};
+        out.fan(glint, aboveBottom(ellipse(glint, s.rx * 0.35, s.ry * 0.25, 0)), withOpacity(white, 0.35));
+    }
+    if (theme.puffs) {
+        for (int n = 0; n < static_cast<int>(piece.width() / kPixelsPerPuff); ++n) {
+            const double x = random.uniform(0, piece.width());
+            const double y = random.uniform(heightAt(piece.surface(), x) + 60, h);
+            const double r = random.uniform(18, 42);
+            const Point centre{x, h - y};
+            out.fan(centre, aboveBottom(ellipse(centre, r, r, 0)), withOpacity(white, kPuffOpacity));
+        }
+    }
+
+    // The top layer and its darker lower edge, thicker under a slope as a stroke would be.
+    out.strip(surface, below(theme.band + kShadeBelowBand, true), colourFromHex(theme.shade));
+    out.strip(surface, below(theme.band, true), colourFromHex(theme.top));
+    out.strip(below(kHighlightDepth - kHighlightWidth / 2, false), below(kHighlightDepth + kHighlightWidth / 2, false),
+              withOpacity(white, kHighlightOpacity));
+
+    // The dark outline along the surface line, pits' walls too, with round joins.
+    const Rgba outline = colourFromHex(kOutlineColour);
+    for (std::size_t i = 0; i + 1 < surface.size(); ++i)
+        out.segment(surface[i], surface[i + 1], kOutlineWidthPx, outline);
+    for (std::size_t i = 1; i + 1 < surface.size(); ++i)
+        out.fan(surface[i], ellipse(surface[i], kOutlineWidthPx / 2, kOutlineWidthPx / 2, 0), outline);
+    return mesh;
+}
+
+}  // namespace terrain
