@@ -108,6 +108,43 @@ std::vector<double> slopeThickening(const std::vector<Point>& surface) {
     return out;
 }
 
+// The lowest the road comes over [x0, x1], in pixels up from the bottom edge.
+double lowestRoad(const std::vector<Point>& surface, double x0, double x1) {
+    double low = std::min(heightAt(surface, x0), heightAt(surface, x1));
+    for (const Point& p : surface)
+        if (p.x >= x0 && p.x <= x1) low = std::min(low, p.y);
+    return low;
+}
+
+// Whether a round thing of `radius` at `centre` lies wholly under the road: the picture clips
+// what pokes out under a steep rise, the mesh leaves it out.
+bool underRoad(const std::vector<Point>& surface, Point centre, double radius) {
+    return centre.y + radius <= lowestRoad(surface, centre.x - radius, centre.x + radius);
+}
+
+// The top of a pit's wall at x (image pixels, y down): the highest surface point there.
+double rimAt(const std::vector<Point>& surface, double x) {
+    constexpr double kOnTheWall = 1e-9;
+    double rim = heightAt(surface, x);
+    for (const Point& p : surface)
+        if (std::abs(p.x - x) < kOnTheWall) rim = std::min(rim, p.y);
+    return rim;
+}
+
+// The surface (image pixels, y down) with each pit's floor and walls put back on the straight
+// line between its rims.
+std::vector<Point> withoutPits(const Piece& piece) {
+    std::vector<Point> out = piece.surface();
+    for (const Pit& pit : piece.profile().pits) {
+        const double scale = piece.profile().scale;
+        const double x0 = (pit.centre - pit.width / 2) / scale, x1 = (pit.centre + pit.width / 2) / scale;
+        const double y0 = rimAt(piece.surface(), x0), y1 = rimAt(piece.surface(), x1);
+        for (Point& p : out)
+            if (p.x >= x0 && p.x <= x1) p.y = y0 + (y1 - y0) * (p.x - x0) / (x1 - x0);
+    }
+    return out;
+}
+
 }  // namespace
 
 Mesh groundMesh(const Piece& piece) {
@@ -127,14 +164,18 @@ Mesh groundMesh(const Piece& piece) {
     Mesh mesh;
     MeshBuilder out(mesh);
 
-    // Soil strata down to the bottom edge, each following the surface at its depth.
+    // Soil strata down to the bottom edge, each following the surface at its depth; under a pit
+    // they run on from rim to rim, as the ground was before it was dug.
+    const std::vector<Point> undug = withoutPits(piece);
     std::vector<double> depths = strataDepths(theme);
     std::vector<Point> upper = surface;
     for (std::size_t i = 0; i < theme.strata.size(); ++i) {
         std::vector<Point> lower;
         const bool last = i + 1 == theme.strata.size();
-        for (const Point& p : piece.surface())
-            lower.push_back({p.x, last ? 0.0 : h - strataEdge(p.x, p.y, depths[i], h)});
+        for (std::size_t k = 0; k < undug.size(); ++k) {
+            const double edge = last ? 0.0 : h - strataEdge(undug[k].x, undug[k].y, depths[i], h);
+            lower.push_back({undug[k].x, std::min(edge, surface[k].y)});
+        }
         out.strip(upper, lower, colourFromHex(theme.strata[i]));
         upper = std::move(lower);
     }
@@ -145,6 +186,7 @@ Mesh groundMesh(const Piece& piece) {
     const Rgba white = colourFromHex("#ffffff");
     for (const Stone& s : scatterStones(piece, theme, random)) {
         const Point centre{s.x, h - s.y};
+        if (!underRoad(surface, centre, std::max(s.rx, s.ry) + kStoneRim)) continue;
         const double turn = -s.rotation * std::numbers::pi / 180;  // clockwise in the image
         out.fan(centre, aboveBottom(ellipse(centre, s.rx + kStoneRim, s.ry + kStoneRim, turn)), stoneShade);
         out.fan(centre, aboveBottom(ellipse(centre, s.rx - kStoneRim, s.ry - kStoneRim, turn)), stone);
@@ -157,6 +199,7 @@ Mesh groundMesh(const Piece& piece) {
             const double y = random.uniform(heightAt(piece.surface(), x) + 60, h);
             const double r = random.uniform(18, 42);
             const Point centre{x, h - y};
+            if (!underRoad(surface, centre, r)) continue;
             out.fan(centre, aboveBottom(ellipse(centre, r, r, 0)), withOpacity(white, kPuffOpacity));
         }
     }
