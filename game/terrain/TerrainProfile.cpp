@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -20,10 +21,11 @@ constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 const char* const kRequired[] = {"name", "theme", "size", "scale", "anchor", "base", "surface"};
 
+// A finite number: a number too large for a double is refused with the rest.
 bool numberAt(const Json& value, double& out) {
     if (!value.is_number()) return false;
     out = value.get<double>();
-    return true;
+    return std::isfinite(out);
 }
 
 // [a, b] of numbers.
@@ -82,9 +84,11 @@ ProfileRead readProfile(const Json& record, const std::string& where) {
 
     const Json& surface = record["surface"];
     if (!surface.is_array()) return fail("'surface' must be a list of [x, y] points");
-    if (surface.size() > kMaxControlPoints)
-        return fail("'surface' has " + std::to_string(surface.size()) + " points, at most " +
-                    std::to_string(kMaxControlPoints) + " allowed");
+    for (const char* list : {"surface", "keep", "pits"}) {
+        if (record.contains(list) && record[list].is_array() && record[list].size() > kMaxControlPoints)
+            return fail("'" + std::string(list) + "' has " + std::to_string(record[list].size()) +
+                        " entries, at most " + std::to_string(kMaxControlPoints) + " allowed");
+    }
     for (const Json& point : surface) {
         Point q;
         if (!pairAt(point, q.x, q.y)) return fail("'surface' must be a list of [x, y] points");

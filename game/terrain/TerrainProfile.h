@@ -27,7 +27,8 @@ inline constexpr double kSmoothUnits = 80.0;
 inline constexpr double kMaxImagePx = 4096.0;
 // The surface stays this far above the image's bottom edge, so every slice has some depth.
 inline constexpr double kMinDepthPx = 8.0;
-// Far above any piece a person draws; a record past it is refused rather than sampled.
+// Far above any piece a person draws: a record with more surface points, keep spans or pits is
+// refused rather than sampled.
 inline constexpr std::size_t kMaxControlPoints = 4096;
 
 struct Point {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 using Json = nlohmann::json;
@@ -95,6 +96,9 @@ TEST(TerrainProfile, ABadRecordIsRefusedNamingWhatIsWrong) {
         {"pit of two numbers", [](Json& r) { r["pits"][0] = {360, 10}; }, "a pit must be [centre, width, depth]"},
         {"pit past the end", [](Json& r) { r["pits"][0] = {598, 10, 5}; }, "pit [598, 10, 5] is not a notch"},
         {"not an object", [](Json& r) { r = Json::array(); }, "terrain profile: not a JSON object"},
+        {"base past a double", [](Json& r) { r["base"] = std::numeric_limits<double>::infinity(); }, "'base' must be a number"},
+        {"too many pits", [](Json& r) { r["pits"] = Json::array(); for (int i = 0; i < 4097; ++i) r["pits"].push_back({300, 1, 1}); },
+         "'pits' has 4097 entries, at most 4096 allowed"},
     };
     for (const Case& c : cases) {
         Json record = testRecord();
