@@ -10,7 +10,8 @@ namespace terrain {
 
 namespace {
 
-// Through the shape file's text, so a made piece's body is a stock piece's to the last bit.
+// Through the shape file's text, so a made piece's body is a stock piece's to the last bit; and
+// the same in the browser, whose C library rounds a few of the easing's exponentials otherwise.
 engine::Vec2 asRead(const Point& p) { return engine::pointFromString(shapePointText(p)); }
 
 }  // namespace

@@ -25,6 +25,14 @@ constexpr int kRoundSegments = 12;
 constexpr double kStoneRim = 1.25;
 constexpr double kPuffOpacity = 0.6;
 constexpr double kPixelsPerPuff = 60;
+constexpr double kPixelsPerRoot = 45;
+constexpr double kRootWidth = 3.0;
+// Far enough from a pit's wall to be beside it rather than on it.
+constexpr double kOffTheWall = 1e-3;
+constexpr double kRootOpacity = 0.8;
+constexpr std::string_view kRootColour = "#5a3a1c";
+// Straight pieces a root's curve is drawn with.
+constexpr int kRootSegments = 6;
 
 Rgba withOpacity(Rgba c, double opacity) {
     c.a = static_cast<std::uint8_t>(std::lround(255 * opacity));
@@ -145,6 +153,25 @@ std::vector<Point> withoutPits(const Piece& piece) {
     return out;
 }
 
+// The layer of `thickness` along a pit's upright walls, on the ground's side of each and down
+// past the floor by as much, so the top layer wraps the pit as it does the road.
+void wallBands(MeshBuilder& out, const std::vector<Point>& surface, double thickness, Rgba colour) {
+    for (std::size_t i = 0; i + 1 < surface.size(); ++i) {
+        const Point& a = surface[i];
+        const Point& b = surface[i + 1];
+        if (b.x - a.x >= kMinTriangleArea || a.y == b.y) continue;
+        const double floor = std::min(a.y, b.y) - thickness;
+        // Down a wall the ground stands on its left; up one, on its right.
+        const double x0 = b.y < a.y ? a.x - thickness : a.x, x1 = x0 + thickness;
+        // The road beside the wall, not the wall's own foot.
+        const double beside = b.y < a.y ? lowestRoad(surface, x0, x1 - kOffTheWall) : lowestRoad(surface, x0 + kOffTheWall, x1);
+        const double top = std::min(std::max(a.y, b.y), beside);
+        if (top <= floor) continue;
+        out.triangle({x0, floor}, {x1, floor}, {x1, top}, colour);
+        out.triangle({x0, floor}, {x1, top}, {x0, top}, colour);
+    }
+}
+
 }  // namespace
 
 Mesh groundMesh(const Piece& piece) {
@@ -204,9 +231,32 @@ Mesh groundMesh(const Piece& piece) {
         }
     }
 
-    // The top layer and its darker lower edge, thicker under a slope as a stroke would be.
+    if (theme.roots) {
+        const Rgba root = withOpacity(colourFromHex(kRootColour), kRootOpacity);
+        for (int n = 0; n < static_cast<int>(piece.width() / kPixelsPerRoot); ++n) {
+            const double x = random.uniform(0, piece.width());
+            const double y = h - (heightAt(piece.surface(), x) + theme.band - 2);
+            const double length = random.uniform(18, 46);
+            const double bend = random.uniform(-14, 14);
+            if (y > lowestRoad(surface, x - std::abs(bend), x + std::abs(bend))) continue;  // by a pit
+            // A quadratic curve down from (x, y), bending by `bend`.
+            Point last{x, y};
+            for (int k = 1; k <= kRootSegments; ++k) {
+                const double t = static_cast<double>(k) / kRootSegments;
+                const Point next{x + 2 * (1 - t) * t * bend + t * t * bend * 0.4,
+                                 y - (2 * (1 - t) * t * length * 0.5 + t * t * length)};
+                out.segment(last, next, kRootWidth, root);
+                last = next;
+            }
+        }
+    }
+
+    // The top layer and its darker lower edge, thicker under a slope as a stroke would be, and
+    // down the walls of a pit.
     out.strip(surface, below(theme.band + kShadeBelowBand, true), colourFromHex(theme.shade));
+    wallBands(out, surface, theme.band + kShadeBelowBand, colourFromHex(theme.shade));
     out.strip(surface, below(theme.band, true), colourFromHex(theme.top));
+    wallBands(out, surface, theme.band, colourFromHex(theme.top));
     out.strip(below(kHighlightDepth - kHighlightWidth / 2, false), below(kHighlightDepth + kHighlightWidth / 2, false),
               withOpacity(white, kHighlightOpacity));
 

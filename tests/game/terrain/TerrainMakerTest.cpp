@@ -385,7 +385,7 @@ TEST(TerrainMesh, TheGroundShowsOutlineTopLayerShadeAndStrataAtTheirDepths) {
         const terrain::Mesh mesh = terrain::groundMesh(piece);
         const std::vector<double> depths = terrain::strataDepths(theme);
         // Columns on the flat pads, where a depth under the surface is a depth straight down.
-        for (double x : {20.0, 60.0, 700.0, 740.0}) {
+        for (double x : {20.0, 60.0, 660.0, 780.0}) {
             const double top = piece.height() - heightAt(piece.surface(), x);
             EXPECT_TRUE(same(paintAt(mesh, x, top + 2), terrain::kOutlineColour)) << name << " " << x;
             EXPECT_TRUE(same(paintAt(mesh, x, top - 2), terrain::kOutlineColour)) << name << " " << x;
@@ -398,10 +398,17 @@ TEST(TerrainMesh, TheGroundShowsOutlineTopLayerShadeAndStrataAtTheirDepths) {
                 const double mid = 0.5 * (upper + depths[i]);
                 const auto paint = paintAt(mesh, x, top - mid);
                 const bool stone = same(paint, theme.stone) || same(paint, theme.stoneShade) || (paint && paint->a < 255);
-                EXPECT_TRUE(stone || same(paint, theme.strata[i])) << name << " stratum " << i << " at " << x;
+                EXPECT_TRUE(stone || same(paint, theme.strata[i]))
+                    << name << " stratum " << i << " at " << x << ": " << (paint ? int(paint->r) * 65536 + paint->g * 256 + paint->b : -1);
                 upper = depths[i] + 7;
             }
             EXPECT_TRUE(paintAt(mesh, x, 1)) << "ground down to the bottom edge at " << x;
         }
+        // The pit (710..730 px) is open above its floor, and the top layer runs down its walls.
+        const double floor = piece.height() - heightAt(piece.surface(), 720);
+        EXPECT_FALSE(paintAt(mesh, 720, floor + 10)) << name << ": ground inside the pit";
+        EXPECT_TRUE(same(paintAt(mesh, 720, floor - 3), terrain::kOutlineColour)) << name;
+        for (double x : {705.0, 735.0})
+            EXPECT_TRUE(same(paintAt(mesh, x, floor + 10), theme.top)) << name << ": beside the wall at " << x;
     }
 }
