@@ -24,8 +24,6 @@ constexpr int kRoundSegments = 12;
 // The stone's shaded rim around it, as the picture's stroke.
 constexpr double kStoneRim = 1.25;
 constexpr double kPuffOpacity = 0.6;
-constexpr double kPixelsPerPuff = 60;
-constexpr double kPixelsPerRoot = 45;
 constexpr double kRootWidth = 3.0;
 // Far enough from a pit's wall to be beside it rather than on it.
 constexpr double kOffTheWall = 1e-3;
@@ -218,36 +216,25 @@ Mesh groundMesh(const Piece& piece) {
         out.fan(centre, aboveBottom(ellipse(centre, s.rx + kStoneRim, s.ry + kStoneRim, turn)), stoneShade);
         out.fan(centre, aboveBottom(ellipse(centre, s.rx - kStoneRim, s.ry - kStoneRim, turn)), stone);
         const Point glint{centre.x - s.rx * 0.3, centre.y + s.ry * 0.35};
-        out.fan(glint, aboveBottom(ellipse(glint, s.rx * 0.35, s.ry * 0.25, 0)), withOpacity(white, 0.35));
+        out.fan(glint, aboveBottom(ellipse(glint, s.rx * 0.35, s.ry * 0.25, 0)), withOpacity(white, kHighlightOpacity));
     }
-    if (theme.puffs) {
-        for (int n = 0; n < static_cast<int>(piece.width() / kPixelsPerPuff); ++n) {
-            const double x = random.uniform(0, piece.width());
-            const double y = random.uniform(heightAt(piece.surface(), x) + 60, h);
-            const double r = random.uniform(18, 42);
-            const Point centre{x, h - y};
-            if (!underRoad(surface, centre, r)) continue;
-            out.fan(centre, aboveBottom(ellipse(centre, r, r, 0)), withOpacity(white, kPuffOpacity));
-        }
+    for (const Puff& p : scatterPuffs(piece, theme, random)) {
+        const Point centre{p.x, h - p.y};
+        if (!underRoad(surface, centre, p.r)) continue;
+        out.fan(centre, aboveBottom(ellipse(centre, p.r, p.r, 0)), withOpacity(white, kPuffOpacity));
     }
-
-    if (theme.roots) {
-        const Rgba root = withOpacity(colourFromHex(kRootColour), kRootOpacity);
-        for (int n = 0; n < static_cast<int>(piece.width() / kPixelsPerRoot); ++n) {
-            const double x = random.uniform(0, piece.width());
-            const double y = h - (heightAt(piece.surface(), x) + theme.band - 2);
-            const double length = random.uniform(18, 46);
-            const double bend = random.uniform(-14, 14);
-            if (y > lowestRoad(surface, x - std::abs(bend), x + std::abs(bend))) continue;  // by a pit
-            // A quadratic curve down from (x, y), bending by `bend`.
-            Point last{x, y};
-            for (int k = 1; k <= kRootSegments; ++k) {
-                const double t = static_cast<double>(k) / kRootSegments;
-                const Point next{x + 2 * (1 - t) * t * bend + t * t * bend * 0.4,
-                                 y - (2 * (1 - t) * t * length * 0.5 + t * t * length)};
-                out.segment(last, next, kRootWidth, root);
-                last = next;
-            }
+    const Rgba rootColour = withOpacity(colourFromHex(kRootColour), kRootOpacity);
+    for (const Root& r : scatterRoots(piece, theme, random)) {
+        const double x = r.x, y = h - r.y;
+        if (y > lowestRoad(surface, x - std::abs(r.bend), x + std::abs(r.bend))) continue;  // by a pit
+        // The picture's quadratic curve down from (x, y), bending aside by `bend`.
+        Point last{x, y};
+        for (int k = 1; k <= kRootSegments; ++k) {
+            const double t = static_cast<double>(k) / kRootSegments;
+            const Point next{x + 2 * (1 - t) * t * r.bend + t * t * r.bend * 0.4,
+                             y - (2 * (1 - t) * t * r.length * 0.5 + t * t * r.length)};
+            out.segment(last, next, kRootWidth, rootColour);
+            last = next;
         }
     }
 

@@ -71,6 +71,33 @@ std::vector<Stone> scatterStones(const Piece& piece, const Theme& theme, SeededR
     return stones;
 }
 
+std::vector<Puff> scatterPuffs(const Piece& piece, const Theme& theme, SeededRandom& random) {
+    std::vector<Puff> puffs;
+    if (!theme.puffs) return puffs;
+    for (int n = 0; n < static_cast<int>(piece.width() / kPixelsPerPuff); ++n) {
+        Puff puff{};
+        puff.x = random.uniform(0, piece.width());
+        puff.y = random.uniform(heightAt(piece.surface(), puff.x) + 60, piece.height());
+        puff.r = random.uniform(18, 42);
+        puffs.push_back(puff);
+    }
+    return puffs;
+}
+
+std::vector<Root> scatterRoots(const Piece& piece, const Theme& theme, SeededRandom& random) {
+    std::vector<Root> roots;
+    if (!theme.roots) return roots;
+    for (int n = 0; n < static_cast<int>(piece.width() / kPixelsPerRoot); ++n) {
+        Root root{};
+        root.x = random.uniform(0, piece.width());
+        root.y = heightAt(piece.surface(), root.x) + theme.band - 2;
+        root.length = random.uniform(18, 46);
+        root.bend = random.uniform(-14, 14);
+        roots.push_back(root);
+    }
+    return roots;
+}
+
 std::string svgText(const Piece& piece) {
     const Theme& th = *findTheme(piece.profile().theme);
     const double w = piece.width(), h = piece.height();
@@ -114,27 +141,14 @@ std::string svgText(const Piece& piece) {
         out.push_back("<ellipse cx=\"" + f1(s.x - s.rx * 0.3) + "\" cy=\"" + f1(s.y - s.ry * 0.35) + "\" rx=\"" +
                       f1(s.rx * 0.35) + "\" ry=\"" + f1(s.ry * 0.25) + "\" fill=\"#ffffff\" opacity=\"0.35\"/>");
     }
-    if (th.puffs) {
-        for (int n = 0; n < static_cast<int>(w / kPixelsPerPuff); ++n) {
-            const double x = rng.uniform(0, w);
-            const double y = rng.uniform(heightAt(surf, x) + 60, h);
-            const double r = rng.uniform(18, 42);
-            out.push_back("<circle cx=\"" + f1(x) + "\" cy=\"" + f1(y) + "\" r=\"" + f1(r) +
-                          "\" fill=\"#ffffff\" opacity=\"0.6\"/>");
-        }
-    }
-    if (th.roots) {
-        for (int n = 0; n < static_cast<int>(w / kPixelsPerRoot); ++n) {
-            const double x = rng.uniform(0, w);
-            const double y = heightAt(surf, x) + th.band - 2;
-            const double length = rng.uniform(18, 46);
-            const double bend = rng.uniform(-14, 14);
-            out.push_back("<path d=\"M" + f1(x) + "," + f1(y) + " q" + f1(bend) + "," + f1(length * 0.5) + " " +
-                          f1(bend * 0.4) + "," + f1(length) +
-                          "\" fill=\"none\" stroke=\"#5a3a1c\" stroke-width=\"3\" stroke-linecap=\"round\" "
-                          "opacity=\"0.8\"/>");
-        }
-    }
+    for (const Puff& p : scatterPuffs(piece, th, rng))
+        out.push_back("<circle cx=\"" + f1(p.x) + "\" cy=\"" + f1(p.y) + "\" r=\"" + f1(p.r) +
+                      "\" fill=\"#ffffff\" opacity=\"0.6\"/>");
+    for (const Root& r : scatterRoots(piece, th, rng))
+        out.push_back("<path d=\"M" + f1(r.x) + "," + f1(r.y) + " q" + f1(r.bend) + "," + f1(r.length * 0.5) + " " +
+                      f1(r.bend * 0.4) + "," + f1(r.length) +
+                      "\" fill=\"none\" stroke=\"#5a3a1c\" stroke-width=\"3\" stroke-linecap=\"round\" "
+                      "opacity=\"0.8\"/>");
     if (th.furrows) {
         for (int d : {th.band + 10, th.band + 22})
             out.push_back("<path d=\"" + path(shifted(surf, d), false) +

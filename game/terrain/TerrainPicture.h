@@ -28,6 +28,20 @@ struct Stone {
 // (a theme of dressed stone has none).
 std::vector<Stone> scatterStones(const Piece& piece, const Theme& theme, SeededRandom& random);
 
+struct Puff {
+    double x, y, r;  // a soft white disc in a cloud's body
+};
+// The puffs of a theme that has them, taking numbers from `random` after the stones.
+std::vector<Puff> scatterPuffs(const Piece& piece, const Theme& theme, SeededRandom& random);
+
+struct Root {
+    double x, y;    // where it starts, just above the top layer's lower edge
+    double length;  // how far down it reaches
+    double bend;    // how far aside its curve swings
+};
+// The roots under a theme's top layer, taking numbers from `random` after the puffs.
+std::vector<Root> scatterRoots(const Piece& piece, const Theme& theme, SeededRandom& random);
+
 // The SVG text; the profile's theme is known (readProfile checks it).
 std::string svgText(const Piece& piece);
 
