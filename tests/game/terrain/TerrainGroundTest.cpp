@@ -36,6 +36,8 @@ Json stockRecord(const std::string& name) {
     return Json::parse(in);
 }
 
+constexpr const char* kSky = "#8cc7f2";
+
 class TerrainGroundTest : public GameFixture {};
 
 }  // namespace
@@ -143,7 +145,8 @@ TEST_F(TerrainGroundTest, AMadePieceDrawsAsGroundInItsTheme) {
         engine::Node* course = startPhysicsScene();
         // A sky behind, so what is not ground shows as such.
         auto* sky = engine::MeshNode::create();
-        const engine::Color4F blue(0.55f, 0.78f, 0.95f, 1.f);
+        const terrain::Rgba skyColour = terrain::colourFromHex(kSky);
+        const engine::Color4F blue(skyColour.r / 255.f, skyColour.g / 255.f, skyColour.b / 255.f, 1.f);
         sky->setTriangles({{{0, 0}, blue}, {{480, 0}, blue}, {{480, 320}, blue},
                            {{0, 0}, blue}, {{480, 320}, blue}, {{0, 320}, blue}});
         course->addChild(sky, -2);
@@ -169,9 +172,9 @@ TEST_F(TerrainGroundTest, AMadePieceDrawsAsGroundInItsTheme) {
         };
         const terrain::Theme& theme = *terrain::findTheme(name);
         const float band = static_cast<float>(theme.band * made.piece->profile().scale);
-        for (float x : {10.f, 30.f, 350.f, 590.f - 200.f}) {
+        for (float x : {10.f, 30.f, 350.f, 390.f}) {
             const float top = static_cast<float>(made.piece->surfaceHeight(x));
-            EXPECT_TRUE(near(pixel(x, top + 8), terrain::colourFromHex("#8cc7f2"))) << name << " sky at " << x;
+            EXPECT_TRUE(near(pixel(x, top + 8), skyColour)) << name << " sky at " << x;
             EXPECT_TRUE(near(pixel(x, top), terrain::colourFromHex(terrain::kOutlineColour))) << name << " " << x;
             EXPECT_TRUE(near(pixel(x, top - band + 1), terrain::colourFromHex(theme.top))) << name << " " << x;
         }
