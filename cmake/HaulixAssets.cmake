@@ -75,20 +75,27 @@ function(haulix_copy_assets)
 endfunction()
 
 # haulix_generated_assets(OUTPUTS <names relative to the asset dir>... COMMAND <cmd>...
-#                         DEPENDS <inputs>...): any other generator (sounds, shape files, terrain).
-# In COMMAND, @ASSET_DIR@ stands for the asset directory.
+#                         [THEN <cmd>...] DEPENDS <inputs>...): any other generator (sounds, shape
+# files, terrain); THEN is a second command run after the first. In COMMAND and THEN,
+# @ASSET_DIR@ stands for the asset directory.
 function(haulix_generated_assets)
-    cmake_parse_arguments(ARG "" "COMMENT" "OUTPUTS;COMMAND;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "COMMENT" "OUTPUTS;COMMAND;THEN;DEPENDS" ${ARGN})
     set(outs)
     foreach(o IN LISTS ARG_OUTPUTS)
         list(APPEND outs ${HAULIX_ASSET_DIR}/${o})
     endforeach()
     string(REPLACE "@ASSET_DIR@" "${HAULIX_ASSET_DIR}" cmd "${ARG_COMMAND}")
+    set(then)
+    if(ARG_THEN)
+        string(REPLACE "@ASSET_DIR@" "${HAULIX_ASSET_DIR}" then "${ARG_THEN}")
+        set(then COMMAND ${then})
+    endif()
     if(NOT ARG_COMMENT)
         set(ARG_COMMENT "Generating ${ARG_OUTPUTS}")
     endif()
     add_custom_command(OUTPUT ${outs}
         COMMAND ${cmd}
+        ${then}
         DEPENDS ${ARG_DEPENDS}
         COMMENT "${ARG_COMMENT}" VERBATIM)
     foreach(o IN LISTS outs)

@@ -186,9 +186,13 @@ engine::PhysicsBody* PhysicsShapeCache::createBodyWithName(const std::string& na
     BodyDef* def = getBodyDef(name);
     if (!def)
         return nullptr;
+    return createBody(*def);
+}
+
+engine::PhysicsBody* PhysicsShapeCache::createBody(const BodyDef& def) {
     engine::PhysicsBody* body = engine::PhysicsBody::create();
-    setBodyProperties(body, def);
-    for (FixtureData* fixture : def->fixtures) {
+    setBodyProperties(body, &def);
+    for (const FixtureData* fixture : def.fixtures) {
         const engine::PhysicsMaterial material{fixture->density, fixture->restitution, fixture->friction};
         std::vector<engine::PhysicsShape*> shapes;
         if (fixture->fixtureType == 0) {
@@ -224,7 +228,7 @@ bool PhysicsShapeCache::setBodyOnSprite(const std::string& name, engine::Node* s
     return true;
 }
 
-void PhysicsShapeCache::setBodyProperties(engine::PhysicsBody* body, BodyDef* def) {
+void PhysicsShapeCache::setBodyProperties(engine::PhysicsBody* body, const BodyDef* def) {
     body->setGravityEnable(def->affectedByGravity);
     body->setDynamic(def->isDynamic);
     body->setRotationEnable(def->allowsRotation);
@@ -234,7 +238,7 @@ void PhysicsShapeCache::setBodyProperties(engine::PhysicsBody* body, BodyDef* de
     body->setAngularVelocityLimit(def->angularVelocityLimit);
 }
 
-void PhysicsShapeCache::setShapeProperties(engine::PhysicsShape* shape, FixtureData* fixture) {
+void PhysicsShapeCache::setShapeProperties(engine::PhysicsShape* shape, const FixtureData* fixture) {
     shape->setGroup(fixture->group);
     shape->setCategoryBitmask(static_cast<std::uint32_t>(fixture->categoryMask));
     shape->setCollisionBitmask(static_cast<std::uint32_t>(fixture->collisionMask));

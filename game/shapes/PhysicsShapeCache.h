@@ -67,10 +67,13 @@ class PhysicsShapeCache {
     BodyDef* getBodyDef(const std::string& name);
     // A new autoreleased body not attached to any node, or nullptr for an unknown name.
     engine::PhysicsBody* createBodyWithName(const std::string& name);
+    // A new autoreleased body from a definition the caller holds (one made at load rather than
+    // read from a file), built as a named one is.
+    static engine::PhysicsBody* createBody(const BodyDef& def);
     // Replaces the sprite's body with a new one and sets its anchor; false for an unknown name.
     bool setBodyOnSprite(const std::string& name, engine::Node* sprite);
-    void setBodyProperties(engine::PhysicsBody* body, BodyDef* def);
-    void setShapeProperties(engine::PhysicsShape* shape, FixtureData* fixture);
+    static void setBodyProperties(engine::PhysicsBody* body, const BodyDef* def);
+    static void setShapeProperties(engine::PhysicsShape* shape, const FixtureData* fixture);
 
     // Deletes what the file's latest load built; std::out_of_range for a file never loaded.
     void removeShapesWithFile(const std::string& file);

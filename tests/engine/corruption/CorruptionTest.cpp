@@ -19,6 +19,8 @@
 #include "engine/storage/UserDefault.h"
 #include "game/records/BestRunFile.h"
 #include "game/shapes/PhysicsShapeCache.h"
+#include "game/terrain/TerrainMesh.h"
+#include "game/terrain/TerrainShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -565,4 +567,39 @@ TEST_F(CorruptionTest, DamagedBestRunIsRefusedOrReadsBackAsItSays) {
             ASSERT_EQ(again->track.pedalsAt(e.frame), e.pedals) << c.label << " frame " << e.frame;
     }
     EXPECT_LT(accepted, total / 2) << "most damage must be seen";
+}
+
+TEST_F(CorruptionTest, DamagedTerrainProfileIsRefusedWithAReasonOrMakesWholeGround) {
+    const std::string text = readFile(kSeeds / "terrain-profile.json");
+    ASSERT_TRUE(terrain::readProfileText(text, "seed").profile);
+    corruption::Budget budget;
+    budget.swaps = 0;  // no tags in JSON
+    budget.nests = 0;
+    std::size_t made = 0, total = 0;
+    for (const Case& c : corruption::corruptionsOf(text, 91, budget)) {
+        ++total;
+        terrain::ProfileRead read = terrain::readProfileText(c.bytes, c.label);
+        if (!read.profile) {
+            ASSERT_FALSE(read.error.empty()) << c.label << ": refused without a reason";
+            continue;
+        }
+        terrain::PieceMake piece = terrain::Piece::make(std::move(*read.profile));
+        if (!piece.piece) {
+            ASSERT_FALSE(piece.error.empty()) << c.label << ": refused without a reason";
+            continue;
+        }
+        // Accepted: a whole piece, every slice and triangle of it finite and wound one way.
+        ++made;
+        ASSERT_TRUE(terrain::shapeFileText({&*piece.piece}).text) << c.label;
+        for (const auto& slice : piece.piece->slices())
+            for (const auto& p : slice) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.label;
+        const terrain::Mesh mesh = terrain::groundMesh(*piece.piece);
+        for (std::size_t i = 0; i + 2 < mesh.vertices.size(); i += 3) {
+            const auto& a = mesh.vertices[i];
+            const auto& b = mesh.vertices[i + 1];
+            const auto& d = mesh.vertices[i + 2];
+            ASSERT_GT((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y), 0) << c.label;
+        }
+    }
+    EXPECT_LT(made, total) << "some damage must be seen";
 }
