@@ -17,6 +17,7 @@
 #include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 #include "game/shell/StoredSettings.h"
+#include "game/terrain/TerrainGround.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,7 @@ void Course::listFiles(const course::CourseData& data, const TruckSpec& truck, c
     out.file(kStartSound);
     for (const auto& file : data.shapeFiles) out.file(file);
     for (const auto& piece : data.pieces) {
+        if (piece.made) continue;  // it brings its own picture and body
         out.file(piece.image);
         out.body(bodyName(piece.image));
     }
@@ -126,6 +128,22 @@ void Course::buildPieces() {
     float x = firstX;
     for (std::size_t i = 0; i < data_->pieces.size(); ++i) {
         const auto& spec = data_->pieces[i];
+        if (spec.made) {
+            engine::Node* made = terrain::makeGroundNode(*spec.made, Vec2(x, spec.y * winSize.height));
+            if (!made) {
+                complete_ = false;
+                made = engine::Sprite::create();
+            }
+            if (engine::PhysicsBody* body = made->getPhysicsBody()) {
+                makeGround(body);
+                body->setContactTestBitmask(collision::kContactGround);
+            }
+            addChild(made, -1);
+            pieces.push_back(made);
+            x += made->getBoundingBox().size.width;
+            if (i == 0) x += data_->gap * winSize.width;
+            continue;
+        }
         auto* piece = engine::Sprite::create(spec.image);
         if (!piece) {
             // A missing image would shift every later piece; keep the slot so the layout holds.
@@ -258,9 +276,14 @@ std::optional<float> Course::roadAt(float x) const {
     std::optional<float> best;
     auto* shapes = PhysicsShapeCache::getInstance();
     for (std::size_t i = 0; i < pieces.size() && i < data_->pieces.size(); ++i) {
-        const engine::Sprite* piece = pieces[i];
+        const engine::Node* piece = pieces[i];
         const engine::Rect box = piece->getBoundingBox();
         if (x < box.origin.x || x > box.origin.x + box.size.width) continue;
+        if (const auto& made = data_->pieces[i].made) {
+            const auto y = static_cast<float>(made->surfaceHeight(x - box.origin.x));
+            if (!best || y > *best) best = y;
+            continue;
+        }
         const auto* def = shapes->getBodyDef(bodyName(data_->pieces[i].image));
         if (!def) continue;
         const auto toParent = piece->getNodeToParentTransform();

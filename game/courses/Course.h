@@ -85,7 +85,7 @@ public:
     std::optional<float> roadAt(float x) const;
 
     engine::Size winSize;
-    std::vector<engine::Sprite*> pieces;
+    std::vector<engine::Node*> pieces;  // a picture's sprite, or ground made at load
     engine::Sprite* cameraTarget = nullptr;
     engine::Sprite* crane = nullptr;
     engine::Sprite* terminal = nullptr;

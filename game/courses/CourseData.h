@@ -2,6 +2,9 @@
 // The per-level record a course is built from, read from its course file. Every length is a
 // factor of the window (W, H) or of a terrain piece's displayed size.
 
+#include "game/terrain/TerrainPiece.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,11 +45,17 @@ inline Coord sizeOf(int of, float a) { return {kNone, of, a, 0.f}; }
 
 inline constexpr int P1 = 0, P2 = 1, P3 = 2, P4 = 3, T = kTerminal;
 
+// The design height every factor of H is of.
+inline constexpr float kCourseHeight = 320.f;
+
 struct Piece {
     std::string image;   // "level1-1.png"; the body has the same name without ".png"
     float scale = 0.5f;  // times f
     float anchorY = 0.5f;
     float y = 0.2f;      // factor of H
+    // Ground made at load from the course's own surface profile, in place of `image`; its scale,
+    // anchor and height are the profile's.
+    std::shared_ptr<const terrain::Piece> made;
 };
 
 // One entry of the course file's hazards; its kind builds it (game/hazards/).

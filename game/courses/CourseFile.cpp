@@ -2,6 +2,7 @@
 
 #include "game/hazards/Hazard.h"
 #include "game/shapes/Collision.h"
+#include "game/terrain/TerrainProfile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -241,6 +242,11 @@ private:
     Path path_;
 };
 
+// The terminal's dock stands this far above its foot (terminalY · H), in design units.
+constexpr double kTerminalDockHeight = 30.0;
+// A step in the road a truck's wheels still climb, in design units.
+constexpr double kRoadStepLimit = 10.0;
+
 // Far beyond any course, small enough that no length overflows a float's exactness.
 constexpr double kFactorLimit = 1000.0;
 constexpr int kMaxListItems = 1000;
@@ -292,9 +298,14 @@ private:
         if (!pieces.is_array() || pieces.empty() || pieces.size() > kTerminal)
             Fields::fail(f.at("pieces"), "'ground.pieces' must list 1 to " + std::to_string(kTerminal) + " pieces");
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const Fields p(pieces[i], under(f.at("pieces"), i), {"image", "scale", "anchorY", "y"});
+            const Path at = under(f.at("pieces"), i);
+            if (pieces[i].is_object() && pieces[i].contains("terrain")) {
+                c.pieces.push_back(madePiece(Fields(pieces[i], at, {"terrain"}), i));
+                continue;
+            }
+            const Fields p(pieces[i], at, {"image", "scale", "anchorY", "y", "terrain"});
             Piece piece;
-            piece.image = p.neededText("image", "a piece needs its 'image'");
+            piece.image = p.neededText("image", "a piece needs its 'image' or its 'terrain'");
             piece.scale = p.factor("scale", piece.scale, 0.01, 10.0);
             piece.anchorY = p.factor("anchorY", piece.anchorY, -10.0, 10.0);
             piece.y = p.factor("y", piece.y, -10.0, 10.0);
@@ -303,6 +314,54 @@ private:
         c.gap = f.factor("gap", 0.f, 0.0, 100.0);
         c.crane = f.find("crane") ? point(f.need("crane"), f.at("crane"), c) : on(P1, 0.f, 0.17f);
         c.terminalY = f.factor("terminalY", c.terminalY, -10.0, 10.0);
+        checkMadeRoad(f, c);
+    }
+
+    // A piece drawn from its surface profile (the terrain maker's record; its name may be left
+    // out). Its scale, anchor and height are the profile's: nothing beside it may say otherwise.
+    static Piece madePiece(const Fields& p, std::size_t index) {
+        Json record = p.need("terrain");
+        const std::string name = "P" + std::to_string(index + 1);
+        if (record.is_object() && !record.contains("name")) record["name"] = name;
+        terrain::ProfileRead read = terrain::readProfile(record, name);
+        if (!read.profile) Fields::fail(p.at("terrain"), read.error);
+        terrain::PieceMake made = terrain::Piece::make(std::move(*read.profile));
+        if (!made.piece) Fields::fail(p.at("terrain"), made.error);
+        Piece piece;
+        const terrain::Profile& profile = made.piece->profile();
+        if (profile.anchorX != 0.0)
+            Fields::fail(p.at("terrain"), "a piece stands on its left edge: its 'anchor' x must be 0");
+        piece.scale = static_cast<float>(profile.scale);
+        piece.anchorY = static_cast<float>(profile.anchorY);
+        piece.y = static_cast<float>(profile.base / kCourseHeight);
+        piece.made = std::make_shared<const terrain::Piece>(std::move(*made.piece));
+        return piece;
+    }
+
+    // Made pieces join without a step, and the last one meets the terminal's dock: a road that
+    // does neither is never driven to its end.
+    static void checkMadeRoad(const Fields& f, const CourseData& c) {
+        const Path pieces = f.at("pieces");
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            const Piece& piece = c.pieces[i];
+            if (!piece.made) continue;
+            const double end = piece.made->surfaceHeight(piece.made->width() * piece.made->profile().scale);
+            if (i + 1 < c.pieces.size()) {
+                const Piece& next = c.pieces[i + 1];
+                if (!next.made || (i == 0 && c.gap > 0.f)) continue;
+                const double start = next.made->surfaceHeight(0.0);
+                if (std::abs(start - end) > kRoadStepLimit)
+                    Fields::fail(under(pieces, i + 1), "the road steps " + Fields::shortest(std::round(start - end)) +
+                                                           " units from P" + std::to_string(i + 1) + " to P" +
+                                                           std::to_string(i + 2) + ": it never reaches the terminal");
+            } else {
+                const double dock = c.terminalY * kCourseHeight + kTerminalDockHeight;
+                if (std::abs(dock - end) > kRoadStepLimit)
+                    Fields::fail(under(pieces, i), "the road ends " + Fields::shortest(std::round(std::abs(dock - end))) +
+                                                       " units " + (end < dock ? "below" : "above") +
+                                                       " the terminal's dock: it never reaches the terminal");
+            }
+        }
     }
 
     void readCargo(const Fields& top, CourseFile& out) {

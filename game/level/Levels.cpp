@@ -38,7 +38,8 @@ std::vector<std::string> levelPictures(int level) {
     std::vector<std::string> names = {data.backdrop};
     if (!data.hills.empty()) names.push_back(data.hills);
     const course::CourseData& ground = entry.course;
-    for (const auto& piece : ground.pieces) names.push_back(piece.image);
+    for (const auto& piece : ground.pieces)
+        if (!piece.made) names.push_back(piece.image);
     for (const auto& decoration : ground.decorations) names.push_back(decoration.image);
     for (const auto& sign : ground.signs) names.push_back(sign.image);
     return names;

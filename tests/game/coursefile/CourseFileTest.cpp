@@ -115,6 +115,73 @@ TEST(CourseFileTest, ADamagedFileNamesItsLineAndWhy) {
     }
 }
 
+// Ground drawn from the course's own surface profiles: two pieces that join, the second ending at
+// the terminal's dock (0.2 · 320 + 30 = 94).
+const std::string kMadeGround = R"({
+  "format": 1,
+  "truck": "kamas",
+  "ground": {
+    "pieces": [
+      {"terrain": {"theme": "sand", "size": [400, 200], "scale": 0.5, "anchor": [0, 0.5], "base": 64,
+                   "surface": [[0, 90], [100, 110], [200, 100]]}},
+      {"terrain": {"theme": "snow", "size": [400, 200], "scale": 0.5, "anchor": [0, 0.5], "base": 64,
+                   "surface": [[0, 100], [200, 94]]}}
+    ],
+    "terminalY": 0.2
+  },
+  "cargo": {"kind": "stone", "count": 1, "fallLimit": 1, "drops": [{"count": 1, "at": [0.1, 0.5]}]},
+  "scene": {"backdrop": "sky.png"},
+  "medals": {"gold": 20, "silver": 30, "bronze": 40}
+})";
+
+std::string madeWith(const std::string& from, const std::string& to) {
+    std::string text = kMadeGround;
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(CourseFileTest, GroundMadeFromItsOwnProfileIsReadAndABadRoadIsRefused) {
+    const course::CourseRead read = course::readCourse(kMadeGround, kNames);
+    ASSERT_TRUE(read.file) << read.error.text();
+    const auto& pieces = read.file->course.pieces;
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const auto& piece : pieces) {
+        ASSERT_NE(piece.made, nullptr);
+        EXPECT_TRUE(piece.image.empty()) << "no picture to ship";
+        EXPECT_FLOAT_EQ(piece.y * course::kCourseHeight, 64.f);
+        EXPECT_FLOAT_EQ(piece.scale, 0.5f);
+    }
+    EXPECT_EQ(pieces[0].made->name(), "P1") << "a name left out is the piece's place";
+    EXPECT_NEAR(pieces[1].made->surfaceHeight(200), 94.0, 1e-6);
+
+    const struct {
+        const char* what;
+        std::string text;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"a surface going back", madeWith("[[0, 90], [100, 110], [200, 100]]", "[[0, 90], [100, 110], [50, 100]]"),
+         6, "x must rise strictly"},
+        {"a piece standing off its edge", madeWith("\"anchor\": [0, 0.5], \"base\": 64,\n                   \"surface\": [[0, 100]",
+                                                   "\"anchor\": [0.5, 0.5], \"base\": 64,\n                   \"surface\": [[0, 100]"),
+         8, "'anchor' x must be 0"},
+        {"a step between the pieces", madeWith("[[0, 100], [200, 94]]", "[[0, 113], [200, 94]]"), 8,
+         "the road steps 13 units from P1 to P2: it never reaches the terminal"},
+        {"a road ending under the dock", madeWith("\"terminalY\": 0.2", "\"terminalY\": 0.4"), 8,
+         "the road ends 64 units below the terminal's dock"},
+        {"a picture beside a profile", madeWith("{\"terrain\": {\"theme\": \"snow\"", "{\"image\": \"a.png\", \"terrain\": {\"theme\": \"snow\""),
+         8, "unknown field 'ground.pieces.1.image'"},
+    };
+    for (const auto& c : cases) {
+        const course::CourseRead bad = course::readCourse(c.text, kNames);
+        EXPECT_FALSE(bad.file) << c.what;
+        EXPECT_EQ(bad.error.line, c.line) << c.what << ": " << bad.error.text();
+        EXPECT_NE(bad.error.text().find(c.says), std::string::npos) << c.what << ": " << bad.error.text();
+    }
+}
+
 // Every kind in the list reads from its record, built when its kind says; a record that asks for
 // the other time is refused unless the kind may be built either way.
 TEST(CourseFileTest, EveryHazardKindReadsAsItIsBuilt) {

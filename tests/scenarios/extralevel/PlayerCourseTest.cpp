@@ -7,11 +7,14 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
+#include "engine/render/MeshNode.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/records/BestRunFile.h"
 #include "game/records/BestRuns.h"
+#include "game/courses/Course.h"
+#include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
 #include "game/shell/AssetCheck.h"
@@ -157,6 +160,46 @@ TEST_F(PlayerCourseTest, IsWonThroughTheCourseOptionAndAnEditedFileStartsItsReco
     UserDefault after(data.string());
     EXPECT_TRUE(after.hasKey(BestRuns::bestTimeKey(playerRecords(edited))));
     EXPECT_TRUE(after.hasKey(BestRuns::bestTimeKey(records))) << "the old course's records are kept";
+}
+
+// Level 1's road drawn from its surface profiles in the file itself: no picture or shape file of
+// its ground is shipped, and level 1's script wins it to the frame, as the same bodies would.
+TEST_F(PlayerCourseTest, ACourseOfItsOwnGroundDrawsItAndIsWon) {
+    const std::string madeGround = std::string(HAULIX_FIXTURE_DIR) + "/madeGround.json";
+    const std::string text = readText(madeGround);
+    CourseLoad load = loadCourseText(text, madeGround);
+    ASSERT_TRUE(load.entry) << load.error;
+    const AssetList files = courseAssets(*load.entry);
+    for (const char* shipped : {"level1-1.png", "domeShapeBridge.png", "level1Physics.plist"})
+        EXPECT_FALSE(files.hasFile(shipped)) << shipped;
+    EXPECT_EQ(findAssetProblem(files), "");
+
+    const int number = addPlayerCourse(std::move(*load.entry), text);
+    Director::getInstance().runWithScene(createLevelScene(number));
+    stepFrames(2);
+    LevelScene* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->isBuilt());
+    auto* course = dynamic_cast<Course*>(level->getCourse());
+    ASSERT_NE(course, nullptr);
+    ASSERT_EQ(course->pieces.size(), 4u);
+    for (Node* piece : course->pieces) {
+        auto* ground = dynamic_cast<MeshNode*>(piece);
+        ASSERT_NE(ground, nullptr);
+        EXPECT_GT(ground->getTriangles().size(), 300u) << "its ground is drawn";
+        EXPECT_NE(piece->getPhysicsBody(), nullptr) << "and has a body";
+    }
+    if (const char* shots = std::getenv("HAULIX_SCREENSHOT_DIR")) screenshot(std::string(shots) + "/made-ground.png");
+
+    std::string levelOne;
+    std::ifstream reports(std::string(HAULIX_REPLAY_DIR) + "/reports.txt");
+    for (std::string line; std::getline(reports, line);)
+        if (line.starts_with("{\"level\":1,")) levelOne = line.substr(line.find(',') + 1);
+    ASSERT_FALSE(levelOne.empty());
+    const Outcome won = runProgram("--data-dir '" + (dir_ / "data").string() + "' --course '" + madeGround +
+                                   "' --drive '" + HAULIX_REPLAY_DIR + "/level1.txt' --until-result --report");
+    ASSERT_EQ(won.exitCode, 0) << won.out;
+    EXPECT_NE(won.out.find(levelOne), std::string::npos) << "level 1 reports " << levelOne << "\n" << won.out;
 }
 
 TEST_F(PlayerCourseTest, ABadCourseFileIsOneLineAndExitOne) {
