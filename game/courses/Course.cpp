@@ -279,8 +279,8 @@ std::optional<float> Course::roadAt(float x) const {
         const engine::Node* piece = pieces[i];
         const engine::Rect box = piece->getBoundingBox();
         if (x < box.origin.x || x > box.origin.x + box.size.width) continue;
-        if (const auto& made = data_->pieces[i].made) {
-            const auto y = static_cast<float>(made->surfaceHeight(x - box.origin.x));
+        if (const course::Piece& spec = data_->pieces[i]; spec.made) {
+            const auto y = static_cast<float>(spec.roadHeight(x - box.origin.x));
             if (!best || y > *best) best = y;
             continue;
         }

@@ -53,9 +53,14 @@ struct Piece {
     float scale = 0.5f;  // times f
     float anchorY = 0.5f;
     float y = 0.2f;      // factor of H
-    // Ground made at load from the course's own surface profile, in place of `image`; its scale,
-    // anchor and height are the profile's.
+    // Ground made at load from the course's own surface profile, in place of `image`; its scale
+    // and anchor are the profile's, its height the profile's base unless `y` says otherwise.
     std::shared_ptr<const terrain::Piece> made;
+
+    // The road's course height `u` design units from a made piece's left edge, where it stands.
+    double roadHeight(double u) const {
+        return made->surfaceHeight(u) + (static_cast<double>(y) * kCourseHeight - made->profile().base);
+    }
 };
 
 // One entry of the course file's hazards; its kind builds it (game/hazards/).

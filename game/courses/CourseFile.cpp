@@ -300,10 +300,10 @@ private:
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const Path at = under(f.at("pieces"), i);
             if (pieces[i].is_object() && pieces[i].contains("terrain")) {
-                c.pieces.push_back(madePiece(Fields(pieces[i], at, {"terrain"}), i));
+                c.pieces.push_back(profiledPiece(Fields(pieces[i], at, {"image", "y", "terrain", "shapeFile"}), i));
                 continue;
             }
-            const Fields p(pieces[i], at, {"image", "scale", "anchorY", "y", "terrain"});
+            const Fields p(pieces[i], at, {"image", "scale", "anchorY", "y"});
             Piece piece;
             piece.image = p.neededText("image", "a piece needs its 'image' or its 'terrain'");
             piece.scale = p.factor("scale", piece.scale, 0.01, 10.0);
@@ -317,25 +317,36 @@ private:
         checkMadeRoad(f, c);
     }
 
-    // A piece drawn from its surface profile (the terrain maker's record; its name may be left
-    // out). Its scale, anchor and height are the profile's: nothing beside it may say otherwise.
-    static Piece madePiece(const Fields& p, std::size_t index) {
+    // A piece with its surface profile (the terrain maker's record; its name may be left out).
+    // With an `image`, the build drew that picture and its body (into `shapeFile`) from the
+    // profile; without one, the piece is made at load. Its scale and anchor are the profile's.
+    static Piece profiledPiece(const Fields& p, std::size_t index) {
+        // Its fields refused as any other record's, before the maker reads it.
+        const Fields known(p.need("terrain"), p.at("terrain"),
+                           {"name", "theme", "size", "scale", "anchor", "base", "surface", "smooth", "keep", "pits"});
         Json record = p.need("terrain");
-        const std::string name = "P" + std::to_string(index + 1);
-        if (record.is_object() && !record.contains("name")) record["name"] = name;
+        Piece piece;
+        piece.image = p.text("image", "");
+        const std::string name = piece.image.empty() ? "P" + std::to_string(index + 1) : bodyOf(piece.image);
+        if (!record.contains("name")) record["name"] = name;
         terrain::ProfileRead read = terrain::readProfile(record, name);
         if (!read.profile) Fields::fail(p.at("terrain"), read.error);
-        terrain::PieceMake made = terrain::Piece::make(std::move(*read.profile));
-        if (!made.piece) Fields::fail(p.at("terrain"), made.error);
-        Piece piece;
-        const terrain::Profile& profile = made.piece->profile();
+        const terrain::Profile& profile = *read.profile;
         if (profile.anchorX != 0.0)
             Fields::fail(p.at("terrain"), "a piece stands on its left edge: its 'anchor' x must be 0");
         piece.scale = static_cast<float>(profile.scale);
         piece.anchorY = static_cast<float>(profile.anchorY);
-        piece.y = static_cast<float>(profile.base / kCourseHeight);
+        piece.y = p.factor("y", static_cast<float>(profile.base / kCourseHeight), -10.0, 10.0);
+        if (!piece.image.empty()) return piece;
+        if (p.find("shapeFile")) Fields::fail(p.at("shapeFile"), "a piece made at load has no shape file");
+        terrain::PieceMake made = terrain::Piece::make(std::move(*read.profile));
+        if (!made.piece) Fields::fail(p.at("terrain"), made.error);
         piece.made = std::make_shared<const terrain::Piece>(std::move(*made.piece));
         return piece;
+    }
+
+    static std::string bodyOf(const std::string& image) {
+        return image.ends_with(".png") ? image.substr(0, image.size() - 4) : image;
     }
 
     // Made pieces join without a step, and the last one meets the terminal's dock: a road that
@@ -345,11 +356,11 @@ private:
         for (std::size_t i = 0; i < c.pieces.size(); ++i) {
             const Piece& piece = c.pieces[i];
             if (!piece.made) continue;
-            const double end = piece.made->surfaceHeight(piece.made->width() * piece.made->profile().scale);
+            const double end = piece.roadHeight(piece.made->width() * piece.made->profile().scale);
             if (i + 1 < c.pieces.size()) {
                 const Piece& next = c.pieces[i + 1];
                 if (!next.made || (i == 0 && c.gap > 0.f)) continue;
-                const double start = next.made->surfaceHeight(0.0);
+                const double start = next.roadHeight(0.0);
                 if (std::abs(start - end) > kRoadStepLimit)
                     Fields::fail(under(pieces, i + 1), "the road steps " + Fields::shortest(std::round(start - end)) +
                                                            " units from P" + std::to_string(i + 1) + " to P" +

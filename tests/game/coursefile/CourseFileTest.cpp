@@ -171,8 +171,10 @@ TEST(CourseFileTest, GroundMadeFromItsOwnProfileIsReadAndABadRoadIsRefused) {
          "the road steps 13 units from P1 to P2: it never reaches the terminal"},
         {"a road ending under the dock", madeWith("\"terminalY\": 0.2", "\"terminalY\": 0.4"), 8,
          "the road ends 64 units below the terminal's dock"},
-        {"a picture beside a profile", madeWith("{\"terrain\": {\"theme\": \"snow\"", "{\"image\": \"a.png\", \"terrain\": {\"theme\": \"snow\""),
-         8, "unknown field 'ground.pieces.1.image'"},
+        {"a scale beside a profile", madeWith("{\"terrain\": {\"theme\": \"snow\"", "{\"scale\": 0.4, \"terrain\": {\"theme\": \"snow\""),
+         8, "unknown field 'ground.pieces.1.scale'"},
+        {"a misspelt profile field", madeWith("\"theme\": \"snow\"", "\"theme\": \"snow\", \"pit\": []"),
+         8, "unknown field 'ground.pieces.1.terrain.pit'"},
     };
     for (const auto& c : cases) {
         const course::CourseRead bad = course::readCourse(c.text, kNames);

@@ -10,6 +10,7 @@
 #include "game/shapes/Collision.h"
 #include "game/shapes/PhysicsShapeCache.h"
 #include "game/terrain/TerrainGround.h"
+#include "StockProfiles.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,11 +30,6 @@ Json testRecord(const char* theme = "grass") {
         "pits": [[360, 10, 20]], "keep": [[0, 40], [340, 380, 60]]})");
     record["theme"] = theme;
     return record;
-}
-
-Json stockRecord(const std::string& name) {
-    std::ifstream in(std::string(HAULIX_TEST_SOURCE_DIR) + "/assets-src/terrain/" + name + ".json");
-    return Json::parse(in);
 }
 
 constexpr const char* kSky = "#8cc7f2";

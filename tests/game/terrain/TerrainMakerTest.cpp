@@ -10,6 +10,7 @@
 #include "game/terrain/TerrainPiece.h"
 #include "game/terrain/TerrainRandom.h"
 #include "game/terrain/TerrainShapes.h"
+#include "StockProfiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -42,21 +43,7 @@ Piece makePiece(const Json& record) {
     return std::move(*made.piece);
 }
 
-std::vector<std::filesystem::path> stockProfiles() {
-    std::vector<std::filesystem::path> out;
-    for (const auto& entry : std::filesystem::directory_iterator(HAULIX_TEST_SOURCE_DIR "/assets-src/terrain"))
-        if (entry.path().extension() == ".json") out.push_back(entry.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-Piece stockPiece(const std::filesystem::path& path) {
-    terrain::ProfileRead read = terrain::readProfileFile(path.string());
-    EXPECT_TRUE(read.profile) << read.error;
-    terrain::PieceMake made = Piece::make(*read.profile);
-    EXPECT_TRUE(made.piece) << made.error;
-    return std::move(*made.piece);
-}
+Piece stockPiece(const StockProfile& stock) { return makePiece(stock.record); }
 
 double signedArea(const std::vector<Point>& pts) {
     double sum = 0;
@@ -169,8 +156,9 @@ TEST(TerrainPiece, TheRoadKeepsItsHeightWhereTheProfileSaysAndNeverOvershoots) {
 TEST(TerrainPiece, SlicesTileTheGroundUnderTheSurfaceForEveryStockPiece) {
     const auto profiles = stockProfiles();
     ASSERT_GE(profiles.size(), 2u);
-    for (const auto& path : profiles) {
-        const Piece piece = stockPiece(path);
+    for (const auto& stock : profiles) {
+        const std::string& path = stock.name;
+        const Piece piece = stockPiece(stock);
         const double bottom = -piece.profile().anchorY * piece.height();
         const std::vector<Point>& surf = piece.surface();
         std::size_t s = 0;
