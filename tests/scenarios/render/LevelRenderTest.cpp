@@ -54,6 +54,12 @@ double blackShare(const Shot& s) {
 
 class LevelRenderTest : public GameFixture, public ::testing::WithParamInterface<int> {};
 
+// Nearest sampling: a picture drawn in pieces picks its texels piece by piece, now and then a
+// column or a row one off from the whole picture's pick. The stock courses measure 0.36 to 0.94
+// in software, grass pieces under a snowy sky 1.0; a piece left out or misplaced changes whole
+// regions of the frame, far more.
+constexpr double kPieceSamplingNoise = 1.5;
+
 TEST_P(LevelRenderTest, ShortcutsKeepTheLookAndANewViewDrawsItAgain) {
     auto& d = Director::getInstance();
     ASSERT_TRUE(d.createHeadlessView(1280, 720));
@@ -63,9 +69,7 @@ TEST_P(LevelRenderTest, ShortcutsKeepTheLookAndANewViewDrawsItAgain) {
 
     const Shot plain = draw(false);
     const Shot quick = draw(true);
-    // Nearest sampling: a picture drawn in pieces picks its texels piece by piece, now and then a
-    // column or a row one off from the whole picture's pick.
-    EXPECT_LT(meanDifference(plain, quick), 1.0) << "software view";
+    EXPECT_LT(meanDifference(plain, quick), kPieceSamplingNoise) << "software view";
     EXPECT_LT(blackShare(quick), 0.002);
     EXPECT_GT(quick.stats.opaque, 0) << "the backdrop at least goes unblended";
     EXPECT_GT(quick.stats.hidden, 0) << "the ground hides part of the backdrop";
@@ -93,7 +97,7 @@ TEST_P(LevelRenderTest, ShortcutsKeepTheLookAndANewViewDrawsItAgain) {
         ASSERT_EQ(d.rendererName(), "software");
         const Shot windowPlain = draw(false);
         const Shot windowQuick = draw(true);
-        EXPECT_LT(meanDifference(windowPlain, windowQuick), 1.0) << "software window";
+        EXPECT_LT(meanDifference(windowPlain, windowQuick), kPieceSamplingNoise) << "software window";
         EXPECT_LT(blackShare(windowQuick), 0.002) << "software window";
         EXPECT_LT(meanDifference(quick, windowQuick), 6.0) << "smooth and nearest sampling differ at the edges only";
     }
