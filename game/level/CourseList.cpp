@@ -137,13 +137,13 @@ int addPlayerCourse(LevelEntry entry, std::string_view text) {
 
 void loadPlayerCourses(const std::string& folder, const CourseProblem& problem) {
     CourseList& list = registry();
-    if (folder.empty() || std::ranges::find(list.playerFolders, folder) != list.playerFolders.end()) return;
+    if (folder.empty() || std::find(list.playerFolders.begin(), list.playerFolders.end(), folder) != list.playerFolders.end()) return;
     list.playerFolders.push_back(folder);
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path());
-    std::ranges::sort(files);
+    std::sort(files.begin(), files.end());
     if (files.size() > static_cast<std::size_t>(kMaxPlayerCourses)) files.resize(kMaxPlayerCourses);
     for (const std::filesystem::path& file : files) {
         const std::optional<std::string> text = readCourseText(file.string());
