@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "support/RecordingRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,23 +25,6 @@ using namespace engine;
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
-
-struct DrawCall {
-    const Texture* texture = nullptr;
-    std::vector<TexturedVertex> vertices;
-    BlendMode blend = BlendMode::None;
-};
-
-class RecordingRenderer : public Renderer {
-public:
-    void drawQuad(const Texture* texture, const TexturedVertex corners[4], BlendMode blend) override {
-        calls.push_back({texture, std::vector<TexturedVertex>(corners, corners + 4), blend});
-    }
-    void drawTriangles(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend) override {
-        calls.push_back({texture, std::vector<TexturedVertex>(vertices, vertices + count), blend});
-    }
-    std::vector<DrawCall> calls;
-};
 
 std::vector<std::string> gLogLines;
 void captureLog(log::Level, const std::string& line) { gLogLines.push_back(line); }

@@ -1,29 +1,13 @@
 // A mesh node hands its triangles to the renderer in one untextured list: placed by the node's
 // transform, tinted by its colour and opacity, nothing when it is hidden or empty.
 #include "engine/render/MeshNode.h"
+#include "support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
 
 namespace {
-
-struct DrawCall {
-    const Texture* texture = nullptr;
-    std::vector<TexturedVertex> vertices;
-    BlendMode blend = BlendMode::None;
-};
-
-class RecordingRenderer : public Renderer {
-public:
-    void drawQuad(const Texture* texture, const TexturedVertex corners[4], BlendMode blend) override {
-        calls.push_back({texture, std::vector<TexturedVertex>(corners, corners + 4), blend});
-    }
-    void drawTriangles(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend) override {
-        calls.push_back({texture, std::vector<TexturedVertex>(vertices, vertices + count), blend});
-    }
-    std::vector<DrawCall> calls;
-};
 
 std::vector<MeshNode::Vertex> triangle(Color4F c) { return {{{0, 0}, c}, {{10, 0}, c}, {{0, 20}, c}}; }
 
