@@ -40,9 +40,9 @@ bool replaceFileAtomically(const std::string& path, const std::string& text) {
         ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (ok) {
         // Without this the rename itself may be lost on power failure.
-        // Built, not assigned: GCC 12's -O3 warns (-Wrestrict) on assigning a literal here.
-        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-        const std::string directory = parent.empty() ? std::string(".") : parent.string();
+        std::string directory = std::filesystem::path(path).parent_path().string();
+        if (directory.empty())
+            directory = ".";
         int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
