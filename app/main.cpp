@@ -23,7 +23,11 @@ std::filesystem::path executableDir(const char* argv0) {
 }
 
 std::string assetRoot(const haulix::LaunchOptions& options, const char* argv0) {
-    if (!options.assetsDir.empty()) return options.assetsDir;
+    // Made absolute once: the loaders that open files later must not depend on where the game
+    // was started from.
+    std::error_code absoluteError;
+    if (!options.assetsDir.empty())
+        return std::filesystem::absolute(options.assetsDir, absoluteError).lexically_normal().string();
     // An installed copy uses its own assets even while the tree it was built in still exists.
     const std::string installed = (executableDir(argv0) / ".." / "share" / "haulix").lexically_normal().string();
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -18,6 +19,11 @@ namespace {
 Application* g_application = nullptr;
 GLContextAttrs g_attrs;
 constexpr int kMaxFramesPerDraw = 4;
+
+// SDL turns SIGINT and SIGTERM into a quit; a closed terminal's SIGHUP would kill the game in
+// the middle of whatever it was doing, so it ends the loop the same way.
+volatile std::sig_atomic_t g_hangUp = 0;
+void onHangUp(int) { g_hangUp = 1; }
 }  // namespace
 
 Application::Application() : fullscreenKeys_{SDLK_F11} { g_application = this; }
@@ -140,6 +146,7 @@ bool Application::loopOnce() {
     if (director.isEnding() || limitReached_) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
+    if (g_hangUp) director.end();
     if (director.isEnding()) return false;
 
     const double frameSeconds = Director::FRAME_SECONDS;
@@ -202,6 +209,9 @@ void Application::browserFrame(void* application) {
 #endif
 
 int Application::run() {
+#ifndef __EMSCRIPTEN__
+    std::signal(SIGHUP, onHangUp);
+#endif
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) return 1;
     Director& director = Director::getInstance();

@@ -22,7 +22,7 @@ constexpr std::size_t kMaxBytes = 4u << 20;
 std::string BestRunFile::path(const engine::UserDefault& store, const std::string& records) {
     const std::string settings = store.filePath();
     if (settings.empty() || records.empty()) return "";
-    return (std::filesystem::path(settings).parent_path() / (recordKey("bestRun", records) + ".txt")).string();
+    return (std::filesystem::path(settings).parent_path() / (recordKey(kFilePrefix, records) + ".txt")).string();
 }
 
 std::string BestRunFile::format(const BestRun& run) {

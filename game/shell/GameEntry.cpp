@@ -35,6 +35,7 @@
 #include <vector>
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace haulix {
 
@@ -208,6 +209,20 @@ struct Run {
     }
 };
 
+// The settings file, its damaged copies, a best run or a course of the player's, in the data
+// folder the run will use.
+bool isGamesOwnFile(const std::string& path, const std::string& dataDir) {
+    std::error_code ec;
+    const fs::path data =
+        fs::weakly_canonical(dataDir.empty() ? UserDefault::defaultStorageDirectory() : dataDir, ec);
+    const fs::path file = fs::weakly_canonical(path, ec);
+    if (data.empty()) return false;
+    if (file.parent_path() == data / kPlayerCourseFolder) return true;
+    if (file.parent_path() != data) return false;
+    const std::string name = file.filename().string();
+    return name.starts_with(UserDefault::kFileName) || name.starts_with(BestRunFile::kFilePrefix);
+}
+
 } // namespace
 
 std::string keysHelp() { return input::commandLineHelp(); }
@@ -228,6 +243,11 @@ int runGame(const LaunchOptions& options) {
         }
     }
     if (!options.recordFile.empty()) {
+        if (isGamesOwnFile(options.recordFile, options.dataDir)) {
+            std::fprintf(stderr, "haulix: --record would write over the game's own file '%s'\n",
+                         options.recordFile.c_str());
+            return 2;
+        }
         run.record.open(options.recordFile, std::ios::trunc);
         if (!run.record) {
             std::fprintf(stderr, "haulix: cannot write the recording '%s'\n", options.recordFile.c_str());

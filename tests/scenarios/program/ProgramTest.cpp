@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -309,6 +310,65 @@ TEST_F(ProgramTest, SessionCounterHoldsAtItsLargestValue) {
     std::ifstream in(dir / "data" / "settings.txt");
     const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(stored.find("int sessionTime " + max + "\n"), std::string::npos) << stored;
+}
+
+// A closed terminal (SIGHUP), Ctrl+C or a polite kill ends the game as its own quit does: the
+// exit summary is printed and the exit code is 0, not a death by the signal.
+TEST_F(ProgramTest, HangUpInterruptAndTerminateEndTheGameCleanly) {
+    for (const int sig : {SIGHUP, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        const fs::path out = dir / "out.txt";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::freopen(out.c_str(), "w", stdout);
+            ::execl(HAULIX_PROGRAM, HAULIX_PROGRAM, "--headless", "--assets", HAULIX_TEST_ASSET_DIR, "--data-dir",
+                    (dir / "data").c_str(), "--level", "1", "--report", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Well into the level: the game runs until told otherwise.
+        ::usleep(800 * 1000);
+        ::kill(child, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        std::ifstream in(out);
+        const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(field(reportOf(printed), "level"), 1) << printed;
+    }
+}
+
+// --record never writes over what the game keeps; a relative --assets folder finds every file,
+// sounds too.
+TEST_F(ProgramTest, RecordingSparesTheGamesOwnFilesAndRelativeAssetsAreFound) {
+    const Outcome seeded = run("--level 1 --frames 5");
+    ASSERT_EQ(seeded.exitCode, 0) << seeded.out;
+    const fs::path data = dir / "data";
+    std::ifstream in(data / "settings.txt");
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const fs::path& own : {data / "settings.txt", data / "bestRun3.txt", data / "courses" / "hill.json",
+                               data / ".." / "data" / "settings.txt"}) {
+        const Outcome o = run("--level 1 --frames 5 --record '" + own.string() + "'");
+        EXPECT_EQ(o.exitCode, 2) << own << ": " << o.out;
+        EXPECT_NE(o.out.find("--record would write over the game's own file"), std::string::npos) << o.out;
+    }
+    std::ifstream after(data / "settings.txt");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before);
+    EXPECT_EQ(run("--level 1 --frames 5 --record '" + (data / "mine.txt").string() + "'").exitCode, 0);
+
+    const fs::path assets(HAULIX_TEST_ASSET_DIR);
+    const std::string command = "cd '" + assets.parent_path().string() + "' && '" + HAULIX_PROGRAM +
+                                "' --headless --verbose --assets '" + assets.filename().string() +
+                                "' --data-dir '" + data.string() + "' --level 1 --frames 90 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << out;
+    EXPECT_EQ(out.find("not found"), std::string::npos) << out;
+    EXPECT_EQ(out.find("cannot load"), std::string::npos) << out;
 }
 
 // Something other than a file where the store belongs is named for what it is and left alone.
