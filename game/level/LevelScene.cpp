@@ -298,19 +298,21 @@ void LevelScene::Timer(float) {
     // A pending loss always beats reaching the terminal.
     if (d < -9 && !lossPending) {
         // Recorded first: the result screen shows what the win improved.
+        // A watched run changes no progress: it is not the player's win.
         if (course->settings() && !playback_) {
             UserDefault& store = *course->settings();
             const int delivered = data_.loadCount - fallenLoads;
             bestOutcome_ = BestRuns::recordWin(store, data_, elapsedSeconds, delivered);
+            bool saved = true;
             // A damaged or missing best run is replaced by any win.
             if (bestOutcome_->newBestTime || !BestRunFile::isWhole(store, data_.records))
-                BestRunFile::save(store, BestRun{data_.records, elapsedSeconds, delivered, track_});
+                saved = BestRunFile::save(store, BestRun{data_.records, elapsedSeconds, delivered, track_});
+            if (const int next = nextLevel(data_.level)) store.setBoolForKey(StoredSettings::lockLevelKey(next), false);
+            // The result screen says so when the disk did not take it.
+            progressSaved_ = saved && store.isPersistent();
         }
         showResult(1, data_.loadCount - fallenLoads);
         if (course->soundEnabled()) AudioEngine::play2d(kWonSound);
-        // A watched run changes no progress: it is not the player's win.
-        if (const int next = nextLevel(data_.level); next && course->settings() && !playback_)
-            course->settings()->setBoolForKey(StoredSettings::lockLevelKey(next), false);
     }
 
     if (lossPending) {

@@ -90,6 +90,8 @@ public:
     const LoadingHint& getLoadingHint() const { return loadingHint_; }
     // Whether a whole best run of the level is stored (and the level keeps records at all).
     bool hasStoredBestRun() const;
+    // False once a win's records or unlock could not be written to the disk.
+    bool progressSaved() const { return progressSaved_; }
     // What the win changed in the level's records; empty before a win.
     const std::optional<BestRuns::Outcome>& bestOutcome() const { return bestOutcome_; }
 
@@ -145,6 +147,7 @@ private:
     bool usedAccelerate_ = false;
     bool usedReverse_ = false;
     std::optional<BestRuns::Outcome> bestOutcome_;
+    bool progressSaved_ = true;
     std::uint64_t frame_ = 0;  // frame steps run since the level started
     InputScript track_;
     std::optional<BestRun> playback_;

@@ -29,6 +29,9 @@ using namespace engine;
 namespace {
 constexpr const char* kBackground = "gameOverBackground.png";
 constexpr const char* kNewBestBurst = "newBest.png";
+constexpr const char* kUnsavedText = "Progress could not be saved";
+// A line that says something went wrong: a best run that no longer ends as stored, an unsaved win.
+const Color3B kWarningColour(255, 130, 90);
 }  // namespace
 
 void GameOver::listFiles(AssetList& out) {
@@ -174,7 +177,7 @@ void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& out
     if (playedBack) {
         line(playbackMismatch.empty() ? "Best run, as it was won"
                                       : "This best run " + playbackMismatch.substr(0, playbackMismatch.find(':')),
-             0.53f, playbackMismatch.empty() ? Color3B::YELLOW : Color3B(255, 130, 90));
+             0.53f, playbackMismatch.empty() ? Color3B::YELLOW : kWarningColour);
     } else if (outcome) {
         if (Sprite* medal = Sprite::create(BestRuns::medalImage(outcome->medal))) {
             medal->setScale(Director::getInstance().getContentScaleFactor() * 0.3f);
@@ -217,6 +220,14 @@ void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& out
         menu->alignItemsHorizontallyWithPadding(0.1f * W);
         if (focus) focus->setItems(MenuFocus::itemsOf({menu}));  // the focus stays where it was
     }
+}
+
+void GameOver::addUnsavedWarning() {
+    if (unsavedLabel) return;
+    unsavedLabel = Label::createWithTTF(kUnsavedText, kGameFont, 15);
+    unsavedLabel->setPosition(0.5f * winSize.width, 0.2f * winSize.height);
+    unsavedLabel->setColor(kWarningColour);
+    addChild(unsavedLabel, 1);
 }
 
 void GameOver::watchBestRun(Ref*) {

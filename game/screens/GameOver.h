@@ -49,7 +49,12 @@ public:
     // run played back, whether it still ends as it did.
     void addRecords(int level, const std::optional<BestRuns::Outcome>& outcome, bool bestRunStored,
                     bool playedBack, const std::string& playbackMismatch);
+    // "Progress could not be saved", under the records: the win is shown but the disk did not
+    // take it (full, read-only, gone).
+    void addUnsavedWarning();
+
     engine::Node* newBestBurst = nullptr;
+    engine::Label* unsavedLabel = nullptr;
     engine::Label* bestLabel = nullptr;
 
     engine::UserDefault* settings = nullptr;

@@ -16,6 +16,7 @@ void showResult(engine::Scene* running, LevelScene& level, int code, int loads) 
     if (level.getCourse() && level.getCourse()->settings())
         screen->addRecords(level.levelData().level, level.bestOutcome(), level.hasStoredBestRun(),
                            level.isPlayingBack(), level.playbackMismatch());
+    if (!level.progressSaved()) screen->addUnsavedWarning();
     running->addChild(screen);
     // "Next" then finds the next course's pictures decoded; a replay keeps this level's.
     if (const int next = nextLevel(level.levelData().level); code == GameOver::kCompleted && next)

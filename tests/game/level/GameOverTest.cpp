@@ -21,6 +21,8 @@
 #include "game/shell/RecordingHost.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -218,6 +220,46 @@ TEST_F(GameOverTest, ASlowerWinShowsTheStandingBestAndNoBurst) {
     EXPECT_EQ(screen->newBestBurst, nullptr);
     EXPECT_EQ(screen->bestLabel->getString(), "Best 0 :0 :45");
     EXPECT_EQ(screen->menu->getChildren().size(), 2u) << "no stored run, no Watch";
+}
+
+// A win the disk did not take is still shown, and says that it was not kept; a kept one says
+// nothing of the kind.
+class UnsavedWinTest : public GameFixture {
+protected:
+    // Level 1 won by its script; the result screen it shows.
+    GameOver* winLevelOne() {
+        std::string error;
+        std::ifstream in(std::string(HAULIX_TEST_SOURCE_DIR) + "/tests/replays/level1.txt");
+        const auto script = InputScript::parse(in, error);
+        EXPECT_TRUE(script) << error;
+        Director::getInstance().runWithScene(createLevelScene(1));
+        level = LevelScene::fromScene(Director::getInstance().getRunningScene());
+        if (!level || !script || !driveToResult(level, *script, 60 * 60 * 3)) return nullptr;
+        EXPECT_EQ(level->result(), LevelScene::Result::Won);
+        for (Node* child : Director::getInstance().getRunningScene()->getChildren())
+            if (auto* over = dynamic_cast<GameOver*>(child)) return over;
+        return nullptr;
+    }
+    LevelScene* level = nullptr;
+};
+
+TEST_F(UnsavedWinTest, AKeptWinSaysNothingOfIt) {
+    GameOver* screen = winLevelOne();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(level->progressSaved());
+    EXPECT_EQ(screen->unsavedLabel, nullptr);
+}
+
+TEST_F(UnsavedWinTest, AWinTheDiskDidNotTakeIsShownAndSaysSo) {
+    // A folder where the settings file belongs: every write of the store fails from now on.
+    std::filesystem::remove(settings().filePath());
+    std::filesystem::create_directories(settings().filePath());
+    GameOver* screen = winLevelOne();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(level->progressSaved());
+    ASSERT_NE(screen->unsavedLabel, nullptr);
+    EXPECT_EQ(screen->unsavedLabel->getString(), "Progress could not be saved");
+    EXPECT_NE(screen->bestLabel, nullptr) << "the win itself is shown";
 }
 
 TEST_F(GameOverTest, WatchPlaysTheStoredBestRunWithThePedalsLocked) {
