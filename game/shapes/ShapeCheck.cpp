@@ -88,7 +88,7 @@ std::string fixtureProblem(const FixtureData& fixture) {
         if (!problem.empty()) return problem;
     if (fixture.fixtureType == 1) {
         if (!finiteLength(fixture.position)) return "has a circle centred at " + pointText(fixture.position);
-        return rangeProblem("a circle of radius", fixture.radius, kMinShapeRadius, kMaxShapeLength);
+        return rangeProblem("a circle radius", fixture.radius, kMinShapeRadius, kMaxShapeLength);
     }
     if (fixture.polygons.empty()) return "has a polygon fixture without an outline";
     for (const Polygon* polygon : fixture.polygons)

@@ -27,10 +27,10 @@ inline constexpr float kMaxShapeDamping = 100.f;
 // Beyond 1 every bounce adds energy.
 inline constexpr float kMaxShapeRestitution = 1.f;
 
-// What makes a body read at scale 1 unusable ("has a circle of radius -72"), or "" when every
+// What makes a body read at scale 1 unusable ("has a circle radius of -72"), or "" when every
 // value is usable.
 std::string shapeBodyProblem(const PhysicsShapeCache::BodyDef& def);
 
 // The first unusable body of a shape file's contents, read as the cache reads them
-// ("a shape file whose body 'wheel' has a circle of radius -72"), or "" when every body is usable.
+// ("a shape file whose body 'wheel' has a circle radius of -72"), or "" when every body is usable.
 std::string shapeFileProblem(const engine::ValueMap& root);
