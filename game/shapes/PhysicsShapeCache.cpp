@@ -88,9 +88,13 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
     names.reserve(bodies.size());
     bool everyBody = true;
 
-    // Definitions that no name took are this load's alone; drop them if the load fails. One that
-    // was being read when it failed stays registered as far as it was filled, at the load's scale.
+    // Definitions that no name took are this load's alone; drop them if the load fails. One whose
+    // read ran into a missing key stays registered as far as it was filled, at the load's scale.
     BodyDef* reading = nullptr;
+    const auto forget = [&](const std::string& name, const BodyDef* def) {
+        if (const auto it = definitionsByName.find(name); it != definitionsByName.end() && it->second == def)
+            definitionsByName.erase(it);
+    };
     try {
         for (const auto& [name, bodyValue] : bodies) {
             auto* def = new BodyDef();
@@ -99,7 +103,8 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
             definitionsByName.emplace(name, def);
             reading = def;
             if (!readBodyDef(bodyValue.asValueMap(), *def)) {
-                scaleLengths(*def, scale);
+                // Cut short at a fixture nothing can build: no body to build either.
+                forget(name, def);
                 deleteUnregistered(load);
                 return false;
             }
@@ -108,8 +113,7 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
             // world: it stays undefined, so whatever asks for it is built incomplete.
             if (const std::string problem = shapeBodyProblem(*def); !problem.empty()) {
                 engine::log::warning("shape file " + file + ": body '" + name + "' " + problem + "; left undefined");
-                if (const auto it = definitionsByName.find(name); it != definitionsByName.end() && it->second == def)
-                    definitionsByName.erase(it);
+                forget(name, def);
                 load.pop_back();
                 names.pop_back();
                 safeDeleteBodyDef(def);

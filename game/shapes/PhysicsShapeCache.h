@@ -3,8 +3,9 @@
 // "bodies"), kept for the life of the process and turned into fresh physics bodies on request.
 //
 // The first definition of a name wins, across files and repeated loads. A missing required key
-// raises std::out_of_range from addShapesWithFile; a wrong format or an unknown fixture type
-// gives false. A body whose values cannot be simulated (ShapeCheck.h) is left undefined and the
+// raises std::out_of_range from addShapesWithFile (the body being read stays registered as far
+// as it was filled); a wrong format or an unknown fixture type gives false, the body that has it
+// undefined. A body whose values cannot be simulated (ShapeCheck.h) is left undefined and the
 // load gives false, the file's other bodies defined. Game thread only.
 
 #include "engine/core/Geometry.h"
