@@ -112,7 +112,8 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
             // A body from unusable values would be a piece without physics, or one that poisons the
             // world: it stays undefined, so whatever asks for it is built incomplete.
             if (const std::string problem = shapeBodyProblem(*def); !problem.empty()) {
-                engine::log::warning("shape file " + file + ": body '" + name + "' " + problem + "; left undefined");
+                engine::log::warning("shape file " + file + ": body '" + name + "' " + problem +
+                                     "; left undefined");
                 forget(name, def);
                 load.pop_back();
                 names.pop_back();
@@ -185,7 +186,8 @@ void PhysicsShapeCache::scaleLengths(BodyDef& def, float scale) {
         fixture->radius = fixture->radius / scale;
         fixture->position = fixture->position / scale;
         for (Polygon* polygon : fixture->polygons)
-            for (int i = 0; i < polygon->vertexCount; ++i) polygon->vertices[i] = polygon->vertices[i] / scale;
+            for (int i = 0; i < polygon->vertexCount; ++i)
+                polygon->vertices[i] = polygon->vertices[i] / scale;
     }
 }
 

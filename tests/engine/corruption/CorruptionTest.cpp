@@ -302,7 +302,8 @@ TEST_F(ShapeCorruptionTest, ShapeCacheFailsOnlyInItsOwnWays) {
             const std::string problem = shapeFileProblem(root);
             if (problem.empty()) {
                 ASSERT_TRUE(whole) << c.label << ": the start-up check passes what the cache refuses";
-                ASSERT_EQ(cache.definitionsByFile.at(file.string()).size(), root.at("bodies").asValueMap().size())
+                ASSERT_EQ(cache.definitionsByFile.at(file.string()).size(),
+                          root.at("bodies").asValueMap().size())
                     << c.label;
             } else {
                 ++checkRefused;

@@ -212,6 +212,8 @@ constexpr const char* kSecondPieceOutline =
 constexpr const char* kSecondPiecePoint =
     "(<key>level1-2</key>[\\s\\S]*?<key>polygons</key>\\s*<array>\\s*<array>\\s*<string>)[^<]*";
 constexpr const char* kWheelRadius = "(<key>radius</key>\\s*<real>)[^<]*";
+constexpr const char* kWheel = "truckWheelShape.plist";
+constexpr const char* kPieces = "level1Physics.plist";
 
 // Every kind of file a level loads, missing or damaged, is refused before the level is built:
 // exit 1, one line naming the file (and the body whose values are unusable), and the store untouched.
@@ -250,21 +252,22 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
         {10, "highlyExplosiveTNTExplosion.wav", Damage::Garbage, "highlyExplosiveTNTExplosion.wav"},
         // Shape values that read but cannot be simulated: a truck on wheels without physics, a
         // piece dropped from the road.
-        {1, "truckWheelShape.plist", Damage::Edited, "truckWheelShape.plist", kWheelRadius, "$1-72", "truckWheel"},
-        {1, "truckWheelShape.plist", Damage::Edited, "truckWheelShape.plist", kWheelRadius, "$1nan", "truckWheel"},
-        {1, "truckWheelShape.plist", Damage::Edited, "truckWheelShape.plist", kWheelRadius, "$011e308", "truckWheel"},  // $01: group 1
-        {1, "level1Physics.plist", Damage::Edited, "level1Physics.plist", kSecondPiecePoint, "$1{nan,0}", "level1-2"},
-        {1, "level1Physics.plist", Damage::Edited, "level1Physics.plist", kSecondPiecePoint, "$1{1e308,0}", "level1-2"},
-        {1, "level1Physics.plist", Damage::Edited, "level1Physics.plist", kSecondPieceOutline, "$1$2", "level1-2"},
-        {1, "level1Physics.plist", Damage::Edited, "level1Physics.plist", kSecondPieceOutline,
+        {1, kWheel, Damage::Edited, kWheel, kWheelRadius, "$1-72", "truckWheel"},
+        {1, kWheel, Damage::Edited, kWheel, kWheelRadius, "$1nan", "truckWheel"},
+        {1, kWheel, Damage::Edited, kWheel, kWheelRadius, "$011e308", "truckWheel"},  // $01: group 1
+        {1, kPieces, Damage::Edited, kPieces, kSecondPiecePoint, "$1{nan,0}", "level1-2"},
+        {1, kPieces, Damage::Edited, kPieces, kSecondPiecePoint, "$1{1e308,0}", "level1-2"},
+        {1, kPieces, Damage::Edited, kPieces, kSecondPieceOutline, "$1$2", "level1-2"},
+        {1, kPieces, Damage::Edited, kPieces, kSecondPieceOutline,
          "$1<string>{0,0}</string>$2", "level1-2"},
-        {1, "level1Physics.plist", Damage::Edited, "level1Physics.plist", kSecondPieceOutline,
+        {1, kPieces, Damage::Edited, kPieces, kSecondPieceOutline,
          "$1<string>{0,0}</string><string>{50,20}</string><string>{100,40}</string>$2", "level1-2"},
     };
     const fs::path assets = linkedAssets(dir / "assets");
     const std::string drive = write("drive.txt", "0 accelerate\n");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("level ") + std::to_string(c.level) + ", " + c.file);
+        SCOPED_TRACE(std::string("level ") + std::to_string(c.level) + ", " + c.file +
+                     (c.replacement ? std::string(", edited to ") + c.replacement : ""));
         const fs::path file = assets / c.file;
         const fs::path original = fs::read_symlink(file);
         fs::remove(file);
@@ -287,10 +290,7 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
         case Damage::PictureGone:
             ASSERT_TRUE(edited("(<key>textureFileName</key>\\s*<string>)[^<]*", "$1nowhere.png"));
             break;
-        case Damage::Edited:
-            SCOPED_TRACE(c.replacement);
-            ASSERT_TRUE(edited(c.pattern, c.replacement));
-            break;
+        case Damage::Edited: ASSERT_TRUE(edited(c.pattern, c.replacement)); break;
         }
         if (c.damage != Damage::Missing) std::ofstream(file, std::ios::binary) << damaged;
         const Outcome o = run("--assets '" + assets.string() + "' --level " + std::to_string(c.level) + " --drive '" +
