@@ -54,12 +54,16 @@ struct Cursor {
 
 } // namespace
 
-Vec2 pointFromString(std::string_view text) {
+std::optional<Vec2> readPoint(std::string_view text) {
     Cursor c{text};
     float x = 0, y = 0;
     if (!c.pair(x, y) || !c.atEnd())
-        return {};
-    return {x, y};
+        return std::nullopt;
+    return Vec2{x, y};
+}
+
+Vec2 pointFromString(std::string_view text) {
+    return readPoint(text).value_or(Vec2{});
 }
 
 Size sizeFromString(std::string_view text) {

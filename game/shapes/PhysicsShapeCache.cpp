@@ -1,20 +1,41 @@
 #include "game/shapes/PhysicsShapeCache.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/GeometryText.h"
 #include "engine/files/Value.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
+#include "game/shapes/ShapeCheck.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
+#include <stdexcept>
 
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
+
+namespace {
+
+// map.at, but the exception names the key.
+const Value& required(const ValueMap& map, const char* key) {
+    const auto it = map.find(key);
+    if (it == map.end()) throw std::out_of_range(std::string("no key '") + key + "'");
+    return it->second;
+}
+
+// Text that is no point reads as no number, which the value check refuses, rather than as (0, 0).
+Vec2 pointOf(const Value& text) {
+    constexpr float kNoNumber = std::numeric_limits<float>::quiet_NaN();
+    return engine::readPoint(text.asString()).value_or(Vec2{kNoNumber, kNoNumber});
+}
+
+}  // namespace
 
 PhysicsShapeCache* PhysicsShapeCache::getInstance() {
     static PhysicsShapeCache instance;
@@ -46,7 +67,7 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
             definitionsByName.emplace(name, load.back());
         }
         listLoad(file, std::move(load));
-        return true;
+        return kept->second.everyBody;
     }
     const ValueMap root = engine::FileUtils::getValueMapFromData(text, file);
     if (root.empty())
@@ -65,71 +86,109 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
     std::vector<std::string> names;
     load.reserve(bodies.size());
     names.reserve(bodies.size());
+    bool everyBody = true;
 
-    // Definitions that no name took are this load's alone; drop them if the load fails.
+    // Definitions that no name took are this load's alone; drop them if the load fails. One whose
+    // read ran into a missing key stays registered as far as it was filled, at the load's scale.
+    BodyDef* reading = nullptr;
+    const auto forget = [&](const std::string& name, const BodyDef* def) {
+        if (const auto it = definitionsByName.find(name); it != definitionsByName.end() && it->second == def)
+            definitionsByName.erase(it);
+    };
     try {
         for (const auto& [name, bodyValue] : bodies) {
             auto* def = new BodyDef();
             load.push_back(def);
             names.push_back(name);
             definitionsByName.emplace(name, def);
-
-            const ValueMap& body = bodyValue.asValueMap();
-            def->anchorPoint = engine::pointFromString(body.at("anchorpoint").asString());
-            def->isDynamic = body.at("is_dynamic").asBool();
-            def->affectedByGravity = body.at("affected_by_gravity").asBool();
-            def->allowsRotation = body.at("allows_rotation").asBool();
-            def->linearDamping = body.at("linear_damping").asFloat();
-            def->angularDamping = body.at("angular_damping").asFloat();
-            def->velocityLimit = body.at("velocity_limit").asFloat();
-            def->angularVelocityLimit = body.at("angular_velocity_limit").asFloat();
-
-            for (const Value& fixtureValue : body.at("fixtures").asValueVector()) {
-                auto* fixture = new FixtureData();
-                def->fixtures.push_back(fixture);
-
-                const ValueMap& fx = fixtureValue.asValueMap();
-                fixture->density = fx.at("density").asFloat();
-                fixture->restitution = fx.at("restitution").asFloat();
-                fixture->friction = fx.at("friction").asFloat();
-                fixture->tag = fx.at("tag").asInt();
-                fixture->group = fx.at("group").asInt();
-                fixture->categoryMask = fx.at("category_mask").asInt();
-                fixture->collisionMask = fx.at("collision_mask").asInt();
-                fixture->contactTestMask = fx.at("contact_test_mask").asInt();
-                const std::string type = fx.at("fixture_type").asString();
-
-                if (type == "CIRCLE") {
-                    fixture->fixtureType = 1;
-                    const ValueMap& circle = fx.at("circle").asValueMap();
-                    fixture->radius = circle.at("radius").asFloat() / scale;
-                    fixture->position = engine::pointFromString(circle.at("position").asString()) / scale;
-                } else if (type == "POLYGON") {
-                    fixture->fixtureType = 0;
-                    for (const Value& outline : fx.at("polygons").asValueVector()) {
-                        const ValueVector& points = outline.asValueVector();
-                        auto* polygon = new Polygon();
-                        fixture->polygons.push_back(polygon);
-                        polygon->vertexCount = static_cast<int>(points.size());
-                        polygon->vertices = new Vec2[points.size()]();
-                        for (std::size_t i = 0; i < points.size(); ++i) {
-                            polygon->vertices[i] = engine::pointFromString(points[i].asString()) / scale;
-                        }
-                    }
-                } else {
-                    deleteUnregistered(load);
-                    return false;
-                }
+            reading = def;
+            if (!readBodyDef(bodyValue.asValueMap(), *def)) {
+                // Cut short at a fixture nothing can build: no body to build either.
+                forget(name, def);
+                deleteUnregistered(load);
+                return false;
             }
+            reading = nullptr;
+            // A body from unusable values would be a piece without physics, or one that poisons the
+            // world: it stays undefined, so whatever asks for it is built incomplete.
+            if (const std::string problem = shapeBodyProblem(*def); !problem.empty()) {
+                engine::log::warning("shape file " + file + ": body '" + name + "' " + problem +
+                                     "; left undefined");
+                forget(name, def);
+                load.pop_back();
+                names.pop_back();
+                safeDeleteBodyDef(def);
+                everyBody = false;
+                continue;
+            }
+            scaleLengths(*def, scale);
         }
     } catch (...) {
+        if (reading) scaleLengths(*reading, scale);
         deleteUnregistered(load);
         throw;
     }
 
-    keepParse(file, text, scale, load, names);
+    keepParse(file, text, scale, load, names, everyBody);
     listLoad(file, std::move(load));
+    return everyBody;
+}
+
+bool PhysicsShapeCache::readBodyDef(const ValueMap& body, BodyDef& def) {
+    def.anchorPoint = pointOf(required(body, "anchorpoint"));
+    def.isDynamic = required(body, "is_dynamic").asBool();
+    def.affectedByGravity = required(body, "affected_by_gravity").asBool();
+    def.allowsRotation = required(body, "allows_rotation").asBool();
+    def.linearDamping = required(body, "linear_damping").asFloat();
+    def.angularDamping = required(body, "angular_damping").asFloat();
+    def.velocityLimit = required(body, "velocity_limit").asFloat();
+    def.angularVelocityLimit = required(body, "angular_velocity_limit").asFloat();
+
+    for (const Value& fixtureValue : required(body, "fixtures").asValueVector()) {
+        auto* fixture = new FixtureData();
+        def.fixtures.push_back(fixture);
+
+        const ValueMap& fx = fixtureValue.asValueMap();
+        fixture->density = required(fx, "density").asFloat();
+        fixture->restitution = required(fx, "restitution").asFloat();
+        fixture->friction = required(fx, "friction").asFloat();
+        fixture->tag = required(fx, "tag").asInt();
+        fixture->group = required(fx, "group").asInt();
+        fixture->categoryMask = required(fx, "category_mask").asInt();
+        fixture->collisionMask = required(fx, "collision_mask").asInt();
+        fixture->contactTestMask = required(fx, "contact_test_mask").asInt();
+        const std::string type = required(fx, "fixture_type").asString();
+
+        if (type == "CIRCLE") {
+            fixture->fixtureType = 1;
+            const ValueMap& circle = required(fx, "circle").asValueMap();
+            fixture->radius = required(circle, "radius").asFloat();
+            fixture->position = pointOf(required(circle, "position"));
+        } else if (type == "POLYGON") {
+            fixture->fixtureType = 0;
+            for (const Value& outline : required(fx, "polygons").asValueVector()) {
+                const ValueVector& points = outline.asValueVector();
+                auto* polygon = new Polygon();
+                fixture->polygons.push_back(polygon);
+                polygon->vertexCount = static_cast<int>(points.size());
+                polygon->vertices = new Vec2[points.size()]();
+                for (std::size_t i = 0; i < points.size(); ++i) polygon->vertices[i] = pointOf(points[i]);
+            }
+        } else {
+            return false;
+        }
+    }
     return true;
+}
+
+void PhysicsShapeCache::scaleLengths(BodyDef& def, float scale) {
+    for (FixtureData* fixture : def.fixtures) {
+        fixture->radius = fixture->radius / scale;
+        fixture->position = fixture->position / scale;
+        for (Polygon* polygon : fixture->polygons)
+            for (int i = 0; i < polygon->vertexCount; ++i)
+                polygon->vertices[i] = polygon->vertices[i] / scale;
+    }
 }
 
 void PhysicsShapeCache::listLoad(const std::string& file, std::vector<BodyDef*> load) {
@@ -145,8 +204,10 @@ void PhysicsShapeCache::listLoad(const std::string& file, std::vector<BodyDef*> 
 }
 
 void PhysicsShapeCache::keepParse(const std::string& file, const std::string& text, float scale,
-                                  const std::vector<BodyDef*>& load, const std::vector<std::string>& names) {
+                                  const std::vector<BodyDef*>& load, const std::vector<std::string>& names,
+                                  bool everyBody) {
     ParsedFile& kept = parsed_[file];
+    kept.everyBody = everyBody;
     for (auto& [name, def] : kept.bodies)
         safeDeleteBodyDef(def);
     kept.bodies.clear();

@@ -3,10 +3,13 @@
 // "bodies"), kept for the life of the process and turned into fresh physics bodies on request.
 //
 // The first definition of a name wins, across files and repeated loads. A missing required key
-// raises std::out_of_range from addShapesWithFile; a wrong format or an unknown fixture type
-// gives false. Game thread only.
+// raises std::out_of_range from addShapesWithFile (the body being read stays registered as far
+// as it was filled); a wrong format or an unknown fixture type gives false, the body that has it
+// undefined. A body whose values cannot be simulated (ShapeCheck.h) is left undefined and the
+// load gives false, the file's other bodies defined. Game thread only.
 
 #include "engine/core/Geometry.h"
+#include "engine/files/Value.h"
 
 #include <functional>
 #include <map>
@@ -58,6 +61,11 @@ class PhysicsShapeCache {
     PhysicsShapeCache(const PhysicsShapeCache&) = delete;
     PhysicsShapeCache& operator=(const PhysicsShapeCache&) = delete;
 
+    // One body's entry as the file writes it, lengths not yet scaled, into `def`: std::out_of_range
+    // naming a missing required key, false at an unknown fixture type. Text that is no point reads
+    // as NaN. What was read before either stays in `def`.
+    static bool readBodyDef(const engine::ValueMap& body, BodyDef& def);
+
     // Scale = the director's content scale factor, so image pixels come out in design units.
     bool addShapesWithFile(const std::string& file);
     // Every length in the file is divided by `scale`; the anchor point is not.
@@ -78,7 +86,7 @@ class PhysicsShapeCache {
     // Deletes what the file's latest load built; std::out_of_range for a file never loaded.
     void removeShapesWithFile(const std::string& file);
     void removeAllShapes();
-    void safeDeleteBodyDef(BodyDef* def);
+    static void safeDeleteBodyDef(BodyDef* def);
 
     std::map<std::string, BodyDef*> definitionsByName;
     // Called with every name getBodyDef is asked for (tests compare it with the needed bodies).
@@ -93,11 +101,14 @@ class PhysicsShapeCache {
     struct ParsedFile {
         std::string text;
         float scale = 0.f;
+        bool everyBody = true;  // no body was left undefined for its values
         std::vector<std::pair<std::string, BodyDef*>> bodies;  // owned, file order
     };
     std::map<std::string, ParsedFile> parsed_;
     void keepParse(const std::string& file, const std::string& text, float scale, const std::vector<BodyDef*>& load,
-                   const std::vector<std::string>& names);
+                   const std::vector<std::string>& names, bool everyBody);
+    // Divides every length (not the anchor point) by `scale`.
+    static void scaleLengths(BodyDef& def, float scale);
     // Registers and lists a load built from a kept parse.
     void listLoad(const std::string& file, std::vector<BodyDef*> load);
     static BodyDef* copyBodyDef(const BodyDef& def);

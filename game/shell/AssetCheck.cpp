@@ -2,6 +2,7 @@
 
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
+#include "game/shapes/ShapeCheck.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -60,7 +61,7 @@ std::string plistProblem(const std::string& name, std::set<std::string>& bodies,
     if (const auto it = root.find("bodies"); it != root.end()) {
         if (it->second.getType() != Value::Type::Dictionary) return "a shape file without bodies";
         for (const auto& [body, definition] : it->second.asValueMap()) bodies.insert(body);
-        return "";
+        return shapeFileProblem(root);
     }
     const bool sheet = root.count("frames") != 0;
     if (!sheet && !root.count("maxParticles")) return "not a shape file, particle system or sprite sheet";

@@ -19,6 +19,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/records/BestRunFile.h"
 #include "game/shapes/PhysicsShapeCache.h"
+#include "game/shapes/ShapeCheck.h"
 #include "game/terrain/TerrainMesh.h"
 #include "game/terrain/TerrainShapes.h"
 
@@ -268,39 +269,65 @@ void simulateBodies(PhysicsShapeCache& cache, const std::string& label) {
     scene->onExit();
 }
 
+// Beside failing only in its own ways, the cache agrees with the start-up check: what the check
+// passes loads whole, and no load that returns defines a body the check would refuse.
 TEST_F(ShapeCorruptionTest, ShapeCacheFailsOnlyInItsOwnWays) {
-    const std::string text = readFile(kSeeds / "shapes.plist");
-    PhysicsShapeCache& cache = *PhysicsShapeCache::getInstance();
-    const fs::path file = dir / "damaged.plist";
-    writeFile(file, text);
-    ASSERT_TRUE(cache.addShapesWithFile(file.string(), 1.f));
-    ASSERT_EQ(cache.definitionsByName.size(), 2u);
-    simulateBodies(cache, "seed");
-    cache.removeAllShapes();
-
-    int loaded = 0, refused = 0, missingKey = 0;
-    QuietStderr quiet;
-    for (const Case& c : byteAndValueCases(text, 77, 600)) {
-        writeFile(file, c.bytes);
-        try {
-            (cache.addShapesWithFile(file.string(), 1.f) ? loaded : refused)++;
-        } catch (const std::out_of_range&) {
-            ++missingKey;  // the cache's contract for a missing required key
-        } catch (const std::exception& e) {
-            FAIL() << c.label << ": unexpected " << typeid(e).name() << ": " << e.what();
-        }
-        simulateBodies(cache, c.label);
-        if (HasFatalFailure()) return;
+    for (const char* seed : {"shapes.plist", "shapes-truck.plist"}) {
+        SCOPED_TRACE(seed);
+        const std::string text = readFile(kSeeds / seed);
+        PhysicsShapeCache& cache = *PhysicsShapeCache::getInstance();
+        const fs::path file = dir / "damaged.plist";
+        writeFile(file, text);
+        ASSERT_EQ(shapeFileProblem(engine::FileUtils::getValueMapFromData(text)), "");
+        ASSERT_TRUE(cache.addShapesWithFile(file.string(), 1.f));
+        ASSERT_EQ(cache.definitionsByName.size(), 2u);
+        simulateBodies(cache, "seed");
         cache.removeAllShapes();
-        engine::AutoreleasePool::drain();
+
+        int loaded = 0, refused = 0, missingKey = 0, checkRefused = 0;
+        QuietStderr quiet;
+        for (const Case& c : byteAndValueCases(text, 77, 600)) {
+            writeFile(file, c.bytes);
+            bool whole = false, threw = false;
+            try {
+                whole = cache.addShapesWithFile(file.string(), 1.f);
+                (whole ? loaded : refused)++;
+            } catch (const std::out_of_range&) {
+                threw = true;
+                ++missingKey;  // the cache's contract for a missing required key
+            } catch (const std::exception& e) {
+                FAIL() << c.label << ": unexpected " << typeid(e).name() << ": " << e.what();
+            }
+            const engine::ValueMap root = engine::FileUtils::getValueMapFromData(c.bytes);
+            const std::string problem = shapeFileProblem(root);
+            if (problem.empty()) {
+                ASSERT_TRUE(whole) << c.label << ": the start-up check passes what the cache refuses";
+                ASSERT_EQ(cache.definitionsByFile.at(file.string()).size(),
+                          root.at("bodies").asValueMap().size())
+                    << c.label;
+            } else {
+                ++checkRefused;
+            }
+            if (!threw) {
+                for (const auto& [name, def] : cache.definitionsByName) {
+                    ASSERT_EQ(shapeBodyProblem(*def), "") << c.label << ": the cache defined " << name;
+                }
+            }
+            simulateBodies(cache, c.label);
+            if (HasFatalFailure()) return;
+            cache.removeAllShapes();
+            engine::AutoreleasePool::drain();
+        }
+        RecordProperty(std::string(seed) + " loaded", loaded);
+        RecordProperty(std::string(seed) + " refused", refused);
+        RecordProperty(std::string(seed) + " missingKey", missingKey);
+        // The damage must reach all three outcomes, and values the check refuses, or the cases
+        // exercise too little.
+        EXPECT_GT(loaded, 0);
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(missingKey, 0);
+        EXPECT_GT(checkRefused, missingKey);
     }
-    RecordProperty("loaded", loaded);
-    RecordProperty("refused", refused);
-    RecordProperty("missingKey", missingKey);
-    // The damage must reach all three outcomes, or the cases exercise too little.
-    EXPECT_GT(loaded, 0);
-    EXPECT_GT(refused, 0);
-    EXPECT_GT(missingKey, 0);
 }
 
 // --- particle files -------------------------------------------------------------------------------

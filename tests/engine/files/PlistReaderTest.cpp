@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/GeometryText.h"
 
 using engine::FileUtils;
 using engine::Value;
@@ -195,22 +197,29 @@ TEST(GeometryText, PointsAndRects) {
     struct PointRow {
         const char* text;
         float x, y;
+        bool reads;  // whether readPoint tells it from malformed text
     };
     const PointRow points[] = {
-        {"{1,2}", 1, 2},
-        {"{ 0.505,0.507 }", 0.505f, 0.507f},
-        {"{-3.5, 1e2}", -3.5f, 100},
-        {"{1,2", 0, 0},
-        {"1,2", 0, 0},
-        {"{a,b}", 0, 0},
-        {"{1}", 0, 0},
-        {"", 0, 0},
-        {"{1,2}x", 0, 0},
+        {"{1,2}", 1, 2, true},
+        {"{ 0.505,0.507 }", 0.505f, 0.507f, true},
+        {"{-3.5, 1e2}", -3.5f, 100, true},
+        {"{0,0}", 0, 0, true},
+        {"{1,2", 0, 0, false},
+        {"1,2", 0, 0, false},
+        {"{a,b}", 0, 0, false},
+        {"{1}", 0, 0, false},
+        {"", 0, 0, false},
+        {"{1,2}x", 0, 0, false},
     };
     for (const PointRow& row : points) {
         engine::Vec2 p = engine::pointFromString(row.text);
         EXPECT_FLOAT_EQ(p.x, row.x) << row.text;
         EXPECT_FLOAT_EQ(p.y, row.y) << row.text;
+        const std::optional<engine::Vec2> read = engine::readPoint(row.text);
+        ASSERT_EQ(read.has_value(), row.reads) << row.text;
+        if (read) {
+            EXPECT_EQ(*read, p) << row.text;
+        }
     }
     engine::Rect r = engine::rectFromString("{{23, 21}, {18, 18.5}}");
     EXPECT_FLOAT_EQ(r.origin.x, 23);

@@ -300,6 +300,7 @@ TEST_F(ShapeCache, UnknownFixtureTypeFailsTheLoadButKeepsWhatItRegistered) {
     EXPECT_TRUE(cache->definitionsByFile.empty());
     ASSERT_NE(cache->getBodyDef("apple"), nullptr);
     EXPECT_EQ(cache->getBodyDef("zebra"), nullptr) << "the load stopped at the bad fixture";
+    EXPECT_EQ(cache->getBodyDef("bad"), nullptr) << "cut short at the bad fixture, it builds nothing";
     engine::RefPtr<engine::PhysicsBody> body(cache->createBodyWithName("apple"));
     ASSERT_TRUE(body);
     EXPECT_EQ(body->getShapes().size(), 1u);

@@ -205,16 +205,29 @@ fs::path linkedAssets(const fs::path& where) {
     return where;
 }
 
-enum class Damage { Missing, CutInHalf, Garbage, NoBodies, PictureGone };
+enum class Damage { Missing, CutInHalf, Garbage, NoBodies, PictureGone, Edited };
+
+// The first outline of level 1's second piece: what stays of it is written between $1 and $2.
+constexpr const char* kSecondPieceOutline =
+    "(<key>level1-2</key>[\\s\\S]*?<key>polygons</key>\\s*<array>\\s*<array>)[\\s\\S]*?(</array>)";
+constexpr const char* kSecondPiecePoint =
+    "(<key>level1-2</key>[\\s\\S]*?<key>polygons</key>\\s*<array>\\s*<array>\\s*<string>)[^<]*";
+constexpr const char* kWheelRadius = "(<key>radius</key>\\s*<real>)[^<]*";
+constexpr const char* kWheel = "truckWheelShape.plist";
+constexpr const char* kPieces = "level1Physics.plist";
 
 // Every kind of file a level loads, missing or damaged, is refused before the level is built:
-// exit 1, one line naming the file, and the store untouched.
+// exit 1, one line naming the file (and the body whose values are unusable), and the store untouched.
 TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
     struct Case {
         int level;
         const char* file;
         Damage damage;
         const char* named;  // what the line must name
+        // Damage::Edited: the file with `pattern` replaced, and the body the line must name.
+        const char* pattern = nullptr;
+        const char* replacement = nullptr;
+        const char* body = nullptr;
     };
     const Case cases[] = {
         {1, "truckBodyShape.plist", Damage::Missing, "truckBodyShape.plist"},
@@ -238,11 +251,24 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
         {6, "bridgeTNTExplosion.wav", Damage::CutInHalf, "bridgeTNTExplosion.wav"},
         {8, "TailerTruckPhysics.plist", Damage::Missing, "TailerTruckPhysics.plist"},
         {10, "highlyExplosiveTNTExplosion.wav", Damage::Garbage, "highlyExplosiveTNTExplosion.wav"},
+        // Shape values that read but cannot be simulated: a truck on wheels without physics, a
+        // piece dropped from the road.
+        {1, kWheel, Damage::Edited, kWheel, kWheelRadius, "$1-72", "truckWheel"},
+        {1, kWheel, Damage::Edited, kWheel, kWheelRadius, "$1nan", "truckWheel"},
+        {1, kWheel, Damage::Edited, kWheel, kWheelRadius, "$011e308", "truckWheel"},  // $01: group 1
+        {1, kPieces, Damage::Edited, kPieces, kSecondPiecePoint, "$1{nan,0}", "level1-2"},
+        {1, kPieces, Damage::Edited, kPieces, kSecondPiecePoint, "$1{1e308,0}", "level1-2"},
+        {1, kPieces, Damage::Edited, kPieces, kSecondPieceOutline, "$1$2", "level1-2"},
+        {1, kPieces, Damage::Edited, kPieces, kSecondPieceOutline,
+         "$1<string>{0,0}</string>$2", "level1-2"},
+        {1, kPieces, Damage::Edited, kPieces, kSecondPieceOutline,
+         "$1<string>{0,0}</string><string>{50,20}</string><string>{100,40}</string>$2", "level1-2"},
     };
     const fs::path assets = linkedAssets(dir / "assets");
     const std::string drive = write("drive.txt", "0 accelerate\n");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("level ") + std::to_string(c.level) + ", " + c.file);
+        SCOPED_TRACE(std::string("level ") + std::to_string(c.level) + ", " + c.file +
+                     (c.replacement ? std::string(", edited to ") + c.replacement : ""));
         const fs::path file = assets / c.file;
         const fs::path original = fs::read_symlink(file);
         fs::remove(file);
@@ -265,12 +291,16 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
         case Damage::PictureGone:
             ASSERT_TRUE(edited("(<key>textureFileName</key>\\s*<string>)[^<]*", "$1nowhere.png"));
             break;
+        case Damage::Edited: ASSERT_TRUE(edited(c.pattern, c.replacement)); break;
         }
         if (c.damage != Damage::Missing) std::ofstream(file, std::ios::binary) << damaged;
         const Outcome o = run("--assets '" + assets.string() + "' --level " + std::to_string(c.level) + " --drive '" +
                               drive + "' --until-result --frames 600 --report");
         EXPECT_EQ(o.exitCode, 1) << o.out;
         EXPECT_NE(o.out.find(c.named), std::string::npos) << o.out;
+        if (c.body) {
+            EXPECT_NE(o.out.find(std::string("body '") + c.body + "'"), std::string::npos) << o.out;
+        }
         EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
         EXPECT_TRUE(reportOf(o.out).empty()) << "a refused level reports nothing: " << o.out;
         EXPECT_FALSE(fs::exists(dir / "data" / "settings.txt")) << "a refused level writes no store";
