@@ -29,12 +29,12 @@ std::string assetRoot(const haulix::LaunchOptions& options, const char* argv0) {
     if (!options.assetsDir.empty())
         return std::filesystem::absolute(options.assetsDir, absoluteError).lexically_normal().string();
     // An installed copy uses its own assets even while the tree it was built in still exists.
-    const std::string installed = (executableDir(argv0) / ".." / "share" / "haulix").lexically_normal().string();
+    const std::filesystem::path here = executableDir(argv0);
+    const std::string installed = (here / HAULIX_INSTALLED_ASSETS).lexically_normal().string();
     std::error_code ec;
     if (std::filesystem::is_directory(installed, ec)) return installed;
-#ifdef HAULIX_BUILD_ASSET_DIR
-    if (std::filesystem::is_directory(HAULIX_BUILD_ASSET_DIR, ec)) return HAULIX_BUILD_ASSET_DIR;
-#endif
+    const std::string built = (here / HAULIX_BUILT_ASSETS).lexically_normal().string();
+    if (std::filesystem::is_directory(std::filesystem::path(built) / "courses", ec)) return built;
     return installed;
 }
 

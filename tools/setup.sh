@@ -11,6 +11,7 @@ packages=(
     librsvg2-bin sox libsox-fmt-mp3 lame
     fonts-lobstertwo fonts-liberation2
     python3 zlib1g-dev
+    appstream desktop-file-utils
 )
 
 missing=()
