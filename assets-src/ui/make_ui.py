@@ -237,6 +237,15 @@ def accelerate(d):
     for y in range(30, 160, 22):
         d.add(rect(42, y, 66, 9, "#2f7d33", 3, 4.5))
     d.add(rect(40, 16, 14, 60, "#ffffff", 0, 7, extra='opacity="0.35"'))
+    pedal_mark(d, 75, 90, 1)
+
+
+# A mark that tells the pedals apart without their colours: forward on the accelerator, back on
+# the brake, which drives backwards.
+def pedal_mark(d, cx, cy, direction):
+    w, h = 30, 40
+    tip, back = cx + direction * w / 2, cx - direction * w / 2
+    d.add(poly([(back, cy - h / 2), (tip, cy), (back, cy + h / 2)], "#ffffff", 6))
 
 
 @image("brake")
@@ -250,6 +259,7 @@ def brake(d):
     for y in range(56, 140, 24):
         d.add(rect(28, y, 94, 10, "#9e2521", 3, 5))
     d.add(rect(22, 40, 40, 12, "#ffffff", 0, 6, extra='opacity="0.35"'))
+    pedal_mark(d, 75, 94, -1)
 
 
 def gauge(d, cx, cy, r, sw, accent, red_zone):
