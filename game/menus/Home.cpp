@@ -1,6 +1,7 @@
 #include "game/menus/Home.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
@@ -28,12 +29,27 @@ constexpr const char* kPlayerCourseCard = "level1Button.png";
 const Color3B kDamagedTint(110, 110, 110);
 // What the card's top band holds of a course's name at its size.
 constexpr std::size_t kCardTitleChars = 14;
+// A locked card's shake: a sixtieth of the window each way, in steps of this many seconds.
+constexpr float kShakeWidth = 1.f / 60.f;
+constexpr float kShakeStep = 0.04f;
 }  // namespace
 
-Scene* Home::createScene() {
+Scene* Home::createScene(int focusLevel) {
     Scene* scene = Scene::create();
-    if (Home* layer = Home::create()) scene->addChild(layer);
+    if (Home* layer = Home::create()) {
+        scene->addChild(layer);
+        layer->focusOnLevel(focusLevel);
+    }
     return scene;
+}
+
+void Home::focusOnLevel(int level) {
+    const auto& cards = levelMenu ? levelMenu->getChildren() : std::vector<Node*>{};
+    if (level < 1 || level > static_cast<int>(cards.size()) || !focus) return;
+    if (auto* item = dynamic_cast<MenuItem*>(cards[static_cast<std::size_t>(level - 1)])) {
+        focus->focus(item);
+        if (auto* strip = dynamic_cast<ScrollView*>(levelStrip)) strip->scrollToShow(item);
+    }
 }
 
 Home* Home::create() { return createAutoreleased<Home>(); }
@@ -159,6 +175,8 @@ void Home::addLevelButtons() {
     const std::size_t cards = levelMenu->getChildren().size();
     const float rowWidth = 0.21f * static_cast<float>(cards) * W;
     levelMenu->alignItemsHorizontallyWithPadding(0.05f * W);
+    cardRest.clear();
+    for (Node* card : levelMenu->getChildren()) cardRest.push_back(card->getPosition());
     levelMenu->setAnchorPoint(Vec2(0.f, 0.5f));
     levelMenu->setPosition(Vec2(0.5f * rowWidth, 0.5f * H));
 
@@ -230,8 +248,26 @@ void Home::createOpenLevelSprite(const std::string& normal, const std::string& p
 }
 
 void Home::openLevel(int level) {
-    if (level > 1 && levelLocked[level - 1]) return;
+    if (level > 1 && levelLocked[level - 1]) {
+        shakeLockedCard(level);
+        return;
+    }
     Director::getInstance().pushScene(createLevelScene(level));
+}
+
+void Home::shakeLockedCard(int level) {
+    if (soundEnabled) AudioEngine::play2d(kLockedSound);
+    const auto index = static_cast<std::size_t>(level - 1);
+    const auto& cards = levelMenu->getChildren();
+    if (index >= cards.size() || index >= cardRest.size()) return;
+    Node* card = cards[index];
+    // From its resting place each time, so presses in quick succession never walk it away.
+    card->stopAllActions();
+    card->setPosition(cardRest[index]);
+    const float d = kShakeWidth * winSize.width;
+    card->runAction(Sequence::create(MoveBy::create(kShakeStep, Vec2(d, 0.f)), MoveBy::create(2 * kShakeStep, Vec2(-2 * d, 0.f)),
+                                     MoveBy::create(2 * kShakeStep, Vec2(2 * d, 0.f)), MoveBy::create(kShakeStep, Vec2(-d, 0.f)),
+                                     CallFunc::create([card, rest = cardRest[index]] { card->setPosition(rest); })));
 }
 
 void Home::addSoundButton() {

@@ -26,7 +26,12 @@ public:
     static constexpr int kSoundMenuTag = 6;
     using Action = std::function<void(engine::Ref*)>;
 
-    static engine::Scene* createScene();
+    // `focusLevel` (1 … levelCount()) takes the keyboard focus and is scrolled into view: the
+    // level just played, or the one a win opened. 0 leaves the focus on the first level.
+    static engine::Scene* createScene(int focusLevel);
+    static engine::Scene* createScene() { return createScene(0); }
+    // A locked level's answer to a press: a short sound and a shake of its card.
+    static constexpr const char* kLockedSound = "locked.wav";
     static Home* create();
     bool init() override;
     // Drawn for the design area: fitted into the visible part, its backdrop and the level strip
@@ -35,6 +40,8 @@ public:
 
     // Levels 2 and on stay closed while locked; level 1 always opens.
     void openLevel(int level);
+    void focusOnLevel(int level);
+    void shakeLockedCard(int level);
     void enableOrDisableSound(engine::Ref* item);
     void goRating(engine::Ref* item);
     void goFacebook(engine::Ref* item);
@@ -78,6 +85,7 @@ public:
     engine::MenuItem* toggleItem = nullptr;
     engine::MenuItem* rowToggleItem = nullptr;
     std::vector<bool> levelLocked;  // by level - 1
+    std::vector<engine::Vec2> cardRest;  // where each card sits when it is not shaking
 
 protected:
     template <class T, class... Args>

@@ -65,6 +65,7 @@ bool GameOver::init(int code, int seconds, int loads) {
     winSize = director.getWinSize();
     settings = &UserDefault::getInstance();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
+    won = code == kCompleted;
     const float W = winSize.width;
     const float H = winSize.height;
 
@@ -139,7 +140,10 @@ void GameOver::onVisibleRectChanged(const Rect& visible) {
 // Home and Replay resume the director too: a pause menu opened over the result screen would
 // otherwise leave the next screen frozen, with no menu to resume it.
 void GameOver::goHome(Ref*) {
-    Director::getInstance().pushScene(Home::createScene());
+    Node* parent = getParent();
+    const int level = parent ? levelFromSceneTag(parent->getTag()) : 0;
+    const int next = won ? ::nextLevel(level) : 0;
+    Director::getInstance().pushScene(Home::createScene(next ? next : level));
     Director::getInstance().resume();
 }
 

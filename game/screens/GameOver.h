@@ -60,6 +60,7 @@ public:
     engine::UserDefault* settings = nullptr;
     // "isSoundEnable" as read when built; the screen itself plays nothing.
     bool soundEnabled = false;
+    bool won = false;  // the run this screen shows ended in a win
     engine::Size winSize;
     engine::Menu* menu = nullptr;
     engine::MenuFocus* focus = nullptr;

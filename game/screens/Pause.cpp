@@ -194,7 +194,7 @@ void Pause::pauseDirector(Node*) {
 
 void Pause::goHome(Ref*) {
     Director::getInstance().resume();
-    Director::getInstance().pushScene(Home::createScene());
+    Director::getInstance().pushScene(Home::createScene(levelScene ? levelFromSceneTag(levelScene->getTag()) : 0));
 }
 
 void Pause::replay(Ref*) {

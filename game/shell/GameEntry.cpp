@@ -19,6 +19,7 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
+#include "game/menus/Home.h"
 #include "game/shell/AppDelegate.h"
 #include "game/screens/LevelScreens.h"
 #include "game/shell/AssetCheck.h"
@@ -88,6 +89,7 @@ std::vector<std::string> screenAssets() {
                                       "endClicked.png",
                                       "lock.png",
                                       "play.png",
+                                      Home::kLockedSound,
                                       "playCl.png",
                                       "soundEnable.png",
                                       "soundDisable.png",

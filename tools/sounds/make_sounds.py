@@ -425,6 +425,12 @@ def game_over():
     return jingle(notes, "soft_square", 0.15)
 
 
+def locked():
+    # Two short, low notes down a step: "not yet", when a locked level is pressed.
+    notes = [(0.00, 55, 0.07, 0.9), (0.09, 52, 0.12, 0.9)]
+    return jingle(notes, "soft_square", 0.05)
+
+
 def level_complete():
     # Rising major arpeggio and a held chord with the top note on top.
     notes = [(0.00, 72, 0.14, 0.8), (0.13, 76, 0.14, 0.8), (0.26, 79, 0.14, 0.8),
@@ -527,6 +533,7 @@ SOUNDS = {
     "orangeDrop.wav": (orange_drop, [], False, "fall"),
     "gameOver.wav": (game_over, ["pad", "0", "0.3", "reverb", "30", "50", "60"], False, "jingle"),
     "levelComplete.wav": (level_complete, ["pad", "0", "0.3", "reverb", "30", "50", "60"], False, "jingle"),
+    "locked.wav": (locked, [], False, "menu"),
     "bridgeTNTExplosion.wav": (tnt_crate_explosion, ["pad", "0", "0.3", "reverb", "35", "50", "70"],
                                False, "crate blast"),
     "highlyExplosiveTNTExplosion.wav": (highly_explosive_tnt_explosion,
@@ -538,7 +545,8 @@ SOUNDS = {
 
 # Integrated loudness each role is brought to. The blasts decide levels, so they stand above
 # everything; a fall or a jingle reports an event over the engine, which runs all the time; the
-# alarm only says the truck is backing and sits well under the engine.
+# alarm only says the truck is backing and sits well under the engine; a menu's answer to a press
+# is quiet.
 TARGET_LUFS = {
     "big blast": -14.0,
     "charge blast": -15.5,
@@ -547,6 +555,7 @@ TARGET_LUFS = {
     "jingle": -20.0,
     "engine": -23.0,
     "alarm": -32.0,
+    "menu": -24.0,
 }
 
 CEILING = 10 ** (-1.0 / 20)  # sample peak, -1 dBFS, so an MP3's decoded peaks stay clear of full scale

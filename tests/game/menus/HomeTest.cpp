@@ -97,15 +97,44 @@ TEST_F(HomeTest, SeedingHappensOnce) {
 }
 
 TEST_F(HomeTest, LockedLevelDoesNothingAndAnOpenOneStarts) {
+    setSoundEnabled(true);
     Home* home = openHome();
     Scene* homeScene = running();
+    Node* card = home->levelMenu->getChildren()[1];
+    const Vec2 rest = card->getPosition();
     home->openLevel(2);
-    stepFrames(1);
+    stepFrames(3);
     EXPECT_EQ(running(), homeScene);
+    // It answers the press: a short sound, and its card shakes and comes back to its place.
+    int locked = 0;
+    for (const auto& e : audio().events())
+        locked += e.kind == RecordingAudioBackend::Kind::Play && e.file == Home::kLockedSound;
+    EXPECT_EQ(locked, 1);
+    EXPECT_NE(card->getPosition().x, rest.x) << "shaking";
+    home->openLevel(2);  // again mid-shake: it starts from its place, never walks away
+    stepFrames(60);
+    EXPECT_EQ(card->getPosition(), rest);
     home->openLevel(1);
     stepFrames(1);
     EXPECT_EQ(running()->getTag(), 8);
     EXPECT_NE(LevelScene::fromScene(running()), nullptr);
+}
+
+// Back from a level, the focus is on the level asked for and the strip shows it.
+TEST_F(HomeTest, ComesBackFocusedOnTheLevelAskedFor) {
+    Director::getInstance().reset();
+    Scene* scene = Home::createScene(9);
+    Director::getInstance().runWithScene(scene);
+    auto* home = static_cast<Home*>(scene->getChildren().front());
+    stepFrames(30);
+    Node* card = home->levelMenu->getChildren()[8];
+    EXPECT_EQ(home->focus->getFocused(), card);
+    const Rect box = card->getBoundingBox();
+    const Vec2 left = card->getParent()->convertToWorldSpace(box.origin);
+    const Vec2 right = card->getParent()->convertToWorldSpace(Vec2(box.getMaxX(), box.origin.y));
+    const Rect visible = Director::getInstance().getVisibleRect();
+    EXPECT_GE(left.x, visible.getMinX());
+    EXPECT_LE(right.x, visible.getMaxX()) << "level 9's card is in sight";
 }
 
 TEST_F(HomeTest, UnlockedLevelTenStartsOnceLevelNineIsDone) {

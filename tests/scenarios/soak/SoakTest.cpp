@@ -13,7 +13,9 @@
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/ScrollView.h"
 #include "game/input/Controls.h"
 #include "game/records/InputScript.h"
 #include "game/level/LevelScene.h"
@@ -233,7 +235,14 @@ protected:
             step();
             auto* home = dynamic_cast<Home*>(running()->getChildren().front());
             ASSERT_NE(home, nullptr);
-            MenuItem* first = static_cast<MenuItem*>(home->levelMenu->getChildren().front());
+            // Home comes back at the level just played, or at the one its win opened.
+            const auto& cards = home->levelMenu->getChildren();
+            const int shown = result == LevelScene::Result::Won && nextLevel(number) ? nextLevel(number) : number;
+            EXPECT_EQ(home->focus->getFocused(), cards[static_cast<std::size_t>(shown - 1)]) << "after level " << number;
+            // Back along the strip to level 1, as a player would.
+            MenuItem* first = static_cast<MenuItem*>(cards.front());
+            if (auto* strip = dynamic_cast<ScrollView*>(home->levelStrip)) strip->scrollToShow(first);
+            step();
             before = running();
             tap(play::centreOf(first));
             expectLevelStarted(1, before, "home level 1");
