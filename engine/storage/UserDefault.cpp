@@ -416,25 +416,33 @@ bool UserDefault::moveAside(const std::string& why, std::size_t kept, std::size_
 
 std::string UserDefault::keepAside(const std::string& text, bool& made) {
     made = false;
-    // A start whose fresh file could not be written kept it aside already.
+    // A start whose fresh file could not be written kept it aside already: as a second name for
+    // the same file, or as a copy.
+    struct stat original {};
+    const bool known = ::stat(path_.c_str(), &original) == 0;
     const std::string asidePrefix = std::string(kFileName) + kAsideMark;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(directory_, ec)) {
         if (entry.path().filename().string().rfind(asidePrefix, 0) != 0)
             continue;
-        std::error_code sizeError;
-        if (entry.file_size(sizeError) != text.size() || sizeError)
+        const std::string name = entry.path().string();
+        struct stat info {};
+        if (::stat(name.c_str(), &info) != 0)
             continue;
+        if (known && info.st_dev == original.st_dev && info.st_ino == original.st_ino)
+            return name;
         std::string kept;
-        if (readAll(entry.path().string(), kept) == Read::Whole && kept == text)
-            return entry.path().string();
+        if (static_cast<std::size_t>(info.st_size) == text.size() && readAll(name, kept) == Read::Whole &&
+            kept == text)
+            return name;
     }
     const std::string aside = asideName();
-    // A second name for the damaged file costs no space, so it works on a full disk; it must
-    // still hold what was read (nothing replaced the file meanwhile).
+    // A second name costs no space, so it works on a full disk; it must still hold what was read
+    // (nothing replaced the file meanwhile).
     if (::link(path_.c_str(), aside.c_str()) == 0) {
         std::string linked;
-        if (readAll(aside, linked) == Read::Whole && linked == text) {
+        const Read read = readAll(aside, linked);
+        if ((read == Read::Whole || read == Read::Cut) && linked == text) {
             made = true;
             return aside;
         }

@@ -301,10 +301,7 @@ void LevelScene::Timer(float) {
         if (course->settings() && !playback_) {
             UserDefault& store = *course->settings();
             const int delivered = data_.loadCount - fallenLoads;
-            bestOutcome_ = BestRuns::recordWin(store, data_, elapsedSeconds, delivered);
-            // A damaged or missing best run is replaced by any win.
-            if (bestOutcome_->newBestTime || !BestRunFile::isWhole(store, data_.records))
-                BestRunFile::save(store, BestRun{data_.records, elapsedSeconds, delivered, track_});
+            bestOutcome_ = BestRuns::recordWin(store, data_, BestRun{data_.records, elapsedSeconds, delivered, track_});
         }
         showResult(1, data_.loadCount - fallenLoads);
         if (course->soundEnabled()) AudioEngine::play2d(kWonSound);

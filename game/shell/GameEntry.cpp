@@ -13,6 +13,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/courses/CourseData.h"
 #include "game/records/BestRunFile.h"
+#include "game/records/BestRuns.h"
 #include "game/input/Controls.h"
 #include "game/input/InputMap.h"
 #include "game/records/InputScript.h"
@@ -22,6 +23,7 @@
 #include "game/shell/AppDelegate.h"
 #include "game/screens/LevelScreens.h"
 #include "game/shell/AssetCheck.h"
+#include "game/shell/StoredSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,6 +271,7 @@ int runGame(const LaunchOptions& options) {
     }
 
     // Opened only once the files are known good: a run that cannot start touches no progress.
+    StoredSettings::installMergeRule();
     UserDefault::setStorageDirectory(options.dataDir.empty() ? UserDefault::defaultStorageDirectory()
                                                              : options.dataDir);
 
@@ -281,6 +284,11 @@ int runGame(const LaunchOptions& options) {
     if (level == 0)
         loadPlayerCourses((std::filesystem::path(UserDefault::getStorageDirectory()) / kPlayerCourseFolder).string(),
                           [](const LevelEntry& entry) { return findAssetProblem(courseAssets(entry)); });
+
+    // A copy killed in the middle of a win may have left its best run ahead of the records, or
+    // the temporary file of a best run.
+    BestRunFile::removeAbandonedTemporaries(UserDefault::getInstance());
+    for (int n = 1; n <= ::levelCount(); ++n) BestRuns::reconcile(UserDefault::getInstance(), levelData(n));
 
     std::optional<BestRun> bestRun;
     if (options.replayLevel > 0) {
