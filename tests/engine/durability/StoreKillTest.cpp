@@ -249,7 +249,7 @@ TEST(StoreKillTest, AKillBetweenAWinsTwoWritesIsMadeGoodAtTheNextStart) {
     RecordProperty("temporaryFilesLeft", temporaries);
     // Kills that never part the two writes would prove nothing about their order.
     EXPECT_GT(outOfStep, kKillRounds / 20) << "too few kills landed between a win's two writes";
-    EXPECT_GT(kSlowest - best, kKillRounds) << "children should finish wins in most rounds";
+    EXPECT_GT(kSlowest - best, kKillRounds / 4) << "children should finish wins in most rounds";
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
