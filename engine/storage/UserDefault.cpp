@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
@@ -48,6 +50,11 @@ UserDefault::MergeRule mergeRule() {
     return gMergeRule;
 }
 
+// A write holds the lock for a few milliseconds. One held far longer belongs to a process that
+// was stopped mid-write; this one writes without it rather than freeze the game.
+constexpr auto kLockPatience = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(1);
+
 // Held while a store reads, merges and replaces its file, so that two processes never both
 // write what they read before the other's write. Closing the descriptor releases it, also when
 // the process is killed.
@@ -57,7 +64,15 @@ class FolderLock {
         // A directory that takes no lock file takes no settings file either: the write fails.
         if (fd_ < 0)
             return;
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > giveUp) {
+                log::warning("settings: " + path + " stays locked; writing without it");
+                return;
+            }
+            std::this_thread::sleep_for(kLockRetry);
         }
     }
     ~FolderLock() {
