@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -623,4 +624,25 @@ TEST_F(UserDefaultTest, AFileDamagedWhileTheGameRunsIsKeptAsideBeforeItIsReplace
     EXPECT_TRUE(again.getBoolForKey("b", false));
     EXPECT_EQ(again.getIntegerForKey("c", 0), 5);
     EXPECT_FALSE(again.hasKey("d"));
+}
+
+// A copy stopped in the middle of a write keeps the folder locked: the next write waits a moment
+// for it and then goes ahead, saying so, instead of freezing the game.
+TEST_F(UserDefaultTest, AStuckLockDelaysAWriteButNeverStopsIt) {
+    UserDefault store(dir_.string());
+    store.setBoolForKey("a", true);
+    const int held = ::open((dir_ / UserDefault::kLockFileName).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0) << "the first write made the lock file";
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    gLines.clear();
+    const auto started = std::chrono::steady_clock::now();
+    store.setBoolForKey("b", true);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ::close(held);
+    EXPECT_GE(waited, std::chrono::seconds(1));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_TRUE(UserDefault(dir_.string()).getBoolForKey("b", false));
+    ASSERT_EQ(gLines.size(), 1u);
+    EXPECT_NE(gLines[0].find("locked"), std::string::npos) << gLines[0];
 }
