@@ -79,8 +79,8 @@ BestRuns::Outcome BestRuns::recordWin(engine::UserDefault& store, const LevelDat
 
 BestRuns::Outcome BestRuns::recordWin(engine::UserDefault& store, const LevelData& level, const BestRun& run) {
     const std::optional<BestRun> stored = reconciled(store, level);
-    // A damaged or missing run is replaced by any win, a stale one (slower than the records) by
-    // any win faster than it.
+    // A damaged or missing run is replaced by any win, a whole one by a faster win; a stale one
+    // (slower than the records, left by an older order of these writes) so moves towards them.
     if (!stored || run.seconds < stored->seconds) BestRunFile::save(store, run);
     return recordWin(store, level, run.seconds, run.loads);
 }
