@@ -1,14 +1,18 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 
 namespace engine {
 
 namespace {
+
+constexpr const char* kTemporaryMark = ".tmp";
 
 bool writeAll(int fd, const std::string& text) {
     const char* data = text.data();
@@ -29,7 +33,7 @@ bool writeAll(int fd, const std::string& text) {
 } // namespace
 
 bool replaceFileAtomically(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    const std::string tmp = path + kTemporaryMark + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     if (ok) {
@@ -55,6 +59,30 @@ bool replaceFileAtomically(const std::string& path, const std::string& text) {
         errno = error;
     }
     return ok;
+}
+
+void removeAbandonedTemporaries(const std::string& directory, const std::function<bool(const std::string& name)>& owns) {
+    namespace fs = std::filesystem;
+    const std::string mark = kTemporaryMark;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(directory, ec)) {
+        const std::string file = entry.path().filename().string();
+        const std::size_t at = file.rfind(mark);
+        if (at == std::string::npos || at == 0)
+            continue;
+        const std::string digits = file.substr(at + mark.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (!owns(file.substr(0, at)))
+            continue;
+        const long pid = std::strtol(digits.c_str(), nullptr, 10);
+        // Another user's live process answers EPERM: it may be writing still.
+        const bool running = pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (running)
+            continue;
+        std::error_code ignored;
+        fs::remove(entry.path(), ignored);
+    }
 }
 
 } // namespace engine

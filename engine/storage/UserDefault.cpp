@@ -1,17 +1,20 @@
 #include "engine/storage/UserDefault.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
@@ -28,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kHeader = "haulix-settings 1";
+constexpr const char* kAsideMark = ".corrupt-";
 // Seventeen keys take under 400 bytes; a file far larger is not one this game wrote.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -36,6 +40,51 @@ UserDefault* gShared = nullptr; // never deleted: game objects keep references t
 std::string gSharedDirectory;
 bool gSharedDirectoryChosen = false;
 UserDefault* gStandIn = nullptr;
+// Apart from gSharedMutex: a store reads the rule while it writes, and setStorageDirectory
+// writes (a salvaged file) while it holds gSharedMutex.
+std::mutex gRuleMutex;
+UserDefault::MergeRule gMergeRule;
+
+UserDefault::MergeRule mergeRule() {
+    std::lock_guard lock(gRuleMutex);
+    return gMergeRule;
+}
+
+// A write holds the lock for a few milliseconds. One held far longer belongs to a process that
+// was stopped mid-write; this one writes without it rather than freeze the game.
+constexpr auto kLockPatience = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(1);
+
+// Held while a store reads, merges and replaces its file, so that two processes never both
+// write what they read before the other's write. Closing the descriptor releases it, also when
+// the process is killed.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        // A directory that takes no lock file takes no settings file either: the write fails.
+        if (fd_ < 0)
+            return;
+        const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > giveUp) {
+                log::warning("settings: " + path + " stays locked; writing without it");
+                return;
+            }
+            std::this_thread::sleep_for(kLockRetry);
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_;
+};
 
 std::string escapeKey(const std::string& key) {
     std::string out;
@@ -97,6 +146,17 @@ std::vector<std::string> fields(const std::string& line) {
     return out;
 }
 
+std::string countsText(std::size_t kept, std::size_t dropped) {
+    return std::to_string(kept) + (kept == 1 ? " entry" : " entries") + " kept, " + std::to_string(dropped) +
+           " dropped";
+}
+
+std::int64_t asNumber(const std::variant<bool, std::int64_t>& entry) {
+    if (const bool* b = std::get_if<bool>(&entry))
+        return *b ? 1 : 0;
+    return std::get<std::int64_t>(entry);
+}
+
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -107,6 +167,11 @@ std::string timestamp() {
 }
 
 } // namespace
+
+void UserDefault::setMergeRule(MergeRule rule) {
+    std::lock_guard lock(gRuleMutex);
+    gMergeRule = std::move(rule);
+}
 
 UserDefault& UserDefault::getInstance() {
     std::lock_guard lock(gSharedMutex);
@@ -167,6 +232,7 @@ void UserDefault::open(const std::string& directory) {
     directory_ = directory;
     path_.clear();
     values_.clear();
+    base_.clear();
     dirty_ = false;
     persistent_ = false;
     warnedWrite_ = false;
@@ -186,19 +252,8 @@ void UserDefault::open(const std::string& directory) {
 }
 
 void UserDefault::load() {
-    // Temporary files of processes that died mid-write are left behind; they never hold
-    // the only copy of anything, since the rename had not happened.
-    std::error_code ec;
-    const std::string tmpPrefix = std::string(kFileName) + ".tmp";
-    for (const auto& entry : fs::directory_iterator(directory_, ec)) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind(tmpPrefix, 0) != 0)
-            continue;
-        long pid = std::strtol(name.c_str() + tmpPrefix.size(), nullptr, 10);
-        if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) == 0)
-            continue;
-        fs::remove(entry.path(), ec);
-    }
+    const std::string fileName = kFileName;
+    removeAbandonedTemporaries(directory_, [&](const std::string& name) { return name == fileName; });
 
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) {
@@ -212,33 +267,52 @@ void UserDefault::load() {
         return;
     }
     std::string text;
-    bool cut = false;
-    if (!readAll(path_, text, cut))
+    const Read read = readAll(path_, text);
+    if (read == Read::Missing)
         return;
+    if (read == Read::Failed) {
+        leaveUnread(std::string("cannot be read (") + std::strerror(errno) + ")");
+        return;
+    }
 
     Parsed parsed = parse(text);
-    if (cut) {
+    if (read == Read::Cut) {
         // Only the first part was read; the rest counts as damage.
         parsed.ok = false;
     }
-    if (!parsed.ok) {
-        const std::size_t kept = parsed.values.size();
-        values_ = std::move(parsed.values);
-        // The kept entries must outlive this run even if nothing is written before it ends.
-        if (moveAside(text.empty() ? "is empty" : "is damaged", kept, parsed.dropped) && !values_.empty())
-            dirty_ = !writeFile();
+    const std::size_t kept = parsed.values.size();
+    values_ = parsed.values;
+    base_ = std::move(parsed.values);
+    if (parsed.ok)
+        return;
+    const char* why = text.empty() ? "is empty" : "is damaged";
+    // With nothing in it that reads, moving it aside loses nothing even if no fresh file follows.
+    if (kept == 0) {
+        moveAside(why, kept, parsed.dropped);
         return;
     }
-    values_ = std::move(parsed.values);
+    // The kept entries must outlive this run even if nothing is written before it ends, and the
+    // damaged file must stay where the next start finds it until they are written.
+    FolderLock lock((fs::path(directory_) / kLockFileName).string());
+    bool made = false;
+    const std::string aside = keepAside(text, made);
+    if (aside.empty()) {
+        log::error("settings: " + path_ + " " + why + " and cannot be kept aside (" + std::strerror(errno) +
+                   "); left in place, " + countsText(kept, parsed.dropped));
+        dirty_ = true;
+        return;
+    }
+    log::error("settings: " + path_ + " " + why + "; kept as " + aside + ", " + countsText(kept, parsed.dropped));
+    dirty_ = !writeLocked();
 }
 
-bool UserDefault::readAll(const std::string& path, std::string& text, bool& cut) {
+UserDefault::Read UserDefault::readAll(const std::string& path, std::string& text) {
+    text.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        leaveUnread(std::string("cannot be read (") + std::strerror(errno) + ")");
-        return false;
-    }
+    if (fd < 0)
+        return errno == ENOENT ? Read::Missing : Read::Failed;
     char buffer[16384];
+    Read result = Read::Whole;
     while (true) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
@@ -246,20 +320,20 @@ bool UserDefault::readAll(const std::string& path, std::string& text, bool& cut)
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            leaveUnread(std::string("cannot be read (") + std::strerror(error) + ")");
-            return false;
+            errno = error;
+            return Read::Failed;
         }
         if (n == 0)
             break;
         const std::size_t room = kMaxFileBytes - text.size();
         text.append(buffer, std::min(room, static_cast<std::size_t>(n)));
         if (static_cast<std::size_t>(n) > room) {
-            cut = true;
+            result = Read::Cut;
             break;
         }
     }
     ::close(fd);
-    return true;
+    return result;
 }
 
 UserDefault::Parsed UserDefault::parse(const std::string& text) {
@@ -333,39 +407,158 @@ void UserDefault::leaveUnread(const std::string& why) {
     persistent_ = false;
 }
 
-bool UserDefault::moveAside(const std::string& why, std::size_t kept, std::size_t dropped) {
-    std::string aside = path_ + ".corrupt-" + timestamp();
+std::string UserDefault::asideName() const {
+    std::string aside = path_ + kAsideMark + timestamp();
     std::error_code ec;
     for (int n = 2; fs::exists(aside, ec); ++n) {
-        aside = path_ + ".corrupt-" + timestamp() + "-" + std::to_string(n);
+        aside = path_ + kAsideMark + timestamp() + "-" + std::to_string(n);
     }
-    const std::string counts = std::to_string(kept) + (kept == 1 ? " entry" : " entries") + " kept, " +
-                               std::to_string(dropped) + " dropped";
+    return aside;
+}
+
+bool UserDefault::moveAside(const std::string& why, std::size_t kept, std::size_t dropped) {
+    const std::string aside = asideName();
+    std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
-        log::error("settings: " + path_ + " " + why + " and cannot be moved aside (" + ec.message() + "); " + counts);
+        log::error("settings: " + path_ + " " + why + " and cannot be moved aside (" + ec.message() + "); " +
+                   countsText(kept, dropped));
         return false;
     }
-    log::error("settings: " + path_ + " " + why + "; kept as " + aside + ", " + counts);
+    log::error("settings: " + path_ + " " + why + "; kept as " + aside + ", " + countsText(kept, dropped));
     return true;
+}
+
+std::string UserDefault::keepAside(const std::string& text, bool& made) {
+    made = false;
+    // A start whose fresh file could not be written kept it aside already: as a second name for
+    // the same file, or as a copy.
+    struct stat original {};
+    const bool known = ::stat(path_.c_str(), &original) == 0;
+    const std::string asidePrefix = std::string(kFileName) + kAsideMark;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(directory_, ec)) {
+        if (entry.path().filename().string().rfind(asidePrefix, 0) != 0)
+            continue;
+        const std::string name = entry.path().string();
+        struct stat info {};
+        if (::stat(name.c_str(), &info) != 0)
+            continue;
+        if (known && info.st_dev == original.st_dev && info.st_ino == original.st_ino)
+            return name;
+        std::string kept;
+        if (static_cast<std::size_t>(info.st_size) == text.size() && readAll(name, kept) == Read::Whole &&
+            kept == text)
+            return name;
+    }
+    const std::string aside = asideName();
+    // A second name costs no space, so it works on a full disk; it must still hold what was read
+    // (nothing replaced the file meanwhile).
+    if (::link(path_.c_str(), aside.c_str()) == 0) {
+        std::string linked;
+        const Read read = readAll(aside, linked);
+        if ((read == Read::Whole || read == Read::Cut) && linked == text) {
+            made = true;
+            return aside;
+        }
+        ::unlink(aside.c_str());
+    }
+    // Where links are not allowed, a copy.
+    if (!replaceFileAtomically(aside, text))
+        return "";
+    made = true;
+    return aside;
+}
+
+void UserDefault::mergeFrom(const Values& disk) {
+    const MergeRule rule = mergeRule();
+    for (const auto& [key, theirs] : disk) {
+        auto mine = values_.find(key);
+        if (mine == values_.end()) {
+            values_.emplace(key, theirs);
+            continue;
+        }
+        if (mine->second == theirs)
+            continue;
+        const auto base = base_.find(key);
+        const bool known = base != base_.end();
+        if (known && base->second == theirs)
+            continue; // only this process changed it
+        if (known && base->second == mine->second) {
+            mine->second = theirs; // only the other one did
+            continue;
+        }
+        switch (rule ? rule(key) : Merge::Mine) {
+        case Merge::FalseWins:
+            if (asNumber(theirs) == 0)
+                mine->second = theirs;
+            break;
+        case Merge::SmallerWins:
+            if (asNumber(theirs) < asNumber(mine->second))
+                mine->second = theirs;
+            break;
+        case Merge::LargerWins:
+            if (asNumber(theirs) > asNumber(mine->second))
+                mine->second = theirs;
+            break;
+        case Merge::Mine:
+            break;
+        }
+    }
 }
 
 bool UserDefault::writeFile() {
     if (path_.empty())
         return false;
-    std::string text = std::string(kHeader) + "\n";
-    for (const auto& [key, value] : values_) {
-        if (const bool* b = std::get_if<bool>(&value)) {
-            text += "bool " + escapeKey(key) + (*b ? " true\n" : " false\n");
-        } else {
-            text += "int " + escapeKey(key) + " " + std::to_string(std::get<std::int64_t>(value)) + "\n";
-        }
-    }
-    text += "end " + std::to_string(values_.size()) + "\n";
+    FolderLock lock((fs::path(directory_) / kLockFileName).string());
+    return writeLocked();
+}
 
-    bool ok = replaceFileAtomically(path_, text);
-    if (!ok) {
+bool UserDefault::writeLocked() {
+    if (path_.empty())
+        return false;
+    // Another process may have written since this one last read: its changes are merged in.
+    std::string current;
+    const Read read = readAll(path_, current);
+    std::optional<Values> onDisk;
+    bool ok = true;
+    if (read == Read::Whole || read == Read::Cut) {
+        Parsed parsed = parse(current);
+        if (read == Read::Cut || !parsed.ok) {
+            // Damaged since it was read (an editor, another program): kept before it is replaced.
+            bool made = false;
+            const std::string aside = keepAside(current, made);
+            ok = !aside.empty();
+            if (made)
+                log::error("settings: " + path_ + " was damaged while the game ran; kept as " + aside + ", " +
+                           countsText(parsed.values.size(), parsed.dropped));
+        }
+        if (ok) {
+            mergeFrom(parsed.values);
+            onDisk = std::move(parsed.values);
+        }
+    } else if (read == Read::Missing) {
+        onDisk = Values{};
+    }
+
+    if (ok) {
+        std::string text = std::string(kHeader) + "\n";
+        for (const auto& [key, value] : values_) {
+            if (const bool* b = std::get_if<bool>(&value)) {
+                text += "bool " + escapeKey(key) + (*b ? " true\n" : " false\n");
+            } else {
+                text += "int " + escapeKey(key) + " " + std::to_string(std::get<std::int64_t>(value)) + "\n";
+            }
+        }
+        text += "end " + std::to_string(values_.size()) + "\n";
+        ok = replaceFileAtomically(path_, text);
+    }
+    if (ok) {
+        base_ = values_;
+    } else {
         int error = errno;
+        if (onDisk)
+            base_ = std::move(*onDisk);
         if (!warnedWrite_) {
             log::error("settings: cannot write " + path_ + " (" + std::strerror(error) +
                        "); keeping changes in memory");

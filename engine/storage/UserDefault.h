@@ -14,13 +14,22 @@
 //
 // Every write goes through to disk at once (temporary file in the same directory, fsync,
 // rename over the old file, fsync the directory), so a process killed at any moment
-// leaves the old or the new file whole. Reads are served from memory. A file that was read
-// and found damaged is moved aside (renamed "settings.txt.corrupt-<time>", never deleted);
-// every line of it that still reads cleanly is kept and written to a fresh file, a line that
-// does not is dropped. A file that cannot be read at all (permissions, a directory in its
-// place) is left alone and the store works in memory for the run. When the directory cannot
-// be created or written, the store logs once and keeps working in memory. All calls are
-// thread-safe.
+// leaves the old or the new file whole. Reads are served from memory.
+//
+// Two processes may share the directory (two copies of the game): each write holds a lock on
+// "settings.txt.lock" (flock), reads the file again and merges it with this process's values
+// before replacing it. A key only one side changed since this process last read or wrote the
+// file takes that side's value; a key both changed takes the one the merge rule picks (see
+// setMergeRule). A key is never dropped by a merge.
+//
+// A file that was read and found damaged is kept aside as "settings.txt.corrupt-<time>",
+// never deleted; every line of it that still reads cleanly is kept and written to a fresh
+// file, a line that does not is dropped. The damaged file leaves its place only once the fresh
+// one is written (the aside name is a second link to it, or a copy), so a write that fails (a
+// full disk) leaves it to be read again at the next start. A file that cannot be read at all
+// (permissions, a directory in its place) is left alone and the store works in memory for the
+// run. When the directory cannot be created or written, the store logs once and keeps working
+// in memory. All calls are thread-safe.
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +44,22 @@ namespace engine {
 class UserDefault {
   public:
     static constexpr const char* kFileName = "settings.txt";
+    // Held (flock) by every write of a store in the directory; never removed.
+    static constexpr const char* kLockFileName = "settings.txt.lock";
+
+    // Which value a key keeps when this process and another both changed it since this process
+    // last read the file.
+    enum class Merge {
+        Mine,        // this process's (a preference)
+        FalseWins,   // false over true (an opened lock stays open)
+        SmallerWins, // the smaller number (a best time)
+        LargerWins,  // the larger number (a count, a medal)
+    };
+    using MergeRule = std::function<Merge(const std::string& key)>;
+    // Process-wide: the owner of the keys registers one rule for all of them at start. Without
+    // one (or for keys it answers Mine for) this process's value wins. The rule runs while a
+    // store writes and must not call a store.
+    static void setMergeRule(MergeRule rule);
 
     // The process-wide store, opened on first use in the storage directory. The object
     // lives until the process ends, so holding the reference is safe.
@@ -100,18 +125,33 @@ class UserDefault {
     };
     static Parsed parse(const std::string& text);
 
+    using Values = std::map<std::string, Entry>;
+    // A file read whole, cut at the size cap, missing, or out of reach (errno set).
+    enum class Read { Missing, Whole, Cut, Failed };
+    static Read readAll(const std::string& path, std::string& text);
+
     void open(const std::string& directory);
     void load();
-    bool readAll(const std::string& path, std::string& text, bool& cut);
     void leaveUnread(const std::string& why);
+    std::string asideName() const;
     bool moveAside(const std::string& why, std::size_t kept, std::size_t dropped);
+    // The name of a file beside the store holding `text` byte for byte, made if there is none;
+    // "" when none can be made.
+    std::string keepAside(const std::string& text, bool& made);
+    void mergeFrom(const Values& disk);
+    // Takes the directory's lock for writeLocked().
     bool writeFile();
+    // Reads the file again, merges it in and replaces it; the caller holds the lock.
+    bool writeLocked();
     void store(const std::string& key, Entry value, Event event, const std::string& text);
 
     mutable std::mutex mutex_;
     std::string directory_;
     std::string path_;
-    std::map<std::string, Entry> values_;
+    Values values_;
+    // The file's entries as this process last read or wrote them: what another process changed
+    // since differs from it.
+    Values base_;
     bool dirty_ = false;
     bool persistent_ = false;
     bool warnedWrite_ = false;

@@ -302,14 +302,10 @@ void LevelScene::Timer(float) {
         if (course->settings() && !playback_) {
             UserDefault& store = *course->settings();
             const int delivered = data_.loadCount - fallenLoads;
-            bestOutcome_ = BestRuns::recordWin(store, data_, elapsedSeconds, delivered);
-            bool saved = true;
-            // A damaged or missing best run is replaced by any win.
-            if (bestOutcome_->newBestTime || !BestRunFile::isWhole(store, data_.records))
-                saved = BestRunFile::save(store, BestRun{data_.records, elapsedSeconds, delivered, track_});
+            bestOutcome_ = BestRuns::recordWin(store, data_, BestRun{data_.records, elapsedSeconds, delivered, track_});
             if (const int next = nextLevel(data_.level)) store.setBoolForKey(StoredSettings::lockLevelKey(next), false);
             // The result screen says so when the disk did not take it.
-            progressSaved_ = saved && store.isPersistent();
+            progressSaved_ = bestOutcome_->runSaved && store.isPersistent();
         }
         showResult(1, data_.loadCount - fallenLoads);
         if (course->soundEnabled()) AudioEngine::play2d(kWonSound);

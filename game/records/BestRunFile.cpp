@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
 constexpr const char* kHeader = "# haulix best run 1";
+constexpr const char* kNamePrefix = "bestRun";
+constexpr std::string_view kNameSuffix = ".txt";
 // A track longer than an hour of play is not one of ours.
 constexpr std::size_t kMaxBytes = 4u << 20;
 
@@ -22,7 +25,8 @@ constexpr std::size_t kMaxBytes = 4u << 20;
 std::string BestRunFile::path(const engine::UserDefault& store, const std::string& records) {
     const std::string settings = store.filePath();
     if (settings.empty() || records.empty()) return "";
-    return (std::filesystem::path(settings).parent_path() / (recordKey(kFilePrefix, records) + ".txt")).string();
+    return (std::filesystem::path(settings).parent_path() / (recordKey(kNamePrefix, records) + std::string(kNameSuffix)))
+        .string();
 }
 
 std::string BestRunFile::format(const BestRun& run) {
@@ -107,9 +111,13 @@ std::optional<BestRun> BestRunFile::load(const engine::UserDefault& store, const
     return run;
 }
 
-bool BestRunFile::isWhole(const engine::UserDefault& store, const std::string& records) {
+std::optional<BestRun> BestRunFile::loadWhole(const engine::UserDefault& store, const std::string& records) {
     std::string error;
-    return read(path(store, records), records, error).has_value();
+    return read(path(store, records), records, error);
+}
+
+bool BestRunFile::isWhole(const engine::UserDefault& store, const std::string& records) {
+    return loadWhole(store, records).has_value();
 }
 
 bool BestRunFile::save(const engine::UserDefault& store, const BestRun& run) {
@@ -118,4 +126,16 @@ bool BestRunFile::save(const engine::UserDefault& store, const BestRun& run) {
     if (engine::replaceFileAtomically(file, format(run))) return true;
     engine::log::warning("best run: cannot write " + file + " (" + std::strerror(errno) + ")");
     return false;
+}
+
+bool BestRunFile::isFileName(const std::string& name) {
+    const std::string_view view(name);
+    return view.ends_with(kNameSuffix) &&
+           recordsOfKey(kNamePrefix, view.substr(0, view.size() - kNameSuffix.size())).has_value();
+}
+
+void BestRunFile::removeAbandonedTemporaries(const engine::UserDefault& store) {
+    const std::string settings = store.filePath();
+    if (settings.empty()) return;
+    engine::removeAbandonedTemporaries(std::filesystem::path(settings).parent_path().string(), &isFileName);
 }

@@ -12,7 +12,7 @@
 // The end line counts the entries, so a file cut short is recognised. A player's course names
 // its records instead of a number ("# course course-0123456789abcdef won …"). One file per
 // course, "bestRun3.txt" or "bestRun.course-….txt", in the directory of the settings file;
-// written atomically.
+// written atomically (the temporary files of writes cut short are removed at start).
 
 #include "game/records/InputScript.h"
 
@@ -32,7 +32,6 @@ struct BestRun {
 
 class BestRunFile {
   public:
-    static constexpr const char* kFilePrefix = "bestRun";
     // "" for a store kept in memory only.
     static std::string path(const engine::UserDefault& store, const std::string& records);
     static std::string format(const BestRun& run);
@@ -41,7 +40,13 @@ class BestRunFile {
 
     // Nullopt when there is none; a damaged file is ignored with one log line.
     static std::optional<BestRun> load(const engine::UserDefault& store, const std::string& records);
+    // Nullopt when there is none or it is damaged; says nothing about a damaged one.
+    static std::optional<BestRun> loadWhole(const engine::UserDefault& store, const std::string& records);
     // Whether a whole best run is stored; says nothing about a damaged one.
     static bool isWhole(const engine::UserDefault& store, const std::string& records);
     static bool save(const engine::UserDefault& store, const BestRun& run);
+    // Whether `name` is the name of a course's best-run file.
+    static bool isFileName(const std::string& name);
+    // Removes the temporary files of best-run writes that a killed process left beside the store.
+    static void removeAbandonedTemporaries(const engine::UserDefault& store);
 };

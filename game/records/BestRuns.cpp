@@ -4,6 +4,21 @@
 #include "game/level/LevelData.h"
 #include "game/records/RecordKey.h"
 
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The stored best run, once the records hold it.
+std::optional<BestRun> reconciled(engine::UserDefault& store, const LevelData& level) {
+    std::optional<BestRun> run = BestRunFile::loadWhole(store, level.records);
+    // An edited file claims no more loads than the course carries.
+    if (run) BestRuns::recordWin(store, level, run->seconds, std::min(run->loads, level.loadCount));
+    return run;
+}
+
+}  // namespace
+
 Medal BestRuns::medalFor(const LevelData& level, int seconds, int loadsDelivered) {
     const MedalTimes& t = level.medals;
     if (seconds <= t.gold && loadsDelivered >= level.loadCount) return Medal::Gold;
@@ -32,9 +47,9 @@ std::string BestRuns::medalImage(Medal medal) {
     return "";
 }
 
-std::string BestRuns::bestTimeKey(const std::string& records) { return recordKey("bestTime", records); }
-std::string BestRuns::mostLoadsKey(const std::string& records) { return recordKey("mostLoads", records); }
-std::string BestRuns::medalKey(const std::string& records) { return recordKey("bestMedal", records); }
+std::string BestRuns::bestTimeKey(const std::string& records) { return recordKey(kBestTimePrefix, records); }
+std::string BestRuns::mostLoadsKey(const std::string& records) { return recordKey(kMostLoadsPrefix, records); }
+std::string BestRuns::medalKey(const std::string& records) { return recordKey(kMedalPrefix, records); }
 
 BestRuns::Record BestRuns::stored(const engine::UserDefault& store, const std::string& level) {
     Record r;
@@ -61,3 +76,15 @@ BestRuns::Outcome BestRuns::recordWin(engine::UserDefault& store, const LevelDat
     if (o.newMedal) store.setIntegerForKey(medalKey(level), static_cast<int>(o.medal));
     return o;
 }
+
+BestRuns::Outcome BestRuns::recordWin(engine::UserDefault& store, const LevelData& level, const BestRun& run) {
+    const std::optional<BestRun> stored = reconciled(store, level);
+    // A damaged or missing run is replaced by any win, a whole one by a faster win; a stale one
+    // (slower than the records, left by an older order of these writes) so moves towards them.
+    const bool saved = stored && run.seconds >= stored->seconds ? true : BestRunFile::save(store, run);
+    Outcome outcome = recordWin(store, level, run.seconds, run.loads);
+    outcome.runSaved = saved;
+    return outcome;
+}
+
+void BestRuns::reconcile(engine::UserDefault& store, const LevelData& level) { reconciled(store, level); }

@@ -4,6 +4,7 @@
 // medal of any one win. Medal times are ours, set from the recorded winning scripts.
 
 #include "game/level/LevelData.h"
+#include "game/records/BestRunFile.h"
 
 #include <string>
 
@@ -23,6 +24,10 @@ class BestRuns {
     // The medal's picture on the home strip and the result screen ("" for none).
     static std::string medalImage(Medal medal);
 
+    // The key families, each the prefix of recordKey().
+    static constexpr const char* kBestTimePrefix = "bestTime";
+    static constexpr const char* kMostLoadsPrefix = "mostLoads";
+    static constexpr const char* kMedalPrefix = "bestMedal";
     // By a level's record name (LevelData::records): "bestTime3", "bestTime.course-…".
     static std::string bestTimeKey(const std::string& records);   // "bestTime3"
     static std::string mostLoadsKey(const std::string& records);  // "mostLoads3"
@@ -45,7 +50,17 @@ class BestRuns {
         bool newBestTime = false;   // the first win or a faster one
         bool newMostLoads = false;
         bool newMedal = false;
+        bool runSaved = true;  // false when its best run was due but could not be written
     };
     // Writes only what this win improves.
     static Outcome recordWin(engine::UserDefault& store, const LevelData& level, int seconds, int loadsDelivered);
+    // A win with its pedal track. The best-run file goes first, whenever there is no whole one or
+    // this win is faster than it, then the records: a process killed between the two writes
+    // leaves a run at least as fast as the records, never a record without its run, and
+    // reconcile() raises the records to it. So the stored run's time is the best time again
+    // after any kill.
+    static Outcome recordWin(engine::UserDefault& store, const LevelData& level, const BestRun& run);
+    // Raises the records to the stored best run, a win whose records a kill cut short; writes
+    // only what that improves. Called at start and before each win is recorded.
+    static void reconcile(engine::UserDefault& store, const LevelData& level);
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,4 +19,13 @@ inline std::string recordKey(std::string_view prefix, std::string_view records) 
     if (!isStockRecords(records)) key += '.';
     key += records;
     return key;
+}
+
+// The record name recordKey(prefix, …) made `key` from, or nullopt when it was not made so.
+inline std::optional<std::string> recordsOfKey(std::string_view prefix, std::string_view key) {
+    if (!key.starts_with(prefix)) return std::nullopt;
+    const std::string_view rest = key.substr(prefix.size());
+    if (isStockRecords(rest)) return std::string(rest);
+    if (rest.size() > 1 && rest.front() == '.' && !isStockRecords(rest.substr(1))) return std::string(rest.substr(1));
+    return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/courses/CourseData.h"
 #include "game/records/BestRunFile.h"
+#include "game/records/BestRuns.h"
 #include "game/input/Controls.h"
 #include "game/input/InputMap.h"
 #include "game/records/InputScript.h"
@@ -23,6 +24,7 @@
 #include "game/shell/AppDelegate.h"
 #include "game/screens/LevelScreens.h"
 #include "game/shell/AssetCheck.h"
+#include "game/shell/StoredSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,7 +224,7 @@ bool isGamesOwnFile(const std::string& path, const std::string& dataDir) {
     if (file.parent_path() == data / kPlayerCourseFolder) return true;
     if (file.parent_path() != data) return false;
     const std::string name = file.filename().string();
-    return name.starts_with(UserDefault::kFileName) || name.starts_with(BestRunFile::kFilePrefix);
+    return name.starts_with(UserDefault::kFileName) || BestRunFile::isFileName(name);
 }
 
 } // namespace
@@ -291,6 +293,7 @@ int runGame(const LaunchOptions& options) {
     }
 
     // Opened only once the files are known good: a run that cannot start touches no progress.
+    StoredSettings::installMergeRule();
     UserDefault::setStorageDirectory(options.dataDir.empty() ? UserDefault::defaultStorageDirectory()
                                                              : options.dataDir);
 
@@ -303,6 +306,11 @@ int runGame(const LaunchOptions& options) {
     if (level == 0)
         loadPlayerCourses((std::filesystem::path(UserDefault::getStorageDirectory()) / kPlayerCourseFolder).string(),
                           [](const LevelEntry& entry) { return findAssetProblem(courseAssets(entry)); });
+
+    // A copy killed in the middle of a win may have left its best run ahead of the records, or
+    // the temporary file of a best run.
+    BestRunFile::removeAbandonedTemporaries(UserDefault::getInstance());
+    for (int n = 1; n <= ::levelCount(); ++n) BestRuns::reconcile(UserDefault::getInstance(), levelData(n));
 
     std::optional<BestRun> bestRun;
     if (options.replayLevel > 0) {

@@ -2,10 +2,39 @@
 
 #include "engine/storage/UserDefault.h"
 #include "game/level/Levels.h"
+#include "game/records/BestRuns.h"
+#include "game/records/RecordKey.h"
+
+#include <string_view>
 
 std::string StoredSettings::lockLevelKey(int level) {
-    return "isLockLevel" + std::to_string(level);
+    return kLockLevelPrefix + std::to_string(level);
 }
+
+engine::UserDefault::Merge StoredSettings::mergeRule(const std::string& key) {
+    using Merge = engine::UserDefault::Merge;
+    const std::string_view view(key);
+    const std::string_view lockPrefix(kLockLevelPrefix);
+    // An opened level stays open (false is unlocked).
+    if (view.starts_with(lockPrefix) && isStockRecords(view.substr(lockPrefix.size()))) return Merge::FalseWins;
+    // A count of level starts.
+    if (key == kSessionTime) return Merge::LargerWins;
+    struct Family {
+        const char* prefix;
+        Merge merge;
+    };
+    // Medals are numbered upwards from none to gold.
+    static constexpr Family kRecords[] = {
+        {BestRuns::kBestTimePrefix, Merge::SmallerWins},
+        {BestRuns::kMostLoadsPrefix, Merge::LargerWins},
+        {BestRuns::kMedalPrefix, Merge::LargerWins},
+    };
+    for (const Family& family : kRecords)
+        if (recordsOfKey(family.prefix, key)) return family.merge;
+    return Merge::Mine;
+}
+
+void StoredSettings::installMergeRule() { engine::UserDefault::setMergeRule(&StoredSettings::mergeRule); }
 
 std::vector<StoredSettings::FirstRunValue> StoredSettings::firstRunValues() {
     std::vector<FirstRunValue> values;

@@ -3,12 +3,10 @@
 // written on first run, and the default each reader passes. Readers always pass their own
 // default, so a missing key is never an error.
 
+#include "engine/storage/UserDefault.h"
+
 #include <string>
 #include <vector>
-
-namespace engine {
-class UserDefault;
-}
 
 class StoredSettings {
   public:
@@ -21,7 +19,14 @@ class StoredSettings {
     static constexpr const char* kIsRated = "isRated";
     static constexpr const char* kUserDontWantToRate = "userDontWantToRate";
     // "isLockLevel" + level in decimal without leading zeros: "isLockLevel1", "isLockLevel2", …
+    static constexpr const char* kLockLevelPrefix = "isLockLevel";
     static std::string lockLevelKey(int level);
+
+    // Which value each key keeps when two copies of the game on one data folder both changed it
+    // (every key, the records' too): progress only grows, a preference is the writer's.
+    static engine::UserDefault::Merge mergeRule(const std::string& key);
+    // Registers mergeRule with the store, before the store is first written.
+    static void installMergeRule();
 
     // Defaults the readers pass.
     static constexpr bool kIsItFirstTimeDefault = false;

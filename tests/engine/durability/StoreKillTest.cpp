@@ -1,9 +1,13 @@
 // The store under SIGKILL, many times over: a child rewrites a store of many keys, one key per
 // write, announcing each write before and after it; the parent kills it at a random moment.
 // The file left behind must read cleanly and equal, key for key, the state after the last
-// finished write or after the one in flight. Nothing else is acceptable.
+// finished write or after the one in flight. Nothing else is acceptable. And a win's two writes
+// (its best-run file, then its records) under SIGKILL the same way.
 #include "engine/core/Log.h"
 #include "engine/storage/UserDefault.h"
+#include "game/level/LevelData.h"
+#include "game/records/BestRunFile.h"
+#include "game/records/BestRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -136,6 +141,115 @@ TEST(StoreKillTest, EveryKillLeavesTheOldOrTheNewStore) {
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
     }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// A course of three loads whose every win is stored under "1".
+LevelData killedCourse() {
+    LevelData level;
+    level.records = "1";
+    level.loadCount = 3;
+    level.medals = {100, 1000, 10000};
+    return level;
+}
+
+// A win in `seconds`, its track marked by them so that the file tells which win it holds.
+BestRun winIn(int seconds) {
+    std::istringstream text("0 accelerate\n" + std::to_string(seconds) + " none\n");
+    std::string error;
+    return BestRun{"1", seconds, seconds % 4, *InputScript::parse(text, error)};
+}
+
+std::vector<std::string> namesWith(const fs::path& dir, const std::string& part) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(part) != std::string::npos) out.push_back(name);
+    }
+    return out;
+}
+
+// A child wins the course again and again, each win a second faster, announcing each before and
+// after it; the parent kills it at a random moment, as often inside a win's two writes as not.
+// Whatever the moment, once the next start has cleaned up and reconciled, the stored run is whole,
+// its time is the best time, the records are that win's, and no temporary file is left.
+TEST(StoreKillTest, AKillBetweenAWinsTwoWritesIsMadeGoodAtTheNextStart) {
+    constexpr int kKillRounds = 300;
+    constexpr int kSlowest = 1000000;
+    const fs::path dir = fs::temp_directory_path() / ("haulix_win_kill_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const LevelData level = killedCourse();
+    {
+        UserDefault seed(dir.string());
+        BestRuns::recordWin(seed, level, winIn(kSlowest));
+    }
+
+    std::mt19937 random(20270104);
+    int best = kSlowest;  // the win the pair holds
+    int outOfStep = 0, temporaries = 0;
+    for (int round = 0; round < kKillRounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            engine::log::setSink(nullptr);
+            UserDefault store(dir.string());
+            for (int seconds = best - 1;; --seconds) {
+                Message m{seconds, false};
+                if (::write(fds[1], &m, sizeof m) != sizeof m) ::_exit(3);
+                BestRuns::recordWin(store, level, winIn(seconds));
+                m.finished = true;
+                if (::write(fds[1], &m, sizeof m) != sizeof m) ::_exit(3);
+            }
+        }
+        ::close(fds[1]);
+        Message m{};
+        ASSERT_EQ(::read(fds[0], &m, sizeof m), static_cast<ssize_t>(sizeof m)) << "round " << round;
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
+        std::int64_t lastFinished = best, lastStarted = best;
+        do {
+            (m.finished ? lastFinished : lastStarted) = m.write;
+        } while (::read(fds[0], &m, sizeof m) == sizeof m);
+        ::close(fds[0]);
+
+        gLogLines = 0;
+        engine::log::setSink(countLine);
+        UserDefault store(dir.string());
+        // What the kill left, before the start puts it right.
+        const auto left = BestRunFile::loadWhole(store, level.records);
+        ASSERT_TRUE(left) << "round " << round << ": the run file is not whole";
+        if (left->seconds != BestRuns::stored(store, level.records).seconds) ++outOfStep;
+        if (!namesWith(dir, ".tmp").empty()) ++temporaries;
+
+        BestRunFile::removeAbandonedTemporaries(store);
+        BestRuns::reconcile(store, level);
+        engine::log::setSink(nullptr);
+        ASSERT_EQ(gLogLines, 0) << "round " << round;
+        const auto run = BestRunFile::loadWhole(store, level.records);
+        ASSERT_TRUE(run);
+        const BestRuns::Record r = BestRuns::stored(UserDefault(dir.string()), level.records);
+        ASSERT_EQ(r.seconds, run->seconds) << "round " << round << ": the records and the run disagree";
+        ASSERT_TRUE(run->seconds == lastFinished || (lastStarted < lastFinished && run->seconds == lastStarted))
+            << "round " << round << ": holds " << run->seconds << ", the last win finished was " << lastFinished;
+        ASSERT_EQ(BestRunFile::format(*run), BestRunFile::format(winIn(run->seconds))) << "round " << round;
+        ASSERT_EQ(r.medal, BestRuns::medalFor(level, r.seconds, r.loads)) << "round " << round;
+        ASSERT_TRUE(namesWith(dir, ".tmp").empty()) << "round " << round << ": " << namesWith(dir, ".tmp").front();
+        ASSERT_TRUE(namesWith(dir, ".corrupt-").empty()) << "round " << round;
+        best = run->seconds;
+    }
+    RecordProperty("wins", std::to_string(kSlowest - best));
+    RecordProperty("killedBetweenTheWrites", outOfStep);
+    RecordProperty("temporaryFilesLeft", temporaries);
+    // Kills that never part the two writes would prove nothing about their order.
+    EXPECT_GT(outOfStep, kKillRounds / 20) << "too few kills landed between a win's two writes";
+    EXPECT_GT(kSlowest - best, kKillRounds / 4) << "children should finish wins in most rounds";
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

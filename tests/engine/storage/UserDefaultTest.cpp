@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -398,4 +401,248 @@ TEST_F(UserDefaultTest, ObserverSeesWritesAndFlushesInOrder) {
     store.setIntegerForKey("y", 2);
     store.flush();
     EXPECT_EQ(log, (std::vector<std::string>{"bool x true", "int y 2", "flush  "}));
+}
+
+namespace {
+
+// The rule a game would register, by made-up key families.
+UserDefault::Merge testRule(const std::string& key) {
+    if (key.rfind("lock", 0) == 0)
+        return UserDefault::Merge::FalseWins;
+    if (key.rfind("best", 0) == 0)
+        return UserDefault::Merge::SmallerWins;
+    if (key.rfind("count", 0) == 0)
+        return UserDefault::Merge::LargerWins;
+    return UserDefault::Merge::Mine;
+}
+
+class MergeRuleScope {
+  public:
+    MergeRuleScope() { UserDefault::setMergeRule(testRule); }
+    ~MergeRuleScope() { UserDefault::setMergeRule(nullptr); }
+};
+
+void setEntry(UserDefault& store, const std::string& key, int value) {
+    if (key.rfind("lock", 0) == 0)
+        store.setBoolForKey(key, value != 0);
+    else
+        store.setIntegerForKey(key, value);
+}
+
+} // namespace
+
+// Two processes on one folder: this one opened the store, another changed it and ended, then this
+// one writes from what it read at first. Nothing the other one did is undone unless both changed
+// the same key, and then the key's rule decides. One round per key, so that each write meets a
+// file this process has not seen.
+TEST_F(UserDefaultTest, TwoProcessesOnOneFolderMergeEachKeyByItsRule) {
+    MergeRuleScope rule;
+    struct Row {
+        const char* key;
+        std::optional<int> base, mine, theirs;
+        int merged;
+    };
+    const Row rows[] = {
+        {"lockOpenedThere", 1, {}, 0, 0},
+        {"lockOpenedHere", 1, 0, {}, 0},
+        {"lockOpenedBoth", 1, 0, 0, 0},
+        {"lockClosedHereAlone", 0, 1, {}, 1}, // nobody else changed it: this process's word
+        {"lockNewBoth", {}, 1, 0, 0},
+        {"lockNewThere", {}, {}, 0, 0},
+        {"bestFasterThere", 99, 50, 31, 31},
+        {"bestFasterHere", 99, 31, 50, 31},
+        {"bestOnlyThere", {}, {}, 45, 45},
+        {"bestNewBoth", {}, 45, 60, 45},
+        {"countLargerThere", 3, 4, 5, 5},
+        {"countLargerHere", 3, 6, 4, 6},
+        {"prefChangedThere", 1, {}, 0, 0}, // a key this process left alone is not reset to its old view
+        {"prefChangedBoth", 1, 2, 3, 2},
+        {"prefNewHere", {}, 7, {}, 7},
+    };
+    constexpr const char* kUnrelated = "writtenHere"; // the write that meets the other's file
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            UserDefault seed(dir_.string());
+            seed.setIntegerForKey("untouched", 1);
+            if (r.base)
+                setEntry(seed, r.key, *r.base);
+        }
+        UserDefault here(dir_.string()); // the window copy, opened before the other one writes
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::log::setSink(nullptr);
+            UserDefault there(dir_.string());
+            there.setIntegerForKey("writtenThere", 1);
+            if (r.theirs)
+                setEntry(there, r.key, *r.theirs);
+            ::_exit(there.isPersistent() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        if (r.mine)
+            setEntry(here, r.key, *r.mine);
+        else
+            here.setIntegerForKey(kUnrelated, 1);
+        UserDefault after(dir_.string());
+        EXPECT_EQ(after.getInteger64ForKey(r.key, -1), r.merged) << "on disk";
+        EXPECT_EQ(here.getInteger64ForKey(r.key, -1), r.merged) << "in the writer's memory";
+        for (const char* key : {"untouched", "writtenThere"})
+            EXPECT_EQ(after.getIntegerForKey(key, 0), 1) << key;
+        EXPECT_TRUE(gLines.empty()) << gLines.front();
+    }
+}
+
+// Two processes writing at the same moment: whenever either looks, every write it finished is in
+// the file, so neither ever replaced the file with what it read before the other's write.
+TEST_F(UserDefaultTest, TwoProcessesWritingAtOnceNeverUndoEachOther) {
+    MergeRuleScope rule;
+    constexpr int kWrites = 150;
+    fs::create_directories(dir_);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (const char* name : {"first", "second"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::log::setSink(nullptr);
+            ::close(go[1]);
+            UserDefault store(dir_.string());
+            char start = 0;
+            if (::read(go[0], &start, 1) != 0)
+                ::_exit(2); // both start together once the parent closes its end
+            for (int i = 0; i < kWrites; ++i) {
+                store.setIntegerForKey(std::string(name) + "-" + std::to_string(i), i);
+                if (!store.isPersistent())
+                    ::_exit(3);
+                if (i % 10 != 9)
+                    continue;
+                UserDefault look(dir_.string());
+                for (int j = 0; j <= i; ++j)
+                    if (look.getIntegerForKey(std::string(name) + "-" + std::to_string(j), -1) != j)
+                        ::_exit(4);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "3 a write failed, 4 a finished write went missing";
+    }
+    UserDefault after(dir_.string());
+    for (const char* name : {"first", "second"})
+        for (int i = 0; i < kWrites; ++i)
+            EXPECT_EQ(after.getIntegerForKey(std::string(name) + "-" + std::to_string(i), -1), i) << name << i;
+    EXPECT_TRUE(filesNamed(std::string(UserDefault::kFileName) + ".tmp").empty());
+}
+
+// A damaged store on a full disk (here a file size limit, whose signal is ignored, so writes
+// fail with EFBIG): the salvaged copy cannot be written, so the damaged file stays where the next
+// start finds it, with one copy aside however often that happens, and nothing in it is lost.
+TEST_F(UserDefaultTest, ADamagedStoreOnAFullDiskIsReadAgainAtTheNextStart) {
+    const std::string damaged = "haulix-settings 1\nbool isLockLevel2 false\nbool isSoundEnable fals\n"
+                                "int bestTime2 31\nend 3\n";
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / UserDefault::kFileName, std::ios::binary) << damaged;
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{8, 8};
+        if (::setrlimit(RLIMIT_FSIZE, &full) != 0)
+            ::_exit(10);
+        for (int start = 0; start < 2; ++start) {
+            gLines.clear();
+            UserDefault store(dir_.string());
+            if (store.getBoolForKey("isLockLevel2", true) || store.getIntegerForKey("bestTime2", 0) != 31)
+                ::_exit(11);
+            store.setBoolForKey("isLockLevel3", false);
+            if (store.isPersistent() || store.getBoolForKey("isLockLevel3", true))
+                ::_exit(12);
+            if (gLines.size() != 2 || gLines[0].find("2 entries kept, 1 dropped") == std::string::npos ||
+                gLines[1].find("cannot write") == std::string::npos)
+                ::_exit(13);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "10 no limit, 11 lost an entry, 12 claims to have written, 13 logs";
+    EXPECT_EQ(readText(dir_ / UserDefault::kFileName), damaged) << "the damaged file left its place";
+    auto aside = filesNamed(std::string(UserDefault::kFileName) + ".corrupt-");
+    ASSERT_EQ(aside.size(), 1u) << "one copy aside for two starts";
+    EXPECT_EQ(readText(aside[0]), damaged);
+    EXPECT_TRUE(filesNamed(std::string(UserDefault::kFileName) + ".tmp").empty());
+
+    // With room again the next start writes the salvaged copy, and the aside copy stays alone.
+    gLines.clear();
+    {
+        UserDefault store(dir_.string());
+        EXPECT_FALSE(store.getBoolForKey("isLockLevel2", true));
+        EXPECT_TRUE(store.isPersistent());
+    }
+    EXPECT_EQ(filesNamed(std::string(UserDefault::kFileName) + ".corrupt-").size(), 1u);
+    EXPECT_EQ(readText(aside[0]), damaged);
+    gLines.clear();
+    UserDefault again(dir_.string());
+    EXPECT_TRUE(gLines.empty()) << gLines.front();
+    EXPECT_FALSE(again.getBoolForKey("isLockLevel2", true));
+    EXPECT_EQ(again.getIntegerForKey("bestTime2", 0), 31);
+}
+
+// Damaged by something else while the game runs: the next write keeps it aside before replacing
+// it, and carries over what still reads in it.
+TEST_F(UserDefaultTest, AFileDamagedWhileTheGameRunsIsKeptAsideBeforeItIsReplaced) {
+    UserDefault store(dir_.string());
+    store.setBoolForKey("a", true);
+    const std::string damaged = "haulix-settings 1\nbool a true\nint c 5\nint d 5x\nend 3\n";
+    std::ofstream(dir_ / UserDefault::kFileName, std::ios::binary | std::ios::trunc) << damaged;
+    store.setBoolForKey("b", true);
+    auto aside = filesNamed(std::string(UserDefault::kFileName) + ".corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readText(aside[0]), damaged);
+    ASSERT_EQ(gLines.size(), 1u);
+    EXPECT_NE(gLines[0].find("2 entries kept, 1 dropped"), std::string::npos) << gLines[0];
+    gLines.clear();
+    UserDefault again(dir_.string());
+    EXPECT_TRUE(gLines.empty());
+    EXPECT_TRUE(again.getBoolForKey("a", false));
+    EXPECT_TRUE(again.getBoolForKey("b", false));
+    EXPECT_EQ(again.getIntegerForKey("c", 0), 5);
+    EXPECT_FALSE(again.hasKey("d"));
+}
+
+// A copy stopped in the middle of a write keeps the folder locked: the next write waits a moment
+// for it and then goes ahead, saying so, instead of freezing the game.
+TEST_F(UserDefaultTest, AStuckLockDelaysAWriteButNeverStopsIt) {
+    UserDefault store(dir_.string());
+    store.setBoolForKey("a", true);
+    const int held = ::open((dir_ / UserDefault::kLockFileName).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0) << "the first write made the lock file";
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    gLines.clear();
+    const auto started = std::chrono::steady_clock::now();
+    store.setBoolForKey("b", true);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ::close(held);
+    EXPECT_GE(waited, std::chrono::seconds(1));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_TRUE(UserDefault(dir_.string()).getBoolForKey("b", false));
+    ASSERT_EQ(gLines.size(), 1u);
+    EXPECT_NE(gLines[0].find("locked"), std::string::npos) << gLines[0];
 }

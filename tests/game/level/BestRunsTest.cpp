@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -250,4 +252,159 @@ TEST(BestRunStore, AStoreInMemoryKeepsNoFile) {
     EXPECT_EQ(BestRunFile::path(store, "3"), "");
     EXPECT_FALSE(BestRunFile::save(store, sampleRun()));
     EXPECT_FALSE(BestRunFile::load(store, "3"));
+}
+
+namespace {
+
+// A run of level 3 in `seconds`, its track marked by them, so that a file tells which run it holds.
+BestRun runIn(int seconds, int loads) {
+    std::istringstream text("0 none\n" + std::to_string(seconds) + " accelerate\n");
+    std::string error;
+    return BestRun{"3", seconds, loads, *InputScript::parse(text, error)};
+}
+
+// What a kill or a lost file left: records of some time or none, and a run file of some time,
+// damaged, or none.
+struct Left {
+    std::optional<int> records;
+    enum class File { None, Damaged, Run } file;
+    int fileSeconds = 0;
+};
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void leave(UserDefault& store, const Left& left, int loads) {
+    if (left.records) BestRuns::recordWin(store, levelData(3), *left.records, loads);
+    if (left.file == Left::File::Run) {
+        ASSERT_TRUE(BestRunFile::save(store, runIn(left.fileSeconds, loads)));
+    }
+    if (left.file == Left::File::Damaged) std::ofstream(BestRunFile::path(store, "3")) << "# haulix best run 1\n0 no";
+}
+
+}  // namespace
+
+// Every state a kill between a win's two writes (in either order) or a lost file can leave, and
+// the win after it: the run file is replaced when it is missing, damaged or slower than the win,
+// the records are raised to the stored run first, and the pair agrees whenever the win allows.
+TEST_F(RecordsTest, AWinBringsTheRunFileAndTheRecordsBackInStep) {
+    const int loads = levelData(3).loadCount;
+    using File = Left::File;
+    const struct Case {
+        const char* name;
+        Left left;
+        int win;
+        bool replaced;  // the run file holds the win afterwards, else what was left
+        int recordsAfter;
+        bool newBestTime;
+    } cases[] = {
+        {"records ahead of the run, as fast a win", {31, File::Run, 99}, 31, true, 31, false},
+        {"records ahead of the run, a win faster than the run", {31, File::Run, 99}, 40, true, 31, false},
+        {"records ahead of the run, a slower win", {31, File::Run, 99}, 120, false, 31, false},
+        {"run ahead of the records", {99, File::Run, 31}, 50, false, 31, false},
+        {"run ahead of the records, a faster win", {99, File::Run, 31}, 20, true, 20, true},
+        {"a run and no records", {{}, File::Run, 45}, 60, false, 45, false},
+        {"records and a damaged run", {45, File::Damaged}, 60, true, 45, false},
+        {"records and no run", {45, File::None}, 60, true, 45, false},
+        {"the first win", {{}, File::None}, 60, true, 60, true},
+        {"in step, a tie", {45, File::Run, 45}, 45, false, 45, false},
+        {"in step, a faster win", {45, File::Run, 45}, 40, true, 40, true},
+        {"in step, a slower win", {45, File::Run, 45}, 50, false, 45, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        UserDefault store(dir_.string());
+        leave(store, c.left, loads);
+        // A tie keeps the stored file, not a new one of the same time: mark the win's track.
+        BestRun win = runIn(c.win, loads);
+        win.track = runIn(c.win + 1000, loads).track;
+
+        const BestRuns::Outcome o = BestRuns::recordWin(store, levelData(3), win);
+        EXPECT_EQ(o.newBestTime, c.newBestTime);
+        UserDefault again(dir_.string());
+        const auto file = BestRunFile::load(again, "3");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(BestRunFile::format(*file), BestRunFile::format(c.replaced ? win : runIn(c.left.fileSeconds, loads)));
+        const BestRuns::Record r = BestRuns::stored(again, "3");
+        EXPECT_EQ(r.seconds, c.recordsAfter);
+        EXPECT_EQ(r.loads, loads);
+        EXPECT_EQ(r.medal, BestRuns::medalFor(levelData(3), c.recordsAfter, loads));
+    }
+}
+
+// At start, before any win: records behind the stored run are raised to it; nothing else is
+// written, and records ahead of it are never lowered.
+TEST_F(RecordsTest, AtStartTheRecordsAreRaisedToTheStoredRun) {
+    const int loads = levelData(3).loadCount;
+    using File = Left::File;
+    const struct Case {
+        const char* name;
+        Left left;
+        std::optional<int> recordsAfter;
+    } cases[] = {
+        {"run ahead of the records", {99, File::Run, 31}, 31},
+        {"a run and no records", {{}, File::Run, 45}, 45},
+        {"records ahead of the run", {31, File::Run, 99}, 31},
+        {"records and a damaged run", {45, File::Damaged}, 45},
+        {"in step", {45, File::Run, 45}, 45},
+        {"nothing", {{}, File::None}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        {
+            UserDefault store(dir_.string());
+            leave(store, c.left, loads);
+        }
+        UserDefault store(dir_.string());
+        const std::string runBefore = fileText(BestRunFile::path(store, "3"));
+        BestRuns::reconcile(store, levelData(3));
+        const BestRuns::Record r = BestRuns::stored(UserDefault(dir_.string()), "3");
+        EXPECT_EQ(r.won, c.recordsAfter.has_value());
+        if (c.recordsAfter) {
+            EXPECT_EQ(r.seconds, *c.recordsAfter);
+            EXPECT_EQ(r.medal, BestRuns::medalFor(levelData(3), *c.recordsAfter, loads));
+        }
+        EXPECT_EQ(fileText(BestRunFile::path(store, "3")), runBefore) << "the run file is only read";
+    }
+    // An edited run claims no more loads than the course carries.
+    fs::remove_all(dir_);
+    UserDefault store(dir_.string());
+    ASSERT_TRUE(BestRunFile::save(store, runIn(50, loads + 12)));
+    BestRuns::reconcile(store, levelData(3));
+    EXPECT_EQ(BestRuns::stored(store, "3").loads, loads);
+}
+
+// Temporary files of best runs whose writers died are removed at start; a live writer's, and
+// files that are not the game's, are left.
+TEST_F(RecordsTest, AbandonedTemporaryRunFilesAreRemoved) {
+    UserDefault store(dir_.string());
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(::getppid());
+    const struct {
+        std::string name;
+        bool removed;
+    } files[] = {
+        {"bestRun3.txt.tmp" + dead, true},
+        {"bestRun10.txt.tmp" + dead, true},
+        {"bestRun.course-00ff00ff00ff00ff.txt.tmp" + dead, true},
+        {"bestRun3.txt.tmp" + alive, false},
+        {"bestRun3.txt", false},
+        {"bestRun3.txt.tmp", false},
+        {"bestRunX.txt.tmp" + dead, false},
+        {"notes.txt.tmp" + dead, false},
+        {"level3.txt.tmp" + dead, false},
+    };
+    for (const auto& f : files) std::ofstream(dir_ / f.name) << "x";
+    BestRunFile::removeAbandonedTemporaries(store);
+    for (const auto& f : files) EXPECT_EQ(fs::exists(dir_ / f.name), !f.removed) << f.name;
 }

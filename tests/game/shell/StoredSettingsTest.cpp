@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "engine/storage/UserDefault.h"
 #include "game/level/Levels.h"
+#include "game/records/BestRuns.h"
 #include "game/shell/StoredSettings.h"
 
 namespace fs = std::filesystem;
@@ -147,4 +149,99 @@ TEST(StoredSettingsKeys, LockKeysAndReaderDefaults) {
             EXPECT_EQ(v.value != 0, StoredSettings::lockLevelDefault(level)) << v.key;
         }
     }
+}
+
+TEST(StoredSettingsMerge, EveryKeyFamilyMergesByItsRule) {
+    using Merge = UserDefault::Merge;
+    const std::string course = "course-00ff00ff00ff00ff";
+    const std::pair<std::string, Merge> rows[] = {
+        {StoredSettings::lockLevelKey(1), Merge::FalseWins},
+        {StoredSettings::lockLevelKey(10), Merge::FalseWins},
+        {BestRuns::bestTimeKey("3"), Merge::SmallerWins},
+        {BestRuns::bestTimeKey(course), Merge::SmallerWins},
+        {BestRuns::mostLoadsKey("3"), Merge::LargerWins},
+        {BestRuns::mostLoadsKey(course), Merge::LargerWins},
+        {BestRuns::medalKey("3"), Merge::LargerWins},
+        {BestRuns::medalKey(course), Merge::LargerWins},
+        {StoredSettings::kSessionTime, Merge::LargerWins},
+        {StoredSettings::kIsSoundEnable, Merge::Mine},
+        {StoredSettings::kIsHelpShown, Merge::Mine},
+        {StoredSettings::kIsRated, Merge::Mine},
+        {StoredSettings::kUserDontWantToRate, Merge::Mine},
+        {StoredSettings::kIsItFirstTime, Merge::Mine},
+        {BestRuns::kGhostShown, Merge::Mine},
+        // Names that only look like a family's.
+        {"isLockLevel", Merge::Mine},
+        {"isLockLevelX", Merge::Mine},
+        {"bestTime", Merge::Mine},
+        {"bestTimes3", Merge::Mine},
+        {"bestTime.", Merge::Mine},
+        {"bestTime.3", Merge::Mine},
+        {"mostLoads-3", Merge::Mine},
+    };
+    for (const auto& [key, merge] : rows)
+        EXPECT_EQ(StoredSettings::mergeRule(key), merge) << key;
+}
+
+// A window copy of the game starts level 6; meanwhile a headless copy on the same data folder
+// wins level 9 (and level 6, faster) and ends; then the window copy wins level 6, its first write
+// since, from what it read before. That write keeps all the other copy did: level 10 open, level
+// 9's records, the faster time; and adds what this win improved.
+TEST_F(StoredSettingsTest, AWinInAnotherCopyOfTheGameOutlivesThisCopysWrites) {
+    StoredSettings::installMergeRule();
+    struct Uninstall {
+        ~Uninstall() { UserDefault::setMergeRule(nullptr); }
+    } uninstall;
+    const int loads6 = levelData(6).loadCount;
+    const int loads9 = levelData(9).loadCount;
+    {
+        UserDefault seed(dir_.string());
+        StoredSettings::checkIsItFirstTime(seed);
+        for (int level = 2; level <= 9; ++level) seed.setBoolForKey(StoredSettings::lockLevelKey(level), false);
+        seed.setIntegerForKey(StoredSettings::kSessionTime, 5);
+        BestRuns::recordWin(seed, levelData(6), 80, loads6 - 1);
+    }
+    UserDefault window(dir_.string());
+    window.setIntegerForKey(StoredSettings::kSessionTime, window.getIntegerForKey(StoredSettings::kSessionTime) + 1);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        UserDefault headless(dir_.string());
+        for (int level : {6, 9}) {
+            headless.setIntegerForKey(StoredSettings::kSessionTime,
+                                      headless.getIntegerForKey(StoredSettings::kSessionTime) + 1);
+            BestRuns::recordWin(headless, levelData(level), level == 6 ? 60 : 70, level == 6 ? loads6 - 1 : loads9);
+        }
+        headless.setBoolForKey(StoredSettings::lockLevelKey(10), false);
+        headless.setBoolForKey(StoredSettings::kIsSoundEnable, false);
+        ::_exit(headless.isPersistent() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // Slower than the other copy's win, but with every load.
+    const BestRuns::Outcome won = BestRuns::recordWin(window, levelData(6), 75, loads6);
+    EXPECT_TRUE(won.newBestTime) << "by what this copy had read";
+    window.setBoolForKey(StoredSettings::kIsHelpShown, true);
+
+    UserDefault after(dir_.string());
+    EXPECT_FALSE(after.getBoolForKey(StoredSettings::lockLevelKey(10), true)) << "level 10 was locked again";
+    const BestRuns::Record nine = BestRuns::stored(after, "9");
+    EXPECT_TRUE(nine.won);
+    EXPECT_EQ(nine.seconds, 70);
+    EXPECT_EQ(nine.loads, loads9);
+    EXPECT_EQ(nine.medal, BestRuns::medalFor(levelData(9), 70, loads9));
+    const BestRuns::Record six = BestRuns::stored(after, "6");
+    EXPECT_EQ(six.seconds, 60) << "the faster time stays";
+    EXPECT_EQ(six.loads, loads6) << "the more loads stay";
+    EXPECT_EQ(six.medal, std::max(BestRuns::medalFor(levelData(6), 60, loads6 - 1),
+                                  BestRuns::medalFor(levelData(6), 75, loads6)));
+    EXPECT_EQ(after.getIntegerForKey(StoredSettings::kSessionTime), 8);
+    EXPECT_FALSE(after.getBoolForKey(StoredSettings::kIsSoundEnable, true)) << "a preference only the other changed";
+    EXPECT_TRUE(after.getBoolForKey(StoredSettings::kIsHelpShown, false)) << "a preference this copy changed";
+    // The window copy now knows what the other one did.
+    EXPECT_FALSE(window.getBoolForKey(StoredSettings::lockLevelKey(10), true));
+    EXPECT_EQ(BestRuns::stored(window, "9").seconds, 70);
 }
