@@ -86,8 +86,10 @@ void Application::closeController(int instanceId) {
     SDL_GameControllerClose(it->second);
     controllers_.erase(it);
     EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
-    if (dispatcher.getDrivingController() == instanceId)
+    if (dispatcher.getDrivingController() == instanceId) {
         dispatcher.setDrivingController(controllers_.empty() ? -1 : controllers_.begin()->first);
+        applicationDidLoseDrivingController();
+    }
 }
 
 void Application::handleEvent(const SDL_Event& e) {

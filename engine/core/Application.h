@@ -38,6 +38,8 @@ public:
     virtual void applicationWillEnterForeground() {}
     // The window lost the keyboard focus or was minimised (before the loop stops).
     virtual void applicationDidLoseFocus() {}
+    // The controller that was driving went away (unplugged, out of battery).
+    virtual void applicationDidLoseDrivingController() {}
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();

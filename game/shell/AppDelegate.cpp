@@ -42,7 +42,12 @@ void AppDelegate::applicationDidEnterBackground() { Director::getInstance().stop
 
 void AppDelegate::applicationWillEnterForeground() { Director::getInstance().startAnimation(); }
 
-void AppDelegate::applicationDidLoseFocus() {
+void AppDelegate::applicationDidLoseFocus() { pauseARunningLevel(); }
+
+// The pedals it held are let go: the truck would stop while the clock runs on.
+void AppDelegate::applicationDidLoseDrivingController() { pauseARunningLevel(); }
+
+void AppDelegate::pauseARunningLevel() {
     const LevelScene* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
     if (level && level->result() == LevelScene::Result::None) Pause::pauseNow();
 }

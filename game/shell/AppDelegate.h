@@ -29,6 +29,7 @@ public:
     void applicationWillEnterForeground() override;
     // A level in play opens its pause menu at once: nobody is at the wheel.
     void applicationDidLoseFocus() override;
+    void applicationDidLoseDrivingController() override;
 
     // The first scene; the start screen unless another is chosen (a level from the command line).
     void setFirstScene(SceneFactory factory) { firstScene_ = std::move(factory); }
@@ -36,6 +37,8 @@ public:
     void setLaunchedCallback(std::function<void()> callback) { launched_ = std::move(callback); }
 
 private:
+    static void pauseARunningLevel();
+
     SceneFactory firstScene_;
     std::function<void()> launched_;
 };

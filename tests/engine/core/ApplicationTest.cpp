@@ -25,6 +25,7 @@ public:
     void applicationDidEnterBackground() override { calls.push_back("background"); }
     void applicationWillEnterForeground() override { calls.push_back("foreground"); }
     void applicationDidLoseFocus() override { calls.push_back("focus lost"); }
+    void applicationDidLoseDrivingController() override { calls.push_back("driving controller lost"); }
 };
 
 void pump(Application& app) {
@@ -91,6 +92,33 @@ TEST_F(ApplicationTest, MinimiseStopsTheFrameLoopAndRestoreStartsIt) {
     quit.type = SDL_QUIT;
     app.handleEvent(quit);
     EXPECT_TRUE(d.isEnding());
+}
+
+// Unplugging the controller that drives is told to the game (which pauses a level); another
+// controller that goes away is not.
+TEST_F(ApplicationTest, TheDrivingControllerGoingAwayIsTold) {
+    RecordingApp app;
+    ASSERT_TRUE(app.enableControllers()) << SDL_GetError();
+    auto plug = [&] {
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+        pump(app);
+        return index;
+    };
+    const int first = plug();
+    ASSERT_GE(first, 0) << SDL_GetError();
+    const int second = plug();
+    ASSERT_GE(second, 0) << SDL_GetError();
+    const int driving = Director::getInstance().getEventDispatcher().getDrivingController();
+    ASSERT_GE(driving, 0) << "a controller drives once one is plugged in";
+    ASSERT_EQ(driving, SDL_JoystickGetDeviceInstanceID(first));
+
+    SDL_JoystickDetachVirtual(second);
+    pump(app);
+    EXPECT_TRUE(app.calls.empty() || app.calls.back() != "driving controller lost") << "the spare one went";
+    SDL_JoystickDetachVirtual(first);
+    pump(app);
+    ASSERT_FALSE(app.calls.empty());
+    EXPECT_EQ(app.calls.back(), "driving controller lost");
 }
 
 TEST_F(ApplicationTest, EndFromAStepStopsTheLoop) {
