@@ -207,17 +207,19 @@ void MenuFocus::draw(Renderer& renderer, const AffineTransform&) {
     constexpr float grow = 3.f, line = 2.5f;
     const float x0 = box.getMinX() - grow, y0 = box.getMinY() - grow;
     const float x1 = box.getMaxX() + grow, y1 = box.getMaxY() + grow;
-    auto quad = [&](float ax, float ay, float bx, float by, const Color4F& c) {
+    auto quad = [&](float ax, float ay, float bx, float by, const Color4F& c, BlendMode blend) {
         const TexturedVertex v[4] = {{{ax, ay}, {0, 0}, c}, {{bx, ay}, {0, 0}, c}, {{bx, by}, {0, 0}, c}, {{ax, by}, {0, 0}, c}};
-        renderer.drawQuad(nullptr, v, BlendMode::Alpha);
+        renderer.drawQuad(nullptr, v, blend);
     };
-    // A warm glow over the item and an orange frame, the colour of the game's headlines.
-    quad(x0, y0, x1, y1, Color4F(1.f, 0.85f, 0.2f, 0.22f));
+    // A warm light added over the item, so the focused one stands out brighter (a glow blended
+    // over it dimmed a light button, as if it were disabled), and an orange frame, the colour of
+    // the game's headlines.
+    quad(x0, y0, x1, y1, Color4F(1.f, 0.9f, 0.5f, 0.18f), BlendMode::Additive);
     const Color4F frame(1.f, 0.5f, 0.f, 1.f);
-    quad(x0, y0, x1, y0 + line, frame);
-    quad(x0, y1 - line, x1, y1, frame);
-    quad(x0, y0, x0 + line, y1, frame);
-    quad(x1 - line, y0, x1, y1, frame);
+    quad(x0, y0, x1, y0 + line, frame, BlendMode::Alpha);
+    quad(x0, y1 - line, x1, y1, frame, BlendMode::Alpha);
+    quad(x0, y0, x0 + line, y1, frame, BlendMode::Alpha);
+    quad(x1 - line, y0, x1, y1, frame, BlendMode::Alpha);
     if (view) renderer.popClipRect();
 }
 
