@@ -2,8 +2,9 @@
 
 namespace engine {
 
-void RecordingAudioBackend::preload(const std::string& file) {
+bool RecordingAudioBackend::preload(const std::string& file) {
     events_.push_back({Kind::Preload, file, -1, false, 0.0f, frame()});
+    return !failing_.count(file);
 }
 
 int RecordingAudioBackend::play(const std::string& file, bool loop, float volume) {

@@ -88,9 +88,10 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& file) {
     return chunk;
 }
 
-void SdlMixerBackend::preload(const std::string& file) {
+bool SdlMixerBackend::preload(const std::string& file) {
     if (open_)
-        chunkFor(file);
+        return chunkFor(file) != nullptr;
+    return !FileUtils::getInstance().fullPathForFilename(file).empty();
 }
 
 int SdlMixerBackend::play(const std::string& file, bool loop, float volume) {

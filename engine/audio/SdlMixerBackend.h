@@ -19,7 +19,7 @@ class SdlMixerBackend : public AudioBackend {
     SdlMixerBackend();
     ~SdlMixerBackend() override;
 
-    void preload(const std::string& file) override;
+    bool preload(const std::string& file) override;
     int play(const std::string& file, bool loop, float volume) override;
     void stop(int handle) override;
     void pauseAll() override;

@@ -37,6 +37,9 @@ constexpr int kBitrates[2][3][15] = {
 // Hertz by [version bits 0 (2.5), 2 (2), 3 (1)][index].
 constexpr int kSampleRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
 constexpr std::size_t kId3v2Header = 10;
+// Sounds decode into the game's rate, format and channels whatever the buffer; closing the dummy
+// device waits out several of its buffers, about 70 ms at the game's own size and 3 ms at this one.
+constexpr int kProbeChunkSize = 64;
 constexpr std::size_t kId3v1Tag = 128;
 
 // The length of the frame whose header starts at `at`: 0 for a header that is not one, and
@@ -112,7 +115,7 @@ SoundDecoder::SoundDecoder() {
         initedSubsystem_ = true;
         Mix_Init(MIX_INIT_MP3);
         if (Mix_OpenAudio(SdlMixerBackend::kFrequency, MIX_DEFAULT_FORMAT, SdlMixerBackend::kOutputChannels,
-                          SdlMixerBackend::kChunkSize) == 0) {
+                          kProbeChunkSize) == 0) {
             openedMixer_ = true;
             ready_ = true;
         } else {
