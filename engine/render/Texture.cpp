@@ -340,11 +340,15 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
-// The picture a worker decoded (waiting for it if need be), autoreleased; nullptr if it failed.
-Texture* finishDecoding(CacheState& s, std::map<std::string, std::unique_ptr<Decoding>>::iterator it) {
+// The picture a worker decoded (waiting for it if need be), autoreleased; nullptr if it failed,
+// with why in `error` when given, else logged.
+Texture* finishDecoding(CacheState& s, std::map<std::string, std::unique_ptr<Decoding>>::iterator it,
+                        std::string* error = nullptr) {
     Texture* t = it->second->texture.get();
     if (t)
         t->autorelease();
+    else if (error)
+        *error = it->second->error;
     else
         log::error(it->second->error);
     s.decoding.erase(it);
@@ -374,21 +378,23 @@ Texture* TextureCache::addImage(const std::string& assetName) {
         return it->second.texture.get();
     }
     Texture* t = nullptr;
+    std::string why;
     if (auto pending = s.decoding.find(assetName); pending != s.decoding.end()) {
-        t = finishDecoding(s, pending);
-    } else {
-        const std::string path = FileUtils::getInstance().fullPathForFilename(assetName);
-        t = path.empty() ? nullptr : Texture::createFromFile(path);
+        t = finishDecoding(s, pending, &why);
+    } else if (const std::string path = FileUtils::getInstance().fullPathForFilename(assetName); !path.empty()) {
+        t = Texture::decodeFile(path, why);
+        if (t)
+            t->autorelease();
     }
     // A picture the renderer cannot take would draw nothing: it counts as missing.
-    const std::string tooLarge =
-        t ? Texture::sizeProblem(static_cast<std::uint32_t>(t->getPixelsWide()), static_cast<std::uint32_t>(t->getPixelsHigh()))
-          : std::string();
-    if (!t || !tooLarge.empty()) {
-        // One line per missing name, not one per frame.
+    if (t)
+        why = Texture::sizeProblem(static_cast<std::uint32_t>(t->getPixelsWide()),
+                                   static_cast<std::uint32_t>(t->getPixelsHigh()));
+    if (!t || !why.empty()) {
+        // One line per missing name, saying why, not one per frame.
         if (s.missing.insert(assetName).second)
             log::error("Missing image: " + (assetName.empty() ? std::string("(no file named)") : assetName) +
-                       (tooLarge.empty() ? "" : " (" + tooLarge + ")"));
+                       (why.empty() ? "" : " (" + why + ")"));
         return nullptr;
     }
     s.textures[assetName] = Entry{t, ++s.uses};
