@@ -16,8 +16,12 @@ class SoundDecoder {
     SoundDecoder(const SoundDecoder&) = delete;
     SoundDecoder& operator=(const SoundDecoder&) = delete;
 
-    // Why the content of a .wav or .mp3 file cannot play ("" when it decodes to some sound).
+    // Why the content of a .wav or .mp3 file cannot play ("" when it decodes to some sound; when
+    // SDL_mixer cannot be opened at all, only the MP3 frame check and the length decide).
     std::string problem(const std::vector<std::uint8_t>& bytes) const;
+    // Whether sounds are really decoded (SDL_mixer opened); why not otherwise.
+    bool decodes() const { return ready_; }
+    const std::string& openError() const { return openError_; }
 
     // Why an MP3 stream is damaged or cut short, by its frame headers and its Info/Xing
     // header's byte count ("" when every frame is whole). The decoder would play a cut one

@@ -1,6 +1,7 @@
 #include "game/shell/AssetCheck.h"
 
 #include "engine/audio/SoundDecoder.h"
+#include "engine/core/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/Texture.h"
@@ -60,7 +61,10 @@ struct Check {
     std::optional<SoundDecoder> sounds;
 
     std::string soundProblem(const std::vector<std::uint8_t>& bytes) {
-        if (!sounds) sounds.emplace();
+        if (!sounds) {
+            sounds.emplace();
+            if (!sounds->decodes()) log::warning("asset check: sounds are not decoded (" + sounds->openError() + ")");
+        }
         return sounds->problem(bytes);
     }
 };
