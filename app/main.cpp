@@ -23,11 +23,7 @@ std::filesystem::path executableDir(const char* argv0) {
 }
 
 std::string assetRoot(const haulix::LaunchOptions& options, const char* argv0) {
-    // Made absolute once: the loaders that open files later must not depend on where the game
-    // was started from.
-    std::error_code absoluteError;
-    if (!options.assetsDir.empty())
-        return std::filesystem::absolute(options.assetsDir, absoluteError).lexically_normal().string();
+    if (!options.assetsDir.empty()) return options.assetsDir;
     // An installed copy uses its own assets even while the tree it was built in still exists.
     const std::filesystem::path here = executableDir(argv0);
     const std::string installed = (here / HAULIX_INSTALLED_ASSETS).lexically_normal().string();

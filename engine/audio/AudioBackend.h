@@ -9,8 +9,10 @@ class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
 
-    // Loads a sound ahead of its first play; a missing file is logged once.
-    virtual void preload(const std::string& file) = 0;
+    // Loads a sound ahead of its first play; a missing file is logged once. False when the
+    // file cannot play (missing or undecodable); without a device nothing plays, and only a
+    // missing file is false.
+    virtual bool preload(const std::string& file) = 0;
     // Starts a sound; `volume` is already clamped to 0..1. Returns a handle, never reused
     // for another sound while this one could still be addressed, or -1 on failure.
     virtual int play(const std::string& file, bool loop, float volume) = 0;

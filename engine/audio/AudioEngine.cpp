@@ -35,8 +35,8 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     b = std::move(backend);
 }
 
-void AudioEngine::preload(const std::string& file) {
-    backend().preload(file);
+bool AudioEngine::preload(const std::string& file) {
+    return backend().preload(file);
 }
 
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {

@@ -13,7 +13,8 @@ class AudioEngine {
   public:
     static constexpr int INVALID_AUDIO_ID = -1;
 
-    static void preload(const std::string& file);
+    // False when the file cannot play (see AudioBackend::preload).
+    static bool preload(const std::string& file);
     // Plays `file` (found through the asset search path) once or looped; volume is
     // clamped to 0..1. Returns a handle for stop(), or -1 when nothing plays.
     static int play2d(const std::string& file, bool loop = false, float volume = 1.0f);

@@ -1,9 +1,13 @@
 #include "engine/audio/RecordingAudioBackend.h"
 
+#include "engine/files/FileUtils.h"
+
 namespace engine {
 
-void RecordingAudioBackend::preload(const std::string& file) {
+bool RecordingAudioBackend::preload(const std::string& file) {
     events_.push_back({Kind::Preload, file, -1, false, 0.0f, frame()});
+    // Nothing is decoded here; a file that is not there is as unplayable as one made to fail.
+    return !failing_.count(file) && !FileUtils::getInstance().fullPathForFilename(file).empty();
 }
 
 int RecordingAudioBackend::play(const std::string& file, bool loop, float volume) {

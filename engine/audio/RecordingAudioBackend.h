@@ -37,7 +37,7 @@ class RecordingAudioBackend : public AudioBackend {
         bool paused = false;
     };
 
-    void preload(const std::string& file) override;
+    bool preload(const std::string& file) override;
     int play(const std::string& file, bool loop, float volume) override;
     void stop(int handle) override;
     void pauseAll() override;
@@ -52,7 +52,8 @@ class RecordingAudioBackend : public AudioBackend {
     void setFrameSource(std::function<std::uint64_t()> source) { frameSource_ = std::move(source); }
     std::uint64_t frame() const { return frameSource_ ? frameSource_() : frame_; }
 
-    // Plays of this file fail (return -1, recorded with handle -1), as a missing asset would.
+    // Plays and preloads of this file fail (a play returns -1, recorded with handle -1), as a
+    // missing asset would.
     void failFile(const std::string& file) { failing_.insert(file); }
 
     const std::vector<Event>& events() const { return events_; }

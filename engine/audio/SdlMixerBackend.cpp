@@ -30,7 +30,7 @@ SdlMixerBackend::SdlMixerBackend() {
     }
     // Mp3 support comes from a plug-in; without it mp3 files fail to load one by one.
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
         log::warning(std::string("audio: cannot open the sound device (") + Mix_GetError() +
                      "); playing silently");
         Mix_Quit();
@@ -75,9 +75,7 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& file) {
         log::error("audio: sound not found: " + file);
     } else {
         std::vector<std::uint8_t> bytes = FileUtils::getInstance().getDataFromFile(path);
-        // SDL_mixer 2.6 leaks memory on files shorter than its 12-byte format probe; no
-        // sound file is that short, so refuse them first.
-        if (bytes.size() < 12) {
+        if (bytes.size() < kShortestSound) {
             log::error("audio: cannot load " + path + " (too short to be a sound)");
         } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
             chunk = Mix_LoadWAV_RW(rw, 0);
@@ -90,9 +88,10 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& file) {
     return chunk;
 }
 
-void SdlMixerBackend::preload(const std::string& file) {
+bool SdlMixerBackend::preload(const std::string& file) {
     if (open_)
-        chunkFor(file);
+        return chunkFor(file) != nullptr;
+    return !FileUtils::getInstance().fullPathForFilename(file).empty();
 }
 
 int SdlMixerBackend::play(const std::string& file, bool loop, float volume) {

@@ -3,6 +3,7 @@
 // file name. When no audio device opens (no sound card, SDL_AUDIODRIVER=dummy failing,
 // a bad driver name) it logs one line and stays silent: every play returns -1.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ class SdlMixerBackend : public AudioBackend {
     SdlMixerBackend();
     ~SdlMixerBackend() override;
 
-    void preload(const std::string& file) override;
+    bool preload(const std::string& file) override;
     int play(const std::string& file, bool loop, float volume) override;
     void stop(int handle) override;
     void pauseAll() override;
@@ -32,6 +33,13 @@ class SdlMixerBackend : public AudioBackend {
 
     // Mixer channels are capped so a handle can carry its channel in the low bits.
     static constexpr int kMaxChannels = 256;
+    // The output the mixer is opened with; sounds are decoded into it.
+    static constexpr int kFrequency = 44100;
+    static constexpr int kOutputChannels = 2;
+    static constexpr int kChunkSize = 1024;
+    // SDL_mixer 2.6 leaks memory on files shorter than its 12-byte format probe; no sound file is
+    // that short, so they are refused first.
+    static constexpr std::size_t kShortestSound = 12;
 
   private:
     Mix_Chunk* chunkFor(const std::string& file);

@@ -46,15 +46,28 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
+namespace {
+// A resolved path is handed on to loaders that resolve names again (sounds, a particle system's
+// picture); one under a relative root would be looked for under the root twice.
+std::string absoluteRoot(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error || path.empty() ? path : absolute.string();
+}
+}  // namespace
+
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    for (std::string& path : paths)
+        path = absoluteRoot(path);
     std::lock_guard lock(mutex_);
     searchPaths_ = std::move(paths);
     resolved_.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
+    const std::string absolute = absoluteRoot(path);
     std::lock_guard lock(mutex_);
-    searchPaths_.push_back(path);
+    searchPaths_.push_back(absolute);
     resolved_.clear();
 }
 

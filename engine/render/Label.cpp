@@ -39,6 +39,21 @@ TTF_Font* openFont(const std::string& file, int pixels) {
 }
 }  // namespace
 
+std::string Label::fontProblem(const std::string& path) {
+    // A size labels use, and a line with letters, digits and the marks the screens show.
+    constexpr int kProbePixels = 24;
+    static const char* const kProbeText = "Best 0:12.5 GO! Level 10";
+    if (!TTF_WasInit() && TTF_Init() != 0) return std::string("SDL_ttf does not start: ") + TTF_GetError();
+    TTF_Font* font = TTF_OpenFont(path.c_str(), kProbePixels);
+    if (!font) return std::string("not a font SDL_ttf opens (") + TTF_GetError() + ")";
+    SDL_Surface* line = TTF_RenderUTF8_Blended(font, kProbeText, SDL_Color{255, 255, 255, 255});
+    const std::string problem =
+        line ? "" : std::string("a font that draws no text (") + TTF_GetError() + ")";
+    if (line) SDL_FreeSurface(line);
+    TTF_CloseFont(font);
+    return problem;
+}
+
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     return createAutoreleased<Label>(text, fontFile, fontSize, dimensions, hAlign, vAlign);

@@ -25,6 +25,9 @@ public:
                                        const Size& dimensions = Size(0, 0),
                                        TextHAlignment hAlign = TextHAlignment::LEFT,
                                        TextVAlignment vAlign = TextVAlignment::TOP);
+    // Why the font file at `path` cannot draw text ("" when it can): it is opened and made to
+    // draw a line, as a label would; nothing of it is kept.
+    static std::string fontProblem(const std::string& path);
     bool init(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
               TextHAlignment hAlign, TextVAlignment vAlign);
     ~Label() override;

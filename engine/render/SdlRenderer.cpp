@@ -49,6 +49,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
     // target is RGBA itself.)
     if (!target_ && driverName() == "software") textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    if (SDL_RendererInfo info; renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        const int sides[] = {info.max_texture_width, info.max_texture_height};
+        for (const int side : sides)
+            if (side > 0) maxTextureSide_ = maxTextureSide_ > 0 ? std::min(maxTextureSide_, side) : side;
+    }
 }
 
 SdlRenderer::~SdlRenderer() {

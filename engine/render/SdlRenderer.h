@@ -53,6 +53,8 @@ public:
     void setShortcuts(bool on) { shortcuts_ = on; }
     // The pixel format textures are best uploaded in, 0 for the pictures' own.
     std::uint32_t textureFormat() const { return textureFormat_; }
+    // The largest texture side the SDL driver takes, 0 when it names no limit.
+    int maxTextureSide() const { return maxTextureSide_; }
     // The SDL driver's name ("opengl", "software", ...).
     std::string driverName() const;
 
@@ -118,6 +120,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
     std::uint64_t generation_ = 0;
+    int maxTextureSide_ = 0;
     float scale_ = 1.f;
     float offsetX_ = 0.f;
     float offsetY_ = 0.f;

@@ -34,6 +34,50 @@ SDL_Surface* toRGBA(SDL_Surface* decoded) {
     return converted;
 }
 
+// "" when both sides are within `limit`, else what is wrong.
+std::string sideProblem(std::uint32_t width, std::uint32_t height, std::uint32_t limit) {
+    if (width <= limit && height <= limit)
+        return "";
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " + std::to_string(limit) +
+           " a texture may have on a side";
+}
+
+// Decodes the picture `rw` holds (closing it), unless its header or its decoded size is above
+// the fixed bound (the renderer's own is the main thread's to ask); nullptr and `error` set otherwise.
+SDL_Surface* loadBounded(SDL_RWops* rw, std::string& error) {
+    if (!rw) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::uint8_t head[24] = {};
+    const std::size_t got = SDL_RWread(rw, head, 1, sizeof head);
+    std::uint32_t w = 0, h = 0;
+    if (Texture::pngSize(head, got, w, h)) {
+        error = sideProblem(w, h, Texture::kMaxSide);
+        if (!error.empty()) {
+            SDL_RWclose(rw);
+            return nullptr;
+        }
+    }
+    if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
+        error = SDL_GetError();
+        SDL_RWclose(rw);
+        return nullptr;
+    }
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    if (!s) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    // Formats other than PNG are only known once decoded.
+    error = sideProblem(static_cast<std::uint32_t>(s->w), static_cast<std::uint32_t>(s->h), Texture::kMaxSide);
+    if (!error.empty()) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
 bool everyPixelOpaque(const SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
@@ -103,10 +147,30 @@ Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& nam
     return t;
 }
 
+bool Texture::pngSize(const void* bytes, std::size_t length, std::uint32_t& width, std::uint32_t& height) {
+    static const std::uint8_t kSignature[12] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+    const auto* b = static_cast<const std::uint8_t*>(bytes);
+    if (length < 24 || SDL_memcmp(b, kSignature, sizeof kSignature) != 0 || SDL_memcmp(b + 12, "IHDR", 4) != 0)
+        return false;
+    const auto bigEndian = [b](std::size_t at) {
+        return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+    };
+    width = bigEndian(16);
+    height = bigEndian(20);
+    return true;
+}
+
+std::string Texture::sizeProblem(std::uint32_t width, std::uint32_t height) {
+    std::uint32_t limit = kMaxSide;
+    if (const SdlRenderer* r = SdlRenderer::current(); r && r->maxTextureSide() > 0)
+        limit = std::min(limit, static_cast<std::uint32_t>(r->maxTextureSide()));
+    return sideProblem(width, height, limit);
+}
+
 Texture* Texture::decodeFile(const std::string& path, std::string& error) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = loadBounded(SDL_RWFromFile(path.c_str(), "rb"), error);
     if (!s) {
-        error = "Cannot decode image " + path + ": " + IMG_GetError();
+        error = "Cannot decode image " + path + ": " + error;
         return nullptr;
     }
     auto* t = new Texture();
@@ -132,16 +196,17 @@ Texture* Texture::createFromFile(const std::string& path) {
 }
 
 bool Texture::isReadableImage(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    std::string error;
+    SDL_Surface* s = loadBounded(SDL_RWFromFile(path.c_str(), "rb"), error);
     if (s) SDL_FreeSurface(s);
     return s != nullptr;
 }
 
 Texture* Texture::createFromEncodedImage(const void* bytes, std::size_t length, const std::string& name) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(length));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    std::string error;
+    SDL_Surface* s = loadBounded(SDL_RWFromConstMem(bytes, static_cast<int>(length)), error);
     if (!s) {
-        log::error("Cannot decode image " + name + ": " + IMG_GetError());
+        log::error("Cannot decode image " + name + ": " + error);
         return nullptr;
     }
     return createFromSurface(s, name);
@@ -173,10 +238,11 @@ bool Texture::ensurePixels() const {
         return true;
     if (source_.empty())
         return false;
-    SDL_Surface* s = toRGBA(IMG_Load(source_.c_str()));
+    std::string error;
+    SDL_Surface* s = toRGBA(loadBounded(SDL_RWFromFile(source_.c_str(), "rb"), error));
     if (!s || s->w != width_ || s->h != height_) {
         // The file changed or went since it was first read: draw nothing rather than the wrong thing.
-        log::error("Cannot decode image " + source_ + " again: " + (s ? "its size changed" : IMG_GetError()));
+        log::error("Cannot decode image " + source_ + " again: " + (s ? "its size changed" : error));
         if (s)
             SDL_FreeSurface(s);
         return false;
@@ -274,11 +340,15 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
-// The picture a worker decoded (waiting for it if need be), autoreleased; nullptr if it failed.
-Texture* finishDecoding(CacheState& s, std::map<std::string, std::unique_ptr<Decoding>>::iterator it) {
+// The picture a worker decoded (waiting for it if need be), autoreleased; nullptr if it failed,
+// with why in `error` when given, else logged.
+Texture* finishDecoding(CacheState& s, std::map<std::string, std::unique_ptr<Decoding>>::iterator it,
+                        std::string* error = nullptr) {
     Texture* t = it->second->texture.get();
     if (t)
         t->autorelease();
+    else if (error)
+        *error = it->second->error;
     else
         log::error(it->second->error);
     s.decoding.erase(it);
@@ -308,16 +378,23 @@ Texture* TextureCache::addImage(const std::string& assetName) {
         return it->second.texture.get();
     }
     Texture* t = nullptr;
+    std::string why;
     if (auto pending = s.decoding.find(assetName); pending != s.decoding.end()) {
-        t = finishDecoding(s, pending);
-    } else {
-        const std::string path = FileUtils::getInstance().fullPathForFilename(assetName);
-        t = path.empty() ? nullptr : Texture::createFromFile(path);
+        t = finishDecoding(s, pending, &why);
+    } else if (const std::string path = FileUtils::getInstance().fullPathForFilename(assetName); !path.empty()) {
+        t = Texture::decodeFile(path, why);
+        if (t)
+            t->autorelease();
     }
-    if (!t) {
-        // One line per missing name, not one per frame.
+    // A picture the renderer cannot take would draw nothing: it counts as missing.
+    if (t)
+        why = Texture::sizeProblem(static_cast<std::uint32_t>(t->getPixelsWide()),
+                                   static_cast<std::uint32_t>(t->getPixelsHigh()));
+    if (!t || !why.empty()) {
+        // One line per missing name, saying why, not one per frame.
         if (s.missing.insert(assetName).second)
-            log::error("Missing image: " + assetName);
+            log::error("Missing image: " + (assetName.empty() ? std::string("(no file named)") : assetName) +
+                       (why.empty() ? "" : " (" + why + ")"));
         return nullptr;
     }
     s.textures[assetName] = Entry{t, ++s.uses};

@@ -24,6 +24,14 @@ public:
     static Texture* createFromFile(const std::string& path);
     // Whether the file decodes as a picture; nothing of it is kept.
     static bool isReadableImage(const std::string& path);
+    // The largest side, in pixels, of a picture made into a texture: the texture limit of many
+    // phones. A larger one is refused, a PNG by its header before any pixel is decoded.
+    static constexpr int kMaxSide = 4096;
+    // The pixel size a PNG's header (IHDR) gives, false when the bytes do not start a PNG.
+    static bool pngSize(const void* bytes, std::size_t length, std::uint32_t& width, std::uint32_t& height);
+    // Why a picture of this size cannot be a texture here ("" when it can): above kMaxSide, or
+    // above what the current renderer takes.
+    static std::string sizeProblem(std::uint32_t width, std::uint32_t height);
     // Decodes an encoded image held in memory (e.g. a particle file's embedded image).
     static Texture* createFromEncodedImage(const void* bytes, std::size_t length, const std::string& name);
     // Straight RGBA8 pixels, top row first.

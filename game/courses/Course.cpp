@@ -100,10 +100,11 @@ bool Course::init() {
     winSize = director.getWinSize();
     contentScale_ = director.getContentScaleFactor();
 
-    if (data_->preloadBeforeShapes) engine::AudioEngine::preload(kStartSound);
+    // A sound that cannot play leaves the course incomplete, as a missing picture does.
+    if (data_->preloadBeforeShapes && !engine::AudioEngine::preload(kStartSound)) complete_ = false;
     auto* shapes = PhysicsShapeCache::getInstance();
     for (const auto& file : data_->shapeFiles) shapes->addShapesWithFile(file);
-    if (!data_->preloadBeforeShapes) engine::AudioEngine::preload(kStartSound);
+    if (!data_->preloadBeforeShapes && !engine::AudioEngine::preload(kStartSound)) complete_ = false;
 
     cargo = cargoKind_->make();
     loadAdded_ = false;
@@ -225,6 +226,7 @@ void Course::buildHazard(const course::HazardCall& call, engine::PhysicsWorld* w
     if (call.kind->hasEnd) site.end = point(call.end);
     site.withTruck = call.withTruck;
     site.roadAt = [this](float x) { return roadAt(x); };
+    site.complete = &complete_;
     partOf(*call.kind).build(site);
 }
 

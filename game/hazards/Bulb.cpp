@@ -25,13 +25,15 @@ constexpr const char* kFuseFile = "explosiveBulbFire.plist";
 const hazards::Kind hazards::kinds::Bulb{"bulb", Built::WithCourse, false, ExplosiveBulbs::listFiles,
                                          makePart<ExplosiveBulbs>, nullptr};
 
-void ExplosiveBulbs::build(const hazards::Site& site) { createExplosiveBulb(site.course, site.count, site.at); }
+void ExplosiveBulbs::build(const hazards::Site& site) {
+    site.preloadSound(kBulbSound);
+    createExplosiveBulb(site.course, site.count, site.at);
+}
 
 void ExplosiveBulbs::createExplosiveBulb(engine::Node* parent, int count, engine::Vec2 position) {
     settings = &engine::UserDefault::getInstance();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
     PhysicsShapeCache::getInstance()->addShapesWithFile(kBulbShapes);
-    engine::AudioEngine::preload(kBulbSound);
     for (int i = 0; i < count; ++i) {
         engine::PhysicsBody* body = cargo::buildBody(kBulbBody);
         engine::Sprite* bulb = cargo::createSprite(kBulbImage);

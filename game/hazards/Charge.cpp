@@ -40,13 +40,15 @@ void setOff(const hazards::Contact& contact, hazards::LevelState& level) {
 const hazards::Kind hazards::kinds::Charge{"charge", Built::WithCourse, false, TNTForBridgeExplosion::listFiles,
                                            makePart<TNTForBridgeExplosion>, setOff};
 
-void TNTForBridgeExplosion::build(const hazards::Site& site) { createExplosiveTNT(site.course, site.count, site.at); }
+void TNTForBridgeExplosion::build(const hazards::Site& site) {
+    site.preloadSound(kSound);
+    createExplosiveTNT(site.course, site.count, site.at);
+}
 
 void TNTForBridgeExplosion::createExplosiveTNT(engine::Node* parent, int /*count*/, engine::Vec2 position) {
     settings = &engine::UserDefault::getInstance();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
     PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
-    engine::AudioEngine::preload(kSound);
     engine::PhysicsBody* body = cargo::buildBody(kBody, collision::kCategoryArmedCharge);
     engine::Sprite* charge = cargo::createSprite(kImage);
     charge->setPosition(position);

@@ -35,6 +35,11 @@ struct Site {
     bool withTruck = false;
     // The road's top at course x; nullopt off the road.
     std::function<std::optional<float>(float)> roadAt;
+    // Cleared when something the hazard loads cannot be used: the course is then incomplete.
+    bool* complete = nullptr;
+
+    // Loads a sound ahead, clearing `complete` when it cannot play.
+    void preloadSound(const char* file) const;
 };
 
 // A kind's hazards in one course: what they keep from being built until they go off.

@@ -1,5 +1,6 @@
 #include "game/hazards/Kinds.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/shapes/Collision.h"
 
@@ -15,6 +16,10 @@ constexpr const Kind* kAll[] = {
 #undef HAZARD
 };
 }  // namespace
+
+void Site::preloadSound(const char* file) const {
+    if (!engine::AudioEngine::preload(file) && complete) *complete = false;
+}
 
 bool Contact::wheelOn(int i, std::uint32_t category) const {
     return bodies[static_cast<std::size_t>(i)]->getCategoryBitmask() == category &&

@@ -34,7 +34,7 @@ class SpringBoards : public hazards::Part {
 public:
     void build(const hazards::Site& site) override {
         PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
-        engine::AudioEngine::preload(kSound);
+        site.preloadSound(kSound);
         for (int i = 0; i < site.count; ++i) {
             engine::PhysicsBody* body = cargo::buildBody(kBody, collision::kCategorySpringBoard, false);
             engine::Sprite* board = cargo::createSprite(kImage);

@@ -124,9 +124,9 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
     if (!Layer::init()) return false;
     world_ = world;
 
-    if (!data_.fallSound.empty()) AudioEngine::preload(data_.fallSound);
-    AudioEngine::preload(kLostSound);
-    AudioEngine::preload(kWonSound);
+    // A level whose sounds cannot play is as incomplete as one without a picture.
+    for (const std::string& sound : {data_.fallSound, std::string(kLostSound), std::string(kWonSound)})
+        if (!sound.empty() && !AudioEngine::preload(sound)) soundsLoaded_ = false;
 
     Director& director = Director::getInstance();
     const Size win = director.getWinSize();

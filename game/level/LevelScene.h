@@ -57,9 +57,9 @@ public:
 
     // Every file the scene itself loads for `data`; the course adds its own.
     static void listFiles(const LevelData& data, AssetList& out);
-    // Whether the course and its truck were built whole. A run that was not decides nothing: no
-    // result, no unlock.
-    bool isBuilt() const { return course && course->isComplete(); }
+    // Whether the course and its truck were built whole and the level's sounds load. A run that
+    // was not decides nothing: no result, no unlock.
+    bool isBuilt() const { return soundsLoaded_ && course && course->isComplete(); }
 
     virtual bool initWithPhysicsWorld(engine::PhysicsWorld* world);
     void update(float dt) override;
@@ -157,6 +157,7 @@ private:
 
 private:
     bool reportedUnbuilt_ = false;
+    bool soundsLoaded_ = true;
 };
 
 // A new physics scene with gravity (0, -100), the level layer `create` builds in its world, and

@@ -183,7 +183,9 @@ void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& out
                                       : "This best run " + playbackMismatch.substr(0, playbackMismatch.find(':')),
              0.53f, playbackMismatch.empty() ? Color3B::YELLOW : kWarningColour);
     } else if (outcome) {
-        if (Sprite* medal = Sprite::create(BestRuns::medalImage(outcome->medal))) {
+        // A run without a medal has no picture to show.
+        Sprite* medal = outcome->medal == Medal::None ? nullptr : Sprite::create(BestRuns::medalImage(outcome->medal));
+        if (medal) {
             medal->setScale(Director::getInstance().getContentScaleFactor() * 0.3f);
             medal->setPosition(0.5f * W - 85.f, 0.6f * H);
             addChild(medal, 1);

@@ -1,12 +1,16 @@
 #include "game/shell/AssetCheck.h"
 
+#include "engine/audio/SoundDecoder.h"
+#include "engine/core/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/Label.h"
 #include "engine/render/Texture.h"
 #include "game/shapes/ShapeCheck.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
 
 using namespace engine;
@@ -51,16 +55,31 @@ std::vector<std::string> picturesOf(const ValueMap& root, const std::string& nam
     return {};
 }
 
-std::string fileProblem(const std::string& name, std::set<std::string>& bodies, bool keep);
+// What one check gathers: the bodies the shape files define, and the sound decoder, opened for
+// the first sound.
+struct Check {
+    std::set<std::string> bodies;
+    std::optional<SoundDecoder> sounds;
+
+    std::string soundProblem(const std::vector<std::uint8_t>& bytes) {
+        if (!sounds) {
+            sounds.emplace();
+            if (!sounds->decodes()) log::warning("asset check: sounds are not decoded (" + sounds->openError() + ")");
+        }
+        return sounds->problem(bytes);
+    }
+};
+
+std::string fileProblem(const std::string& name, Check& check, bool keep);
 
 // A property list as the loader that reads it sees it: a shape file, a particle system whose
-// picture is there, or a sprite sheet whose picture is there. `bodies` gains a shape file's bodies.
-std::string plistProblem(const std::string& name, std::set<std::string>& bodies, bool keep) {
+// picture is there, or a sprite sheet whose picture is there. The check gains a shape file's bodies.
+std::string plistProblem(const std::string& name, Check& check, bool keep) {
     const ValueMap root = FileUtils::getInstance().getValueMapFromFile(name);
     if (root.empty()) return "not a readable property list";
     if (const auto it = root.find("bodies"); it != root.end()) {
         if (it->second.getType() != Value::Type::Dictionary) return "a shape file without bodies";
-        for (const auto& [body, definition] : it->second.asValueMap()) bodies.insert(body);
+        for (const auto& [body, definition] : it->second.asValueMap()) check.bodies.insert(body);
         return shapeFileProblem(root);
     }
     const bool sheet = root.count("frames") != 0;
@@ -70,7 +89,7 @@ std::string plistProblem(const std::string& name, std::set<std::string>& bodies,
     const std::vector<std::string> pictures = picturesOf(root, name);
     if (pictures.empty()) return "a particle system that names no picture";
     for (const std::string& picture : pictures) {
-        const std::string problem = fileProblem(picture, bodies, keep);
+        const std::string problem = fileProblem(picture, check, keep);
         if (!problem.empty())
             return std::string(sheet ? "a sprite sheet" : "a particle system") + " whose picture " + picture + " is " +
                    problem;
@@ -86,7 +105,7 @@ bool readablePicture(const std::string& name, const std::string& path, bool keep
 }
 
 // Why the asset cannot be used, or "" when it can.
-std::string fileProblem(const std::string& name, std::set<std::string>& bodies, bool keep) {
+std::string fileProblem(const std::string& name, Check& check, bool keep) {
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(name);
     if (path.empty() || !files.isFileExist(name))
@@ -99,6 +118,12 @@ std::string fileProblem(const std::string& name, std::set<std::string>& bodies, 
         static const std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
         if (bytes.size() < sizeof kEnd || std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) != 0)
             return "cut short (no PNG end chunk)";
+        // Its size first: a picture too large for a texture is refused before its pixels take memory.
+        std::uint32_t width = 0, height = 0;
+        if (!Texture::pngSize(bytes.data(), bytes.size(), width, height))
+            return "not a PNG picture (no header)";
+        if (const std::string tooLarge = Texture::sizeProblem(width, height); !tooLarge.empty())
+            return tooLarge;
         return readablePicture(name, path, keep) ? "" : "not a readable image";
     } else if (endsWith(name, ".ttf") || endsWith(name, ".TTF")) {
         const bool sfnt = bytes.size() > 12 &&
@@ -106,17 +131,20 @@ std::string fileProblem(const std::string& name, std::set<std::string>& bodies, 
                            startsWith(bytes, 0, "OTTO") || startsWith(bytes, 0, "true"));
         if (!sfnt)
             return "not a TrueType font";
+        return Label::fontProblem(path);
     } else if (endsWith(name, ".plist")) {
-        return plistProblem(name, bodies, keep);
+        return plistProblem(name, check, keep);
     } else if (endsWith(name, ".wav")) {
         if (bytes.size() < 44 || !startsWith(bytes, 0, "RIFF") || !startsWith(bytes, 8, "WAVE"))
             return "not a WAV file";
         if (std::uint64_t{littleEndian32(bytes, 4)} + 8 > bytes.size())
             return "cut short (shorter than its RIFF header says)";
+        return check.soundProblem(bytes);
     } else if (endsWith(name, ".mp3")) {
         const bool frame = bytes.size() >= 4 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
         if (!frame && !startsWith(bytes, 0, "ID3"))
             return "not an MP3 file";
+        return check.soundProblem(bytes);
     }
     return "";
 }
@@ -128,14 +156,14 @@ std::vector<std::string> picturesNamedBy(const std::string& plist) {
 }
 
 std::string findAssetProblem(const AssetList& needed) {
-    std::set<std::string> bodies;
+    Check check;
     for (const std::string& name : needed.files) {
         const bool keep = std::find(needed.checkOnly.begin(), needed.checkOnly.end(), name) == needed.checkOnly.end();
-        const std::string problem = fileProblem(name, bodies, keep);
+        const std::string problem = fileProblem(name, check, keep);
         if (!problem.empty()) return "asset '" + name + "' is " + problem;
     }
     for (const AssetList::Body& body : needed.bodies) {
-        if (bodies.count(body.name)) continue;
+        if (check.bodies.count(body.name)) continue;
         if (body.shapeFile.empty()) return "no shape file defines the body '" + body.name + "'";
         return "asset '" + body.shapeFile + "' defines no body '" + body.name + "'";
     }

@@ -83,6 +83,23 @@ TEST_F(FileUtilsTest, AbsolutePathsAndEscapes) {
     EXPECT_EQ(files.getStringFromFile("..hidden.."), "dots");
 }
 
+// A root given relative to the working folder (`--assets build/assets`) still resolves a name
+// once: the path it gives is found again by a loader that takes names, from any folder.
+TEST_F(FileUtilsTest, RelativeRootsResolveOnce) {
+    FileUtils& files = FileUtils::getInstance();
+    const fs::path before = fs::current_path();
+    fs::current_path(root_);
+    files.setSearchPaths({"second"});
+    files.addSearchPath("first");
+    const std::string path = files.fullPathForFilename("b.txt");
+    const std::string again = files.getStringFromFile(path);
+    fs::current_path(before);
+    EXPECT_EQ(path, (root_ / "second/b.txt").string());
+    EXPECT_EQ(again, "second b");
+    ASSERT_EQ(files.getSearchPaths().size(), 2u);
+    EXPECT_EQ(files.getSearchPaths()[1], (root_ / "first").string());
+}
+
 TEST_F(FileUtilsTest, BytesAndMissingFiles) {
     writeFile(root_ / "first/bin.dat", std::string("\0\x01\xff", 3));
     std::vector<std::uint8_t> bytes = FileUtils::getInstance().getDataFromFile("bin.dat");

@@ -2,6 +2,7 @@
 // lost; the cells of a big picture; the byte budget of the pictures no screen uses.
 #include "RenderFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -39,6 +40,9 @@ void writePicture(const std::filesystem::path& file, int w, int h, int clearRows
     ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
     SDL_FreeSurface(s);
 }
+
+std::vector<std::string> gLogLines;
+void captureLog(log::Level, const std::string& line) { gLogLines.push_back(line); }
 
 class TextureLifeTest : public RenderFixture {
 protected:
@@ -308,3 +312,46 @@ TEST_F(TextureLifeTest, PicturesDecodedAheadReachTheRendererOneAtATimeAndDrawThe
 }
 
 } // namespace
+
+// A picture above the side bound would draw nothing: it is missing, with one line naming it and
+// why, and a sprite of it is not made. One at the bound is an ordinary picture.
+TEST_F(TextureLifeTest, PicturesAboveTheSideBoundAreMissingAndNamed) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"widest.png", Texture::kMaxSide, 1, true},
+        {"tallest.png", 1, Texture::kMaxSide, true},
+        {"wide.png", Texture::kMaxSide + 1, 1, false},
+        {"tall.png", 2, Texture::kMaxSide + 904, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePicture(dir / c.name, c.width, c.height, 0);
+        gLogLines.clear();
+        log::setSink(&captureLog);
+        Texture* t = TextureCache::getInstance().addImage(c.name);
+        Sprite* sprite = Sprite::create(c.name);
+        log::setSink(nullptr);
+        EXPECT_EQ(t != nullptr, c.usable);
+        EXPECT_EQ(sprite != nullptr, c.usable);
+        EXPECT_EQ(Texture::isReadableImage((dir / c.name).string()), c.usable);
+        if (c.usable) {
+            EXPECT_TRUE(gLogLines.empty());
+            continue;
+        }
+        ASSERT_EQ(gLogLines.size(), 1u) << "one line, not one per try";
+        EXPECT_NE(gLogLines[0].find(std::string("Missing image: ") + c.name), std::string::npos) << gLogLines[0];
+        EXPECT_NE(gLogLines[0].find(std::to_string(c.width) + " x " + std::to_string(c.height)), std::string::npos)
+            << gLogLines[0];
+    }
+    gLogLines.clear();
+    log::setSink(&captureLog);
+    EXPECT_EQ(Sprite::create(""), nullptr);
+    log::setSink(nullptr);
+    ASSERT_EQ(gLogLines.size(), 1u);
+    EXPECT_NE(gLogLines[0].find("Missing image: (no file named)"), std::string::npos) << gLogLines[0];
+}

@@ -156,12 +156,13 @@ TEST_F(LevelFlow, WinBeforeTheFirstHomeScreenKeepsItsUnlock) {
 
 // A level built without one of its files (gone after the start-up check) runs, but must not count,
 // however it is driven (the winning script here): a load whose shape file is gone gets no body, so
-// it could never fall off; without the crane's picture the crane is an empty sprite.
+// it could never fall off; without the crane's picture the crane is an empty sprite; a sound of
+// the level's own or of its course cannot play.
 TEST_F(LevelFlow, LevelMissingAFileDecidesNothing) {
     std::string error;
     const auto script = InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level1.txt", error);
     ASSERT_TRUE(script) << error;
-    for (const char* gone : {"containerPhysics.plist", "crane.png"}) {
+    for (const char* gone : {"containerPhysics.plist", "crane.png", "levelComplete.wav", "truckStart.mp3"}) {
         SCOPED_TRACE(gone);
         const fs::path assets = dataDir / "assets" / gone;
         fs::create_directories(assets);

@@ -4,10 +4,13 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,7 +24,40 @@ namespace {
 struct Outcome {
     int exitCode = -1;
     std::string out; // stdout and stderr together
+    long peakKb = -1; // the program's peak resident memory
 };
+
+// Runs a shell command (which ends by exec-ing the program) and reads its output, exit code and
+// peak memory.
+Outcome runCommand(const std::string& command) {
+    Outcome o;
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return o;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return o;
+    if (child == 0) {
+        ::close(fds[0]);
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[1]);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        o.out.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(child, &status, 0, &usage) != child)
+        return o;
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.peakKb = usage.ru_maxrss;
+    return o;
+}
 
 class ProgramTest : public ::testing::Test {
   protected:
@@ -38,20 +74,9 @@ class ProgramTest : public ::testing::Test {
     }
 
     Outcome run(const std::string& args, bool withStderr = true) const {
-        const std::string command = std::string("'") + HAULIX_PROGRAM + "' --headless --assets '" +
-                                    HAULIX_TEST_ASSET_DIR + "' --data-dir '" + (dir / "data").string() +
-                                    "' " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-        Outcome o;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return o;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            o.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return o;
+        return runCommand(std::string("exec '") + HAULIX_PROGRAM + "' --headless --assets '" + HAULIX_TEST_ASSET_DIR +
+                          "' --data-dir '" + (dir / "data").string() + "' " + args +
+                          (withStderr ? " 2>&1" : " 2>/dev/null"));
     }
     std::string write(const std::string& name, const std::string& text) const {
         const fs::path path = dir / name;
@@ -205,7 +230,66 @@ fs::path linkedAssets(const fs::path& where) {
     return where;
 }
 
-enum class Damage { Missing, CutInHalf, Garbage, NoBodies, PictureGone, Edited };
+enum class Damage {
+    Missing,
+    CutInHalf,
+    CutToAThird,
+    Garbage,
+    NoBodies,
+    PictureGone,
+    HugePicture,   // a whole, valid PNG of 16000 x 16000 pixels
+    LyingHeader,   // a PNG whose header claims 40000 x 40000 pixels over a few rows of data
+    ZeroedFormat,  // a WAV whose fmt chunk is all zeros
+    NoChannels,    // a WAV whose fmt chunk gives 0 channels
+    Edited,        // a shape file with one value changed
+};
+
+void appendBigEndian(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void appendChunk(std::string& png, const char* type, const std::string& data) {
+    appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = type + data;
+    png += typed;
+    appendBigEndian(png, static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                                            static_cast<uInt>(typed.size()))));
+}
+
+// A PNG of the given size and colour type at 8 bits (1 bit for grey, which keeps a huge one
+// small), its image data `rows` rows of zeros, compressed as they are streamed.
+std::string pngOf(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, std::uint32_t rows) {
+    const std::uint8_t depth = colourType == 0 ? 1 : 8;
+    const std::size_t channels = colourType == 6 ? 4 : colourType == 2 ? 3 : 1;
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    appendBigEndian(header, width);
+    appendBigEndian(header, height);
+    header += std::string{static_cast<char>(depth), static_cast<char>(colourType), 0, 0, 0};
+    appendChunk(png, "IHDR", header);
+
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    const std::string row(1 + (std::size_t{width} * channels * depth + 7) / 8, '\0');
+    std::string data;
+    char out[1 << 16];
+    for (std::uint32_t r = 0; r <= rows; ++r) {
+        const bool last = r == rows;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            data.append(out, sizeof out - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    appendChunk(png, "IDAT", data);
+    appendChunk(png, "IEND", "");
+    return png;
+}
 
 // The first outline of level 1's second piece: what stays of it is written between $1 and $2.
 constexpr const char* kSecondPieceOutline =
@@ -237,6 +321,13 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
         {1, "gilParticle.plist", Damage::PictureGone, "gilParticle.plist"},
         {1, "containerPhysics.plist", Damage::Missing, "containerPhysics.plist"},
         {1, "truckStart.mp3", Damage::Garbage, "truckStart.mp3"},
+        {1, "truckAcceleration3.mp3", Damage::CutInHalf, "truckAcceleration3.mp3"},
+        {1, "level1-1.png", Damage::HugePicture, "level1-1.png"},
+        {1, "level1-2.png", Damage::LyingHeader, "level1-2.png"},
+        {1, "FORTE.TTF", Damage::CutToAThird, "FORTE.TTF"},
+        {1, "levelComplete.wav", Damage::ZeroedFormat, "levelComplete.wav"},
+        {1, "gameOver.wav", Damage::NoChannels, "gameOver.wav"},
+        {3, "level4-2.png", Damage::LyingHeader, "level4-2.png"},  // the next level's, checked only
         {2, "stonePhysics.plist", Damage::NoBodies, "stonePhysics.plist"},
         {3, "wagonTruckBackTire.png", Damage::Missing, "wagonTruckBackTire.png"},
         {3, "pumkine.png", Damage::Garbage, "pumkine.png"},
@@ -280,9 +371,29 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
             damaged = std::regex_replace(bytes, std::regex(pattern), replacement);
             return damaged != bytes;
         };
+        // The WAV's fmt chunk body, as an offset and a length.
+        const std::size_t format = bytes.find("fmt ");
+        const auto formatLength = [&] {
+            std::uint32_t n = 0;
+            std::memcpy(&n, bytes.data() + format + 4, sizeof n);
+            return std::size_t{n};
+        };
         switch (c.damage) {
         case Damage::Missing: break;
         case Damage::CutInHalf: damaged = bytes.substr(0, bytes.size() / 2); break;
+        case Damage::CutToAThird: damaged = bytes.substr(0, bytes.size() / 3); break;
+        case Damage::HugePicture: damaged = pngOf(16000, 16000, 0, 16000); break;
+        case Damage::LyingHeader: damaged = pngOf(40000, 40000, 6, 3); break;
+        case Damage::ZeroedFormat:
+            ASSERT_NE(format, std::string::npos);
+            damaged = bytes;
+            std::fill_n(damaged.begin() + static_cast<long>(format + 8), formatLength(), '\0');
+            break;
+        case Damage::NoChannels:
+            ASSERT_NE(format, std::string::npos);
+            damaged = bytes;
+            damaged[format + 10] = damaged[format + 11] = '\0';
+            break;
         case Damage::Garbage: damaged = "not what it claims to be\n"; break;
         case Damage::NoBodies:
             ASSERT_TRUE(edited("<key>bodies</key>\\s*<dict>[\\s\\S]*</dict>\\s*</dict>\\s*</plist>",
@@ -304,6 +415,8 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
         EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
         EXPECT_TRUE(reportOf(o.out).empty()) << "a refused level reports nothing: " << o.out;
         EXPECT_FALSE(fs::exists(dir / "data" / "settings.txt")) << "a refused level writes no store";
+        EXPECT_GT(o.peakKb, 0);
+        EXPECT_LT(o.peakKb, 200L * 1024) << "peak memory in kB: a refused file is not decoded whole";
         fs::remove(file);
         fs::create_symlink(original, file);
         fs::remove(dir / "data" / "settings.txt");
@@ -416,22 +529,12 @@ TEST_F(ProgramTest, DirectoryInPlaceOfTheStoreIsNamedAndLeft) {
 TEST_F(ProgramTest, ScreenshotOfAnExtremeFrameStaysSmall) {
     for (const char* args : {"--window 1x16384 --frames 5", "--window 16384x1 --level 3 --frames 5"}) {
         const std::string png = (dir / "shot.png").string();
-        const std::string command = std::string("exec '") + HAULIX_PROGRAM + "' --headless --assets '" +
-                                    HAULIX_TEST_ASSET_DIR + "' --data-dir '" + (dir / "data").string() + "' " +
-                                    args + " --screenshot '" + png + "' > /dev/null 2>&1";
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        struct rusage usage {};
-        ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << args;
+        const Outcome o = run(std::string(args) + " --screenshot '" + png + "'", false);
+        ASSERT_NE(o.exitCode, -1) << args;
+        EXPECT_EQ(o.exitCode, 0) << args;
         EXPECT_TRUE(fs::exists(png)) << args;
-        EXPECT_LT(usage.ru_maxrss, 400L * 1024) << args << ": peak memory in kB";
+        EXPECT_GT(o.peakKb, 0) << args;
+        EXPECT_LT(o.peakKb, 400L * 1024) << args << ": peak memory in kB";
     }
 }
 
