@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's side of the desktop program: runs the game with the parsed options and returns the
 // process exit code. main() has set up logging and the asset search path, and has made a headless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop program: command line, logging, asset search path, then the game.
 
 #include "app/CommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game booted headless for measuring: director on the 480 x 320 design resolution, the
 // generated assets, a silent recording sound backend, a recording host and a scratch store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the stock course files as the game does before its first screen: every one of them,
 // from its text to the level's records (a player's course made at load is built with its level).
 #include "game/level/CourseList.h"

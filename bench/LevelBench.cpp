@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole level headless: building its scene (course, truck, hazards, controls), and its logic
 // frames (scheduler steps, physics, release pool) with nobody driving. Nothing is drawn.
 #include "BenchSupport.h"

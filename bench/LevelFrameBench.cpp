@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawn level frames and level starts, as a player sees them.
 //  drawLevelFrame: one logic frame and one whole drawn frame of a level at 1280 x 720 (backdrop,
 //    hills, course, truck, cargo, read-outs and pedals), in the software view (window:0) or a

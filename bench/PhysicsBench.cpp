@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One fixed physics step (1/60 s) of a world of 200 dynamic bodies resting in a pile on a floor,
 // the busiest a level gets (truck, cargo, bridge planks and debris).
 #include "engine/core/Node.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading property lists as the game does at level start: shape, particle and sprite-sheet files.
 #include "engine/core/Log.h"
 #include "engine/files/FileUtils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a 50 kB shape file with the shape cache, as every level start and every truck, cargo
 // or hazard construction does: read, parse, build the definitions.
 #include "BenchSupport.h"

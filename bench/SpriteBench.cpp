@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One logic frame plus one drawn frame of 500 rotating sprites at 960 x 640, through the
 // director: on the software view the tests use, and on an offscreen window (SDL's GL renderer).
 #include "BenchSupport.h"

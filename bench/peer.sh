@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Side by side with a peer game's replay benchmark: X-Moto (Debian's `xmoto`) and Haulix's
 # --benchmark run alternately in a real window on one virtual X server, everything pinned to the
 # same two cores, and each pair's ratio is printed with the medians.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Logic cost per frame of each level's winning run: plays tests/replays/levelN.txt headless
 # (no drawing) five times, subtracts the program's start-up (a two-frame run of the same level)
 # and prints the median microseconds per logic frame.

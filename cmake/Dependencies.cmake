@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # System libraries, all from Debian packages (tools/setup.sh installs them).
 find_package(SDL2 CONFIG REQUIRED)
 # Debian's version files of the SDL2 add-ons are broken: ask for no version.

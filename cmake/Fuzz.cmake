@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # libFuzzer targets for the file loaders (tests/fuzz). They need clang's -fsanitize=fuzzer; with
 # any other compiler the option is refused with a note rather than half-built. Combine with
 # HAULIX_SANITIZE=ON so every input also runs under AddressSanitizer and UBSan.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The asset pipeline: every asset the game names is generated or copied into
 # ${HAULIX_ASSET_DIR} (build/assets) at build time. Each helper below registers its outputs;
 # haulix_finish_assets() makes the `haulix_assets` target that builds them all.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 if(NOT EMSCRIPTEN)
 # Desktop integration and notices. The program and its assets are installed by app/CMakeLists.txt
 # into CMAKE_INSTALL_BINDIR and CMAKE_INSTALL_DATADIR/haulix (share/games/haulix in a games

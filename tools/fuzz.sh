@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds every loader's libFuzzer target (clang, with AddressSanitizer and UndefinedBehaviorSanitizer)
 # into build-fuzz/ and runs each for a fixed time from its seeds, so a loader that can be made to
 # crash again shows. Installs clang and its fuzzer runtime when they are missing.

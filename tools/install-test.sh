@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the game in the games layout (program in games/, data in share/games/haulix) from a
 # Release build, removes the build tree, and plays the installed copy from a folder with nothing
 # of the game in it; checks that menu entry, icons, metadata, manual and notices are where

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game and its assets, then starts it in a window. Arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."

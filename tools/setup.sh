@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build, the asset pipeline and the tests need.
 # Only what is missing is installed; it says what it installs.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The long runs: the soak (40 simulated minutes of play in one process) and the monkey (seeded
 # random input, 15 simulated minutes per seed), built with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Any sanitizer report stops the run and fails it.

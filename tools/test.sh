@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything (game, assets, tests) and runs the whole test suite headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."

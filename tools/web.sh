@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game for a browser into build-web/: haulix.html, .js, .wasm and .data.
 #
 # Every library comes from Debian's source packages, built once for WebAssembly into

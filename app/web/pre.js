@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the program: the command line from the address, the lasting data folder,
 // and the printed lines kept for whoever drives the page.
 var Module = typeof Module !== 'undefined' ? Module : {};

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Shared drawing helpers for the interface art: one cartoon style (thick dark outline,
 flat colour, one darker shade, a soft highlight)."""
 import math

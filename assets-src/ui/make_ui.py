@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Writes the interface art as SVG files (backdrops, hills, buttons, icons, tiles).
 
 Run it after changing a drawing; the SVGs it writes are committed and rasterised by the

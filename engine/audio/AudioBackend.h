@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What plays sounds for AudioEngine: the SDL_mixer backend in the game, a recording one in tests.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's sound facade, called from anywhere on the main thread. Without an explicit
 // backend the first call opens the SDL_mixer backend (silent when there is no device).

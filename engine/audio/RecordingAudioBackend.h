@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A silent backend that records every call, for tests: which sound played, looped or not,
 // at which volume, on which frame, and which handles were stopped or paused.

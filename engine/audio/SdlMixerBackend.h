@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Real playback through SDL_mixer: one mixer channel per playing sound, chunks cached by
 // file name. When no audio device opens (no sound card, SDL_AUDIODRIVER=dummy failing,

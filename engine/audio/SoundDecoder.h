@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tells a sound file that cannot play from one that can, by decoding it as the SDL_mixer backend
 // does. While it lives, SDL_mixer is open on the dummy audio driver unless a mixer is open

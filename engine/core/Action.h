@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Actions change a node over fixed logic frames. Durations are in seconds and are counted in whole
 // frames of 1/60 s, so an action of 1 s ends exactly on its 60th step and lands exactly on its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/ActionManager.h"
 
 #include "engine/core/Action.h"

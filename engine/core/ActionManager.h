@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the actions of every node, one fixed frame at a time. Owned by the director. Targets are
 // not retained: a node removes its actions when it is cleaned up or destroyed.

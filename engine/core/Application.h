@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's application object: the engine calls it before the drawing surface exists, at
 // launch, when the program goes to the background and when it comes back. run() drives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/Director.h"
 
 #include "engine/core/DrawScratch.h"

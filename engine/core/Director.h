@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The director runs the scene graph: one running scene, fixed logic frames of 1/60 s, drawing
 // with the design-resolution policy, and the scheduler, action manager and event dispatcher.

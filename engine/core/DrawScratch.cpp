@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/DrawScratch.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/EventDispatcher.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Delivers touches and keys to listeners, front to back in draw order (scene-graph priority).
 // Dispatch goes on while the director is paused. Real SDL input and the injection functions used

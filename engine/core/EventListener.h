@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Input listeners. A listener is registered with a node (scene-graph priority) and hears events
 // only while that node is in the running scene; it dies with its node.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plain value types of the 2-D engine. Units are design units unless a name says pixels;
 // y points up; angles in degrees are clockwise-positive (node rotation) unless noted.

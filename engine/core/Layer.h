@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A full-screen grouping node: ignores its anchor (its position is its origin) and is as large as
 // the design resolution.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One logger for the whole program. Debug lines (the game's development log) show only when
 // verbose logging is on (`--verbose`); info and errors always go to stderr.

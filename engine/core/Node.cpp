@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/Node.h"
 
 #include "engine/core/Action.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene-graph node: transform, children, tags, actions, scheduled steps, optional physics body.
 //

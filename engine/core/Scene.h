@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A scene: the root of what the director shows. A physics scene owns one physics world, stepped by
 // the director once per logic frame after the scheduler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Timed steps in fixed logic frames of 1/60 s. Intervals are counted in whole frames, so a
 // 1 s step fires on every 60th frame exactly and a run replays identically.

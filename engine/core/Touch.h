@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One finger (or the mouse, as touch 0). Locations are world (design) units.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whole numbers from physics readings. A body that lost its shape or mass reads NaN or infinity,
 // and a plain cast of those is undefined; such readings must never become a distance or a speed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/files/Codec.h"
 
 #include <zlib.h>

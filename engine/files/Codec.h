@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Byte decoders for data embedded in asset files (particle files carry gzip'd images as base64).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Asset lookup through an ordered search path, whole-file reads and property-list loading.
 // Every call is safe from any thread; a bad or missing file is logged once per call and

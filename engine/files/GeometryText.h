@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Points and rects written as text in property lists: "{x,y}" and "{{x,y},{w,h}}".
 

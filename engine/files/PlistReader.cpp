@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The XML property-list reader behind FileUtils::getValueFromData.
 #include <pugixml.hpp>
 

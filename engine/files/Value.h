@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A typed value as read from a property list: dictionary, array, string, integer, real,
 // boolean, date or data. Numbers and booleans convert freely on read, as asset tools mix them.

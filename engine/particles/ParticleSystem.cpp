@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/particles/ParticleSystem.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A particle emitter loaded from a Particle Designer property list and drawn as textured quads.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/physics/PhysicsBody.h"
 
 #include "engine/core/Log.h"

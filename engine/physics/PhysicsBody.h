@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A rigid body attached to a node. The body sits at the node's anchor point; its shapes are in the
 // body's local frame and scale with the node's scale. After each step the node takes the body's

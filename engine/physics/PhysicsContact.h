@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Contact events. A listener hears the first touch of two shapes whose masks raise a contact (see
 // PhysicsWorld.h); answering false cancels their collision until they separate.

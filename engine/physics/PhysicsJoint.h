@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Joints between two bodies. Anchor points are in the local frame of the body they belong to
 // (design units, relative to the body origin, unscaled). A joint acts once it is added to a world

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene::createWithPhysics lives here so that the core module needs no link to Chipmunk.
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/physics/PhysicsShape.h"
 
 #include "engine/core/Log.h"

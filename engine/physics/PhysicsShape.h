@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Collision shapes of a physics body. A shape keeps its outline in the body's local frame at node
 // scale 1 (design units); the body builds the Chipmunk shapes from it, scaled by its node's scale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One Chipmunk space per physics scene. Units are design units; bodies use the coordinate space of
 // the layer that holds their nodes (all bodies of one world share one parent layer), so moving that

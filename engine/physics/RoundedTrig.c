@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Sine and cosine worked in quad precision and rounded once, so that every C library gives the
  * same last bit: the browser's and the desktop's round a few calls in a hundred differently,
  * and one last bit in a body's rotation is, a few seconds later, another run. Chipmunk turns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/Label.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text drawn with a TrueType font. Font size and dimensions are design units; the text is
 // rasterised at size x content scale factor pixels so it stays sharp. With a width the text wraps

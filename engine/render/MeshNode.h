@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Coloured triangles in the node's content space, drawn as one triangle list (SDL_RenderGeometry
 // through the renderer) with no texture: ground made at load, or any other flat-shaded shape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a node needs to draw itself. Coordinates given to the renderer are world (design) units;
 // the renderer maps design units to the window with the director's design-resolution policy.

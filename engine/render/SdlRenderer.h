@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The SDL backend of Renderer: SDL_RenderGeometry for quads and triangle lists, design units
 // mapped to pixels with the director's design-resolution policy. Nothing wholly outside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A textured quad. Its content size is the frame's untrimmed pixel size / content scale factor;
 // a trimmed frame draws its pixels at the frame's offset. Node colour and opacity tint it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/SpriteFrame.h"
 
 #include "engine/render/Texture.h"

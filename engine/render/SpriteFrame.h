@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A rectangle of a texture, possibly rotated and trimmed in a sprite sheet. Rects and sizes are in
 // pixels of the texture; a sprite shows the frame at pixel size / content scale factor.

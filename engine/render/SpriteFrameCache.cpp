@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/SpriteFrameCache.h"
 
 #include "engine/core/Log.h"

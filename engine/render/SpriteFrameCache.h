@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Named sprite frames from sprite-sheet property lists (formats 2 and 3: rotated and trimmed frames,
 // offsets, aliases).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An image uploaded for drawing. Its content size is its pixel size divided by the director's
 // content scale factor, so a sprite scaled by k*f shows at k times its pixel size in design units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Replaces a file so that a process killed at any moment leaves the old or the new contents
 // whole: a temporary file beside it (named after the pid, so two processes never share one),

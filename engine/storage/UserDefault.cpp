@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/storage/UserDefault.h"
 
 #include <fcntl.h>

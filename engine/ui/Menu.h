@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A layer of menu items that is one touch target: a touch on an enabled, visible item selects it,
 // and releasing inside that item fires it. It claims (and swallows) only touches that begin on an

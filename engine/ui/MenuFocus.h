@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keyboard and controller focus over the menu items of one screen, whatever menus they sit in.
 // The arrows and the d-pad move it to the nearest item that way, Tab and Shift+Tab step through

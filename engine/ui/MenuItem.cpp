@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/MenuItem.h"
 
 #include "engine/render/Label.h"

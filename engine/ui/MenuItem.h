@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Menu items: touch targets inside a Menu. An item fires its callback when a touch that began on
 // it is released on it; while held it shows its selected look.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/ScrollView.h"
 
 #include "engine/core/Director.h"

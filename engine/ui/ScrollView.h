@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A view that shows part of a larger inner container and scrolls it by dragging. Children added to
 // the scroll view go into the container. The content size is the view's size; the container is at

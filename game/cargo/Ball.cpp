@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/Ball.h"
 
 #include "engine/render/Sprite.h"

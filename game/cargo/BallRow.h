@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Balls and iron balls share one row rule: half an unscaled image width apart, from one step
 // right of the point, placed before they are scaled.

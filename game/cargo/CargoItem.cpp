@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/CargoItem.h"
 
 #include "engine/core/Director.h"

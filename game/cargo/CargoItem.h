@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The building blocks every cargo, hazard and obstacle maker shares.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/CargoKind.h"
 
 #include "game/cargo/Container.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A course's cargo, chosen by name: what each kind makes on the bed and, on courses that step
 // their loads, does to its pictures every frame.

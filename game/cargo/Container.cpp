@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/Container.h"
 
 #include "game/cargo/CargoItem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/Explosion.h"
 
 #include "engine/audio/AudioEngine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/HighlyExplosiveTNT.h"
 
 #include "engine/audio/AudioEngine.h"

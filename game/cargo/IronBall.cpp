@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/IronBall.h"
 
 #include "game/cargo/BallRow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/Orange.h"
 
 #include "engine/render/Sprite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/Pumpkin.h"
 
 #include "engine/core/Log.h"

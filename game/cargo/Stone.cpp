@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/Stone.h"
 
 #include "game/shapes/PhysicsShapeCache.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/WoodenBox.h"
 
 #include "game/cargo/CargoItem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/courses/Course.h"
 
 #include "engine/audio/AudioEngine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One course: the terrain pieces and their chaining, crane, terminal, hazards, props, signs, the
 // camera, the distance left and the explosions of tagged hazards, with the truck its record names

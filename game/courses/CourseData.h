@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The per-level record a course is built from, read from its course file. Every length is a
 // factor of the window (W, H) or of a terrain piece's displayed size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/courses/CourseFile.h"
 
 #include "game/hazards/Hazard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A course file: everything one level is, as JSON text (its reference: COURSES.md). Reading one
 // either gives the level's records or one message naming the line at fault; a damaged file never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ghost/Ghost.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ghost of a level's best run: a second simulation of the same course, built apart from the
 // player's (its own physics world, a scratch settings store with the sound off, never shown by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/hazards/Bridge.h"
 
 #include "engine/physics/PhysicsBody.h"

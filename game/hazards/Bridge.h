@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "engine/core/Geometry.h"
 #include "game/hazards/Hazard.h"

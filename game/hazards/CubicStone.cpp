@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A loose cubic stone on the road, for the truck to push aside or climb.
 #include "game/hazards/Kinds.h"
 #include "game/hazards/Row.h"

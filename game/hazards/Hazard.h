@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a hazard kind is to the rest of the game: the name a course file calls it by, when it is
 // built, the files it loads, how it builds itself from its record and its share of the level's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/hazards/Kinds.h"
 
 #include "engine/audio/AudioEngine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The list of hazard kinds (Kinds.inc), looked up by the name a course file uses.
 

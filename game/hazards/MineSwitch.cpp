@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/hazards/MineSwitch.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A loose plank over a charge's shaft or a gap; laid with the course, or once the truck stands.
 #include "game/hazards/Kinds.h"
 #include "game/hazards/Row.h"

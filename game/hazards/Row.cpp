@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/hazards/Row.h"
 
 #include "engine/render/Sprite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Loose planks and stones: a row of like bodies laid half an image width apart, free to fall
 // onto the road and be pushed about.

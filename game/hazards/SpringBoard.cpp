@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A spring board lying on the road: a wheel that rolls onto it is thrown upward, and the truck
 // with it.
 #include "engine/audio/AudioEngine.h"

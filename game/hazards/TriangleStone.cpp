@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A loose wedge of stone on the road; it tips rather than rolls.
 #include "game/hazards/Kinds.h"
 #include "game/hazards/Row.h"

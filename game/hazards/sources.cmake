@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A hazard kind is one file named in Kinds.inc; the list adds it to the build too.
 set(_hazard_list ${CMAKE_CURRENT_LIST_DIR}/Kinds.inc)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_hazard_list})

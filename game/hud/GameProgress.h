@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The cargo counter: a row of load icons at the top; each lost load turns one more icon, from the
 // left, into its lost picture. A plain record; its sprites belong to the parent layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/hud/LoadingHint.h"
 
 #include "engine/core/Director.h"

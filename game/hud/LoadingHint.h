@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "LOADING" while the crane's load comes down onto the bed, "GO!" once it rests there. Only a
 // word: the pedals drive the truck from the first frame, and a player who leaves before the load

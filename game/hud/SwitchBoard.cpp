@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/hud/SwitchBoard.h"
 
 #include "engine/core/Director.h"

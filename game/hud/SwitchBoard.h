@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dashboard gauge at the bottom centre: a dial board with two needles, acceleration on the
 // left, speed on the right. A plain record; its sprites belong to the parent layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/input/Controls.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two pedals: accelerator on the right, the brake (drives backwards) on the left. Touches that
 // begin on a pedal hold it until they end, wherever the finger goes. The keyboard (Right/D

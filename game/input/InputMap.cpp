@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/input/InputMap.h"
 
 #include "engine/core/EventListener.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every key and controller button the game gives a meaning to, in one table: the pedals, the
 // pause menu, the help screen's back keys, the full-screen toggle, the pause menu's wording and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The course files as the list of levels.
 #include "game/level/CourseList.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The levels in play order. A level is one course file: the stock ones from the asset folder's
 // "courses" (level1.json, level2.json, … in number order), then the player's own (from the data

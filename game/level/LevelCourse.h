@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the level scene needs from its course and the course's truck: the one Course class, or in
 // tests a small fake.

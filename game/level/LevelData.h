@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What differs between the level scenes. One record per level, read from its course file; the
 // scene pattern reads nothing else.

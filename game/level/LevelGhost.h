@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a level holds of the ghost driving beside it: the view of its truck, drawn in the level's
 // course, and the ghost's own level. The ghost itself is built above the level.

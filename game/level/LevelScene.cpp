@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/LevelScene.h"
 
 #include "engine/audio/AudioEngine.h"

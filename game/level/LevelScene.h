@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The play screen pattern shared by every level: backdrop, hills, course, distance read-out,
 // pedals, gauge, cargo counter and pause button; the frame step, the one-second clock that decides

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/Levels.h"
 
 #include "engine/render/Texture.h"

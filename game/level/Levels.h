@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Level scenes by number, built from the course list, and the files each one loads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/menus/Help.h"
 
 #include "engine/core/Action.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The instructions as rising credits over a picture; back (or Esc) returns home, and so does the
 // screen by itself after 60 s (once). Its scene carries tag 3.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/menus/Home.h"
 
 #include "engine/audio/AudioEngine.h"

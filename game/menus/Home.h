@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The level-select screen: a button per level in a scrolling strip (locked or playable), quit,
 // sound on/off (menu tag 6) and a folding row of small buttons (rate, social page, show/hide,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/menus/RatingPopup.h"
 
 #include "engine/core/Action.h"

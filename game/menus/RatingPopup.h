@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Asks the player to rate the game: a message box with the host's localized message and three
 // buttons (remind me later, no thanks, rate), each recording the answer and closing the popup.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/menus/Start.h"
 
 #include "engine/core/Director.h"

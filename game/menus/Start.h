@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The first screen: the brand picture for 2 s over the title, the play button (enabled once the
 // brand is hidden) and the privacy-policy link. Enter plays once the button is enabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/menus/Toast.h"
 
 #include "engine/core/Director.h"

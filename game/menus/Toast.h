@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A short note near the foot of a screen that fades by itself: what came of a button that hands
 // the player to something outside the game ("Copied", no browser). One at a time on a screen: a

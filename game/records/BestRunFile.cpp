@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/records/BestRunFile.h"
 
 #include "engine/core/Log.h"

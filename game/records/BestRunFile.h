@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A level's best run: the pedal track of the win that set its best time, in the input-script
 // format ("FRAME PEDALS", frames counted from the level's start) with the result it reached in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/records/BestRuns.h"
 
 #include "engine/storage/UserDefault.h"

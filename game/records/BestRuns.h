@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A player's records per level, kept in the settings store beside the game's own keys (which
 // they never touch): the fastest winning time, the most loads delivered in a win, and the best

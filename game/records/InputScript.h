@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Input scripts for scripted and recorded driving: one line "FRAME PEDALS" per change, FRAME the
 // logic frame (frames since the program started) from which PEDALS (none, accelerate, reverse or

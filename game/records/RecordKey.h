@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The name a course's records are stored under, from a prefix and the course's record name:
 // a stock level keeps the plain number ("bestTime3", "bestRun3.txt") its players' files already

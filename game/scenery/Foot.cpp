@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenery/Foot.h"
 
 #include "engine/render/Sprite.h"

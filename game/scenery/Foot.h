@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a picture stands: its lowest opaque pixel row, not its box, since most art has clear rows
 // or a shadow under its foot.

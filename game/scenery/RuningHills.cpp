@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenery/RuningHills.h"
 
 #include "engine/core/Action.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenery/SnowLayer.h"
 
 #include "engine/core/Director.h"

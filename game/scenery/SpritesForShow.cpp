@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenery/SpritesForShow.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenery/TraficSign.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screens/Button.h"
 
 #include "engine/core/Director.h"

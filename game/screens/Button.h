@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Captioned text buttons for the pause menu and the result screen: "button.png" with a yellow
 // caption, "buttonClicked.png" with a grey one, each caption stretched to 80 % of the picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screens/GameOver.h"
 
 #include "engine/audio/AudioEngine.h"

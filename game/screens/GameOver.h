@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The result screen laid over a finished level: "Completed" or "Game Over", the loads received or
 // fallen, the run time, and Home with Next (after a success) or Replay (after a loss). Layer tag 1;

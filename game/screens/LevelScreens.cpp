@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screens/LevelScreens.h"
 
 #include "engine/core/Scene.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screens/Pause.h"
 
 #include "engine/audio/AudioEngine.h"

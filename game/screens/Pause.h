@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pause button of a level and the pause menu it opens: Home, Replay and Resume on a board
 // that slides in from above; the director is paused 0.5 s after the menu opens. Layer tag 0.

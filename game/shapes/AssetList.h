@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The files a scene loads and the bodies its shape files must define. Each part of a level adds
 // what its own loader reads, from the same names the loader uses, so the list cannot drift from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one list of what the world's bodies carry: node tags, and the category, collision and
 // contact-test masks the level's contact rule compares as whole values (never as bit tests).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shapes/PhysicsShapeCache.h"
 
 #include "engine/core/Director.h"

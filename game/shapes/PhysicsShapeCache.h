@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Named body definitions read from shape files (property lists with "metadata", "format" and
 // "bodies"), kept for the life of the process and turned into fresh physics bodies on request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether the bodies of a shape file can be simulated as they are written: the one rule that the
 // start-up check and the shape cache share, so a body the check passes is one the cache builds.

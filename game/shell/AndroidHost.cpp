@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiled on every platform so the source list stays one plain list; empty off Android.
 #ifdef __ANDROID__
 

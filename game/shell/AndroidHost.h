@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Java host over JNI: static methods of "com/bramvel/Haulix/Extra" and
 // "com/bramvel/Haulix/Haulix". A class or method that cannot be found is skipped silently.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/AppDelegate.h"
 
 #include "engine/core/Director.h"

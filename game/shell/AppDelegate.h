@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application object: the drawing-surface attributes, the launch steps (view, frame interval,
 // design resolution, content scale factor, first scene), and the frame loop stopped in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/AssetCheck.h"
 
 #include "engine/audio/SoundDecoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The start-up check: every file a screen or level loads is there and reads as what it is, and
 // every body its shape files must define is defined. It runs before any scene is built, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/DesktopHost.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The host of the desktop and browser builds: web addresses instead of the store's own dialogs,
 // the clipboard for sharing, a built-in string table for the rating popup, and no advertising.

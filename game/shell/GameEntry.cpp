@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop program's game side: settings directory, launch checks, the application object and
 // the command-line run modes (a chosen level, scripted and recorded pedals, frame limits, the last
 // screenshot and the closing report).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/HostBridge.h"
 
 #ifdef __ANDROID__

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The calls the game makes into its host: store rating, social page, sharing, localized
 // strings for the rating popup, and advertising. On Android they reach static Java methods;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/Layout.h"
 
 #include "engine/core/Director.h"

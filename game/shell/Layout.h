@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How screens sit in the window: the reference content scale, the shapes the visible part may
 // take, and helpers for screens drawn for the whole design area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/RecordingHost.h"
 
 std::string RecordingHost::getLocalizedString(const std::string& key) {

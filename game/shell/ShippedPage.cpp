@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/ShippedPage.h"
 
 #include "engine/files/FileUtils.h"

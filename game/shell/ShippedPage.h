@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pages that ship among the assets and open in the browser: the privacy policy, and the page
 // that says where the game lives when the build names no store or social page.

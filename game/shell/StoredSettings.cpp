@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/StoredSettings.h"
 
 #include "engine/storage/UserDefault.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The stored-settings keys: every key the game keeps in the persistent store, the value
 // written on first run, and the default each reader passes. Readers always pass their own

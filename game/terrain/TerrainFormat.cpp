@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/terrain/TerrainFormat.h"
 
 #include <cstdio>

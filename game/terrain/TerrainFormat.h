@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Number texts as the shape files and pictures have always written them, so that the files
 // come out the same to the byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/terrain/TerrainGround.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Terrain made at load: a piece of a player's course whose picture is not shipped, built from
 // its profile record (as a course file holds it; fields in TerrainProfile.h) by the same maker

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/terrain/TerrainMesh.h"
 
 #include "game/terrain/TerrainPicture.h"

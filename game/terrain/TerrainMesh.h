@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ground of a piece as coloured triangles, for a piece whose picture is made at load: soil
 // strata, stones, the top layer with its darker lower edge, a soft highlight and the dark

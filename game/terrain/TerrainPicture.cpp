@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/terrain/TerrainPicture.h"
 
 #include "game/terrain/TerrainFormat.h"

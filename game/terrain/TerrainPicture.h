@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The picture of a terrain piece as SVG text at the image's pixel size: soil strata following
 // the surface, stones, the theme's extras, the top layer with its darker edge, a soft highlight

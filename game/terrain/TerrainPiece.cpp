@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/terrain/TerrainPiece.h"
 
 #include "game/terrain/TerrainFormat.h"

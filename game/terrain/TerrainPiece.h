@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A profile turned into pixels: the sampled surface (image pixels, y down) and the convex body
 // slices under it. The picture, the shape file and the made-at-load ground all come from this,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/terrain/TerrainProfile.h"
 
 #include "game/terrain/TerrainFormat.h"

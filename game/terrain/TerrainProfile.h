@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A terrain piece's surface profile, read from its JSON record: the piece's pixel size, the scale
 // and anchor the course shows it with, the course height of its anchor, a theme, and the surface

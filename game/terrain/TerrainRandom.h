@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The random numbers the stock pieces' pictures were scattered with: a Mersenne Twister seeded
 // from a text (the text's bytes followed by their SHA-512, read as one big-endian number), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The static body of a terrain piece: its fixture values, and the shape file (the game's plist
 // of named bodies) that holds the bodies of several pieces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The looks a terrain piece can take: the colours of its top layer, soil strata and stones, and
 // the extras its picture draws. The picture (SVG) and the made-at-load mesh read the same table.

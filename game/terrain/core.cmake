@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The terrain maker's core: profiles, sampling, slices, shape files and pictures, on nothing but
 # the C++ library and nlohmann-json, so the build-time tool can be built for the machine that
 # builds (also when the game itself is cross-built).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 include(${CMAKE_CURRENT_LIST_DIR}/core.cmake)
 target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TerrainGround.cpp)

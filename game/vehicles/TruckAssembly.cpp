@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/vehicles/TruckAssembly.h"
 
 #include "engine/audio/AudioEngine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One truck: a chassis, its wheels on grooves and springs, a motor on the driven wheel, gears,
 // optionally a towed wagon or trailer, exhaust particles and looping engine sounds. Driven by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/vehicles/TruckSpec.h"
 
 namespace truck_specs {

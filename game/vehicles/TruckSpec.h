@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything that makes one truck different from another: parts, joints, motor, sounds, smoke.
 // Positions are design units relative to the placement point (or to the towed body); joint

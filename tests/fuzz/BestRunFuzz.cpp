@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a best-run file: refused with a reason, or read as a run that writes back to a
 // file read the same way.
 #include "game/records/BestRunFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes into the course file reader: a course or a reason with a line inside the text, never
 // a crash.
 #include "game/courses/CourseFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every loader fuzzer shares: a scratch folder of its own and a headless engine.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a particle file: a working (maybe empty) system that steps and draws.
 #include "FuzzSupport.h"
 

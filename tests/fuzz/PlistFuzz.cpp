@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes into the property-list reader: an object or nothing, never a crash.
 #include "FuzzSupport.h"
 

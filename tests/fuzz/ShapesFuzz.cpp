@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a shape file: bodies that build and simulate, false, or std::out_of_range for a
 // missing required key (the cache's contract). Any other exception escapes and is reported.
 #include "FuzzSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a sprite-sheet plist beside a real sheet image: frames that draw, or a refusal.
 #include "FuzzSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as the settings file: read as a whole, or moved aside byte for byte with only the
 // entries that were whole lines of it carried over.
 #include "FuzzSupport.h"

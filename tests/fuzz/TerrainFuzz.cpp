@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes into the terrain profile reader, and what it accepts on through the sampling, the
 // shape file and the mesh: a piece or a reason, never a crash.
 #include "game/terrain/TerrainMesh.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop host with its browser caught, so no test starts one, and its clipboard caught
 // unless a test asks for the real one.

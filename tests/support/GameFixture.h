@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless game: the director on fixed frames with the generated assets, the recording
 // audio backend, a recording host and a fresh data directory per test. A test that uses it adds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A renderer that keeps every draw call it is handed, for tests of what a node draws.
 

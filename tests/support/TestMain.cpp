@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every test runs headless: no window system, no sound device. The built assets are the search
 // path from the start, so the course list (read the first time it is asked for, perhaps while the
 // tests are listed) holds the stock courses.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Plays the browser build in headless Chromium, driven over the DevTools pipe.
 
 Opens the page from a local server on 127.0.0.1 with a fresh profile, checks the start screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws every PNG of the asset directory on one sheet, each at the size a player sees it on the
 // default 960 x 640 window (2 pixels per design unit), with its file name under it.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """make_man.py VERSION HELP.txt OUT.6
 
 Writes the manual page from the program's own --help text, so the two never disagree: the usage

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The stock course files, as the tools read them: the levels there are and each one's records."""
 
 import json

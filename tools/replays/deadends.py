@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """deadends.py --game PATH [--level N ...] [--drivers K] [--seed S] [--phase F] [--script FILE]
                [--out-dir DIR] [--markdown | --json] [--jobs N]
 

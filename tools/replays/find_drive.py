@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """find_drive.py --game PATH --level N --out FILE [--segment F] [--lookahead F] [--backtracks N]
                 [--min-gap F] [--robust K --jitter J] [--polish K] [--script FILE]
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """forgiveness.py --game PATH [--level N ...] [--jitter J ...] [--copies K] [--seed S]
                   [--script FILE] [--held-throttle] [--markdown | --json] [--jobs N]
 

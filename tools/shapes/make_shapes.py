@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """make_shapes.py <sidecar.json> <svg root dir> <output.plist>
 
 Builds one shape file from the physics outlines hidden in the art's SVGs and the body and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reading physics outlines from SVG art and writing the game's shape plists.
 
 An SVG keeps its outline in a hidden group `<g id="physics">`: polygons and circles tagged

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Integrated loudness (LUFS) and sample peak of mono sounds.
 
 usage: loudness.py FILE...   (16-bit WAV, or MP3 decoded with lame)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Synthesises the game's sound effects.
 
 usage: make_sounds.py OUTPUT_DIR [NAME...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // haulix_terrain: the build's terrain maker. A piece is named by its course file and its picture's
 // name without ".png" (COURSE:NAME): the course's piece of that picture holds its profile.
 //   haulix_terrain picture <COURSE:NAME> <out.svg>         the piece's picture as SVG text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL_mixer backend on the dummy audio driver: real mixing, no sound card.
 #include <gtest/gtest.h>
 

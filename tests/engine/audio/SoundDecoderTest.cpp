@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up check's sound decoder: the game's own sounds decode, damaged ones are refused by
 // what is wrong, and it works, and leaves nothing open, on a machine without a sound device.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Physics readings become whole numbers without undefined casts: a broken body reads NaN or
 // infinity, and the result must still be negatable (a gauge takes its magnitude).
 #include "engine/core/Whole.h"

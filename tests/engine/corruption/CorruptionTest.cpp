@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged asset and store files: every loader must answer with its documented failure (empty
 // result, false, the shape cache's std::out_of_range, a store moved aside) and never crash,
 // hang or leave half-read state behind. Each case is labelled; rerun a seed to replay it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Seeded damage to valid files: every case is reproducible from its label, which names the
 // strategy and its index, so a failure can be replayed by running the same seed again.

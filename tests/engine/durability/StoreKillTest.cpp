@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store under SIGKILL, many times over: a child rewrites a store of many keys, one key per
 // write, announcing each write before and after it; the parent kills it at a random moment.
 // The file left behind must read cleanly and equal, key for key, the state after the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bodies and their nodes: poses both ways, scale, mass, shapes.
 #include "PhysicsFixture.h"
 

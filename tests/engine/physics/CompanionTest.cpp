@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A companion scene: a second world stepped on a worker beside the running scene's, its nodes on a
 // timeline of their own. Both scenes here hold the same ball, kicked up by a scheduled step, so
 // the companion matches the running scene frame for frame only if its steps, its world and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world's filter rule: which pairs raise a contact and which collide.
 #include "PhysicsFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each joint's behaviour, and how joints enter and leave the world.
 #include "PhysicsFixture.h"
 

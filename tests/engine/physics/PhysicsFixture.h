@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A physics scene with one layer (the course) that holds every body, entered as if running.
 

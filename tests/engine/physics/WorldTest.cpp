@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world as a whole: speed, camera moves, reproducibility, lifetime, stdout.
 #include "PhysicsFixture.h"
 

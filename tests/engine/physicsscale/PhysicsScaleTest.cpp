@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A sprite scaled by 0.5·f with a body from a shape file loaded at scale f must collide where it is
 // drawn, whatever f is: the image's content size shrinks by f and so do the outlines.
 #include "support/GameFixture.h"

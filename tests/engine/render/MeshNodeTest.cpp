@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A mesh node hands its triangles to the renderer in one untextured list: placed by the node's
 // transform, tinted by its colour and opacity, nothing when it is hidden or empty.
 #include "engine/render/MeshNode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A 480 x 320 software view at content scale 1 with an empty running scene.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures held once: decoded pixels let go after upload and decoded again when the renderer is
 // lost; the cells of a big picture; the byte budget of the pictures no screen uses.
 #include "RenderFixture.h"

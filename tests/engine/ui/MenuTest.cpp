@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UiFixture.h"
 
 #include "engine/core/Layer.h"

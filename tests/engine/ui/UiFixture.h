@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Headless director with a running scene; items are plain coloured sprites.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every asset the code names is in the generated asset directory and loads as what it is: shape
 // files build the bodies the code asks for, particle files have their image, sprite sheets their
 // frames. Each check lists every missing name in one failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names the code builds while playing (explosions, broken cargo, sounds at speed) resolve too:
 // the real program drives every level, by its winning script where one exists and flat out
 // otherwise, and must log no error or warning.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads C++ source text the way a careful grep would: comments dropped, string literals found
 // with their surroundings, so the asset test can see every file and body name the code asks for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scanner on small pieces of code: each case is a way a name reaches the asset directory or
 // the shape cache that a plain grep would miss or misread.
 #include "SourceScan.h"

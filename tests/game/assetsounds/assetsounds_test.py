@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the generated sounds, particle files and the exhaust sprite sheet.
 
 usage: assetsounds_test.py ASSET_DIR [SOURCE_DIR]

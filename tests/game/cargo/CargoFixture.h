@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A physics course at the game's content scale, with helpers to read what a maker built.
 

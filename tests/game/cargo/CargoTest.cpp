@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CargoFixture.h"
 
 #include "engine/core/Director.h"

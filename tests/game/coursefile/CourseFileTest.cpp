@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A course file reads into the records the game builds a level from, and a damaged one gives one
 // line naming where and why, never a half-read course.
 #include "engine/corruption/Corruptor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every course as built: layout rules, the distance read-out, explosions of tagged hazards,
 // and the geometry that makes each level playable, read from the nodes and bodies the game made.
 #include "CourseWorld.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CourseWorld.h"
 
 #include "engine/core/Node.h"

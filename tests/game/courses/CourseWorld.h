@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a built course back: the road height its terrain bodies give at any x, the bottom of the
 // ground picture there, and typed access to each level's truck and cargo steps, so the geometry

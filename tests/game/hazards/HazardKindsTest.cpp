@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list of hazard kinds as the course reader, the start-up check and the course use it: each
 // kind is found by the name course files use, names every file it loads, and builds its hazard.
 #include "support/GameFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/cargo/CargoFixture.h"
 
 #include "engine/physics/PhysicsJoint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/Log.h"
 #include "engine/storage/UserDefault.h"
 #include "game/records/BestRunFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/CatchingHost.h"
 #include "support/GameFixture.h"
 

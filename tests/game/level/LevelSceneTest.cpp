@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level scene's rules on a fake course whose distance, hazards and truck the test controls.
 #include "support/GameFixture.h"
 

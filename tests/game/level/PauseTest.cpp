@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/GameFixture.h"
 
 #include "engine/audio/AudioEngine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One charge in its shaft on a flat road and the level 5 truck with its boxes driving over it:
 // the charge goes off as a wheel touches it and blows at one of the next clock ticks, one to two
 // seconds later, as on the courses. The blast throws nothing: its debris stays in and beside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every truck with its levels' loads on one test road: flat, a 10° and a 20° climb, and two plank
 // bridges over gaps as wide as the courses'. The figures asserted here are what the trucks
 // measurably do; assets-src/art/vehicles/TUNING.md writes them down.

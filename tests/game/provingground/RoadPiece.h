@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A straight piece of static road from a to b, 60 units deep, with the terrain pieces' material.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shape cache against small shape files written by each test.
 #include "game/shapes/PhysicsShapeCache.h"
 

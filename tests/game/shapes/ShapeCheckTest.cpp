@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shape values that cannot be simulated: the check names the body, and the cache leaves it
 // undefined while the file's other bodies are built.
 #include "game/shapes/ShapeCheck.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The trucks' outlines against the places their wheels and cargo take in the game.
 
 Every body has group 1, so a chassis collides with its own wheels: each outline must stay clear

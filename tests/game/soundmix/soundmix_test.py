@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the mix of the generated sounds: each file's loudness against its role, the order of
 the roles, no clipping, and the character the roles call for; and the loudness meter itself.
 

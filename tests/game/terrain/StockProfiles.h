@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The stock pieces' surface profiles, as the stock course files hold them: every piece with both
 // its picture and its "terrain", named by the picture, in course order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terrain made at load, in the headless game: its body is the stock piece's body to the float,
 // a load dropped on it comes to rest on its surface, and it draws as ground in its theme.
 #include "support/GameFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terrain maker's library: profiles refused for what is wrong with them, the surface and its
 // slices, the shape-file text read back by the game's own reader, the picture's seeded numbers
 // and the made-at-load mesh.

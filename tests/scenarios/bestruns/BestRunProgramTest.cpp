@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A win through the real program keeps its pedal track as the level's best run; `--replay N`
 // plays it back to the same report, a damaged file never stops the level, and a stored run that
 // no longer ends as it did says so.

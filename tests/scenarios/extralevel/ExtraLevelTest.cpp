@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An eleventh stock level, listed as a level11.json in the asset folder would be: from pieces, a
 // truck and a cargo that exist. Everything that walks the levels must take it in like the shipped
 // ones: scene tag, Replay, Next, the unlock chain, the home strip and the start-up check. And a

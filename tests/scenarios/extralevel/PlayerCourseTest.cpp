@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player's own course: a course file dropped into the data folder's "courses" and nothing else
 // touched. It joins the home strip after the stock levels, open, under its own name; it is won by
 // its script through the program's --course; its records follow its content, so an edited file

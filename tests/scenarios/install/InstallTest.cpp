@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `cmake --install` into a fresh prefix gives a game that runs from anywhere on its own assets.
 #include <gtest/gtest.h>
 

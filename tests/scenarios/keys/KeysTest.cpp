@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game played from a keyboard alone: every screen, the pause menu around a result, the
 // window losing its focus, and the pedals once a run is decided.
 #include "support/GameFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object's launch steps on headless views of different heights.
 #include "support/GameFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A level whose shape file holds values the physics cannot use is built incomplete, and level 1's
 // winning script then decides nothing: the start-up check refuses such a file, and the shape
 // cache must not build a half-working level from it behind the check's back.

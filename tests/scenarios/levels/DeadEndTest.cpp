@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The places where random drivers once left a loaded truck stuck for good, with the clock running
 // and no result: a slow truck rolling off the road's end at the terminal, a front wheel stopped
 // in a blown charge's shaft, a truck backed into the crane. From each, a driver who backs off and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ghost of a best run: a second simulation of the course beside the player's, fed the stored
 // track. It reaches the stored result to the second, stays out of the player's world and plays
 // no sound; a level without a best run, or with the ghost switched off, has none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up check's list of a level's files is what the level really opens: each level is
 // played by its winning script with every file lookup, body lookup and sound recorded, and nothing
 // it asks for may be missing from levelAssets(). A loader that gains a file without listing it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real levels: how a run moves between scenes through the pause menu and the result screen.
 #include "support/GameFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every input script in tests/replays drives its level to the result its name promises:
 // "levelN.txt" (or "levelN-anything.txt") must win level N, "levelN-lost....txt" must lose it.
 #include "support/GameFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeded random input on every screen, through the program's own event path (SDL events into the
 // application object): taps, drags, fingers, presses of the buttons on show and keys. The game
 // must never crash, never keep covered scenes, never leave the director paused without its pause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real program headless and reads what it prints and writes.
 #include <gtest/gtest.h>
 

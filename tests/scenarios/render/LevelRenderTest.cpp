@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every level's first frames drawn with the renderer's shortcuts (culling, unblended opaque
 // pictures and cells, nothing drawn under later opaque pictures, nearest sampling at 1:1) look like the same frames drawn plainly, in the
 // software view and in a real window's renderers (OpenGL and SDL's software one); a view made

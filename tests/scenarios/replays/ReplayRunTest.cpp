@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each level's script in tests/replays wins it when the program plays it headless, in windows of
 // every common shape and size, with the same report to the byte each time and the one kept in
 // tests/replays/reports.txt: the simulation depends neither on the window nor on how the course

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlayHelpers.h"
 
 #include "engine/core/Director.h"

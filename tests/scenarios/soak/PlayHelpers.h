@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What long runs need beyond the game fixture: which screen is showing, the buttons a player
 // could press on it, and the process's memory.

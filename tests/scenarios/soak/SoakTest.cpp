@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long play in one process: winning scripts, full-throttle losses, pause and replay, result
 // screens leading on, and home and back, over and over. Memory, live objects and the scenes the
 // director holds must stay flat once every level has been seen once.

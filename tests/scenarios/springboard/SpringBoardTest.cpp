@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A spring board in the road of level 1's course, read through the course reader and played
 // headless: the start-up check finds its files, it lies on the road, and the truck that meets it
 // is thrown upward, which the same drive without it is not. A name the list lacks is refused.

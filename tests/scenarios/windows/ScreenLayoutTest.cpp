@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every screen in every window shape: each button lies inside the visible part of the window and
 // both pedals stand in it, whether the screen was built in that window or the window took that
 // shape while the screen was up; and a click on the window's pixels reaches the buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A level is the same simulation in every window: launched as the program launches it, in frames
 // of different sizes and shapes, and driven the same way, every body of the level ends in the
 // same state to the last bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 package com.bramvel.Haulix;
 
 import android.os.Bundle;
