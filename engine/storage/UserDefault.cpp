@@ -35,6 +35,9 @@ constexpr const char* kHeader = "haulix-settings 1";
 constexpr const char* kAsideMark = ".corrupt-";
 // Seventeen keys take under 400 bytes; a file far larger is not one this game wrote.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
+// The game keeps a few hundred keys; more than this are junk that would be carried forward and
+// rewritten on every save. Dropped, and counted as such.
+constexpr std::size_t kMaxEntries = 4096;
 
 std::mutex gSharedMutex;
 UserDefault* gShared = nullptr; // never deleted: game objects keep references to it
@@ -286,7 +289,10 @@ void UserDefault::load() {
     base_ = std::move(parsed.values);
     if (parsed.ok)
         return;
-    const char* why = text.empty() ? "is empty" : "is damaged";
+    const std::string why = text.empty()        ? "is empty"
+                            : read == Read::Cut ? "is larger than the " + std::to_string(kMaxFileBytes) +
+                                                      " bytes a settings file may be (the rest is unread)"
+                                                : "is damaged";
     // With nothing in it that reads, moving it aside loses nothing even if no fresh file follows.
     if (kept == 0) {
         moveAside(why, kept, parsed.dropped);
@@ -386,7 +392,10 @@ UserDefault::Parsed UserDefault::parse(const std::string& text) {
         std::string key;
         std::int64_t number = 0;
         const bool keyOk = f.size() == 3 && unescapeKey(f[1], key) && escapeKey(key) == f[1];
-        if (keyOk && f[0] == "bool" && (f[2] == "true" || f[2] == "false")) {
+        if (keyOk && out.values.size() >= kMaxEntries && !out.values.count(key)) {
+            out.ok = false;
+            ++out.dropped;
+        } else if (keyOk && f[0] == "bool" && (f[2] == "true" || f[2] == "false")) {
             out.values[key] = Entry(f[2] == "true");
         } else if (keyOk && f[0] == "int" && parseInt64(f[2], number) && std::to_string(number) == f[2]) {
             out.values[key] = Entry(number);

@@ -116,8 +116,18 @@ TEST_F(UserDefaultTest, DamagedFilesAreKeptAsideAndEveryCleanEntryRecovered) {
         std::string text;
         std::vector<std::string> kept;  // keys that read back
         const char* counts;
+        const char* says = "";          // more the line must say
     };
+    std::string junk = "haulix-settings 1\n";
+    for (int i = 0; i < 5000; ++i) junk += "bool junk" + std::to_string(10000 + i) + " true\n";
+    junk += "end 5000\n";
+    const std::string huge = "haulix-settings 1\nbool a true\nbool " + std::string(2 << 20, 'x') +
+                             " true\nbool b true\nend 3\n";
     const Case cases[] = {
+        // Thousands of keys no game writes are not carried forward and rewritten on every save.
+        {junk, {"junk10000"}, "4096 entries kept, 904 dropped"},
+        // Past the bound nothing is read, and the line says so rather than counting it.
+        {huge, {"a"}, "1 entry kept, 1 dropped", "the rest is unread"},
         {"", {}, "0 entries kept, 0 dropped"},
         {"garbage\x01\x02", {}, "0 entries kept, 0 dropped"},
         {"haulix-settings 1\nbool a true\n", {"a"}, "1 entry kept, 0 dropped"},         // no end line
@@ -153,7 +163,8 @@ TEST_F(UserDefaultTest, DamagedFilesAreKeptAsideAndEveryCleanEntryRecovered) {
             EXPECT_EQ(store.getIntegerForKey("sessionTime", 0), 4);
         }
         ASSERT_EQ(gLines.size(), 1u);
-        EXPECT_NE(gLines[0].find(c.counts), std::string::npos) << gLines[0];
+        EXPECT_NE(gLines[0].find(c.counts), std::string::npos) << gLines[0].substr(0, 300);
+        EXPECT_NE(gLines[0].find(c.says), std::string::npos) << gLines[0].substr(0, 300);
         auto aside = filesNamed(std::string(UserDefault::kFileName) + ".corrupt-");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readText(aside[0]), c.text);
