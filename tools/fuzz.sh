@@ -30,13 +30,15 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+fuzzer_runtime() { ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; }
+if ! command -v clang++ >/dev/null || ! fuzzer_runtime; then
     echo "fuzz: installing clang and its fuzzer runtime" >&2
     export DEBIAN_FRONTEND=noninteractive
     as_root apt-get update -q
-    as_root apt-get install -y -q --no-install-recommends clang "libclang-rt-$(clang --version 2>/dev/null |
-        sed -n 's/.*version \([0-9]*\).*/\1/p' | head -1 || true)-dev" 2>/dev/null ||
-        as_root apt-get install -y -q --no-install-recommends clang libclang-rt-14-dev
+    as_root apt-get install -y -q --no-install-recommends clang
+    # The runtime's package carries clang's major version in its name.
+    version=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)
+    fuzzer_runtime || as_root apt-get install -y -q --no-install-recommends "libclang-rt-$version-dev"
 fi
 
 wanted=("$@")
