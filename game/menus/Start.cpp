@@ -92,7 +92,7 @@ bool Start::init() {
 void Start::onVisibleRectChanged(const Rect& visible) {
     layout::fitToVisible(this, visible);
     layout::coverVisible(backdrop, this, visible);
-    layout::coverVisible(brand, this, visible);
+    layout::stretchOverVisible(brand, this, visible);
     Layer::onVisibleRectChanged(visible);
 }
 

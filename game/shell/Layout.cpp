@@ -31,17 +31,35 @@ Vec2 visiblePoint(const Node* layer, const Rect& visible, float fx, float fy) {
     return {r.origin.x + fx * r.size.width, r.origin.y + fy * r.size.height};
 }
 
-void coverVisible(Node* backdrop, const Node* layer, const Rect& visible) {
-    if (!backdrop) return;
-    const Size size = backdrop->getContentSize();
-    if (size.width <= 0.f || size.height <= 0.f) return;
+namespace {
+// The size a backdrop centred on the design area must reach to cover the visible part.
+Size coverSize(const Node* layer, const Rect& visible) {
     const Rect r = visibleIn(layer, visible);
     const Size design = Director::getInstance().getWinSize();
     // Centred on the design area, so it must reach the farther visible edge on each axis.
     const float w = 2.f * std::max(r.getMaxX() - 0.5f * design.width, 0.5f * design.width - r.getMinX());
     const float h = 2.f * std::max(r.getMaxY() - 0.5f * design.height, 0.5f * design.height - r.getMinY());
-    backdrop->setScaleX(std::max(w, design.width) / size.width);
-    backdrop->setScaleY(std::max(h, design.height) / size.height);
+    return Size(std::max(w, design.width), std::max(h, design.height));
+}
+}  // namespace
+
+void coverVisible(Node* backdrop, const Node* layer, const Rect& visible) {
+    if (!backdrop) return;
+    const Size size = backdrop->getContentSize();
+    if (size.width <= 0.f || size.height <= 0.f) return;
+    const Size cover = coverSize(layer, visible);
+    // One scale for both axes, the larger one: the picture keeps its proportions (a round sun
+    // stays round on a wide window) and what overflows the visible part is cut off.
+    backdrop->setScale(std::max(cover.width / size.width, cover.height / size.height));
+}
+
+void stretchOverVisible(Node* picture, const Node* layer, const Rect& visible) {
+    if (!picture) return;
+    const Size size = picture->getContentSize();
+    if (size.width <= 0.f || size.height <= 0.f) return;
+    const Size cover = coverSize(layer, visible);
+    picture->setScaleX(cover.width / size.width);
+    picture->setScaleY(cover.height / size.height);
 }
 
 }  // namespace layout

@@ -33,8 +33,11 @@ void fitToVisible(engine::Node* layer, const engine::Rect& visible);
 engine::Vec2 visiblePoint(const engine::Node* layer, const engine::Rect& visible, float fx, float fy);
 // The visible rectangle in a fitted layer's own units.
 engine::Rect visibleIn(const engine::Node* layer, const engine::Rect& visible);
-// Stretches a backdrop of a fitted layer, centred on the design area, over the whole visible
-// rectangle.
+// Scales a backdrop of a fitted layer, centred on the design area, to cover the whole visible
+// rectangle, keeping its proportions (what overflows is cut off).
 void coverVisible(engine::Node* backdrop, const engine::Node* layer, const engine::Rect& visible);
+// Stretches a picture over the whole visible rectangle: the splash, whose logo must not be cut
+// off, for the second it shows.
+void stretchOverVisible(engine::Node* picture, const engine::Node* layer, const engine::Rect& visible);
 
 }  // namespace layout

@@ -5,6 +5,7 @@
 #include "support/GameFixture.h"
 
 #include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
@@ -215,6 +216,38 @@ TEST_P(ScreenLayoutTest, EveryButtonAndBothPedalsLieInTheVisiblePartOfAScreenBui
     for (const Screen& screen : screens()) {
         screen.open();
         expectReachable(screen.name, screen.pedals);
+    }
+}
+
+// A menu's backdrop keeps its picture's proportions in every window (a round sun stays round)
+// and still covers the whole visible part.
+TEST_P(ScreenLayoutTest, MenuBackdropsKeepTheirProportionsAndCoverTheWindow) {
+    const Shape shape = GetParam();
+    frameOf(shape.width, shape.height);
+    for (const Screen& screen : screens()) {
+        if (screen.pedals) continue;  // the level screens are not menus
+        screen.open();
+        // The backdrop: the largest picture directly in the screen's layer.
+        const Sprite* backdrop = nullptr;
+        float largest = 0.f;
+        for (Node* layer : Director::getInstance().getRunningScene()->getChildren())
+            for (Node* child : layer->getChildren())
+                if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && sprite->isVisible()) {
+                    const Rect box = worldBox(sprite);
+                    if (box.size.width * box.size.height > largest) {
+                        largest = box.size.width * box.size.height;
+                        backdrop = sprite;
+                    }
+                }
+        ASSERT_NE(backdrop, nullptr) << screen.name;
+        const float sx = backdrop->getScaleX(), sy = backdrop->getScaleY();
+        EXPECT_NEAR(sx / sy, 1.f, 0.01f) << screen.name << ": scaled " << sx << " x " << sy;
+        const Rect box = worldBox(backdrop);
+        const Rect visible = Director::getInstance().getVisibleRect();
+        EXPECT_LE(box.getMinX(), visible.getMinX() + 0.5f) << screen.name;
+        EXPECT_GE(box.getMaxX(), visible.getMaxX() - 0.5f) << screen.name;
+        EXPECT_LE(box.getMinY(), visible.getMinY() + 0.5f) << screen.name;
+        EXPECT_GE(box.getMaxY(), visible.getMaxY() - 0.5f) << screen.name;
     }
 }
 
