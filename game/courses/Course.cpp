@@ -125,57 +125,58 @@ bool Course::init() {
 }
 
 void Course::buildPieces() {
-    auto* shapes = PhysicsShapeCache::getInstance();
-    const float firstX = -0.5f * winSize.width;
-    float x = firstX;
+    float x = -0.5f * winSize.width;
     for (std::size_t i = 0; i < data_->pieces.size(); ++i) {
         const auto& spec = data_->pieces[i];
-        if (spec.made) {
-            engine::Node* made = terrain::makeGroundNode(*spec.made, Vec2(x, spec.y * winSize.height));
-            if (!made) {
-                complete_ = false;
-                made = engine::Sprite::create();
-            }
-            if (engine::PhysicsBody* body = made->getPhysicsBody()) {
-                makeGround(body);
-                body->setContactTestBitmask(collision::kContactGround);
-            }
-            addChild(made, -1);
-            pieces.push_back(made);
-            x += made->getBoundingBox().size.width;
-            if (i == 0) x += data_->gap * winSize.width;
-            continue;
-        }
-        auto* piece = engine::Sprite::create(spec.image);
-        if (!piece) {
-            // A missing image would shift every later piece; keep the slot so the layout holds.
-            engine::log::error("course: no terrain image " + spec.image);
-            complete_ = false;
-            piece = engine::Sprite::create();
-        }
-        piece->setPosition(x, spec.y * winSize.height);
-        piece->setScale(spec.scale * contentScale_ * piece->getScale());
-        piece->setAnchorPoint(Vec2(0.f, spec.anchorY));
-        piece->setTag(collision::kTagGround);
-        addChild(piece, -1);
-
-        const std::string name = bodyName(spec.image);
-        if (auto* body = shapes->createBodyWithName(name)) {
-            makeGround(body);
-            if (data_->logDone && name == "level" + std::to_string(data_->level) + "-2") engine::log::debug("done");
-            piece->setPhysicsBody(body);
-            body->setContactTestBitmask(collision::kContactGround);
-        } else {
-            complete_ = false;
-        }
+        const Vec2 at(x, spec.y * winSize.height);
+        engine::Node* piece = spec.made ? addMadePiece(spec, at) : addPicturePiece(spec, at);
         pieces.push_back(piece);
-
         x += piece->getBoundingBox().size.width;
         if (i == 0) x += data_->gap * winSize.width;
     }
     cameraTarget = engine::Sprite::create();
     cameraTarget->setPosition(0.f, 0.f);
     addChild(cameraTarget, 2);
+}
+
+engine::Node* Course::addPicturePiece(const course::Piece& spec, Vec2 at) {
+    auto* piece = engine::Sprite::create(spec.image);
+    if (!piece) {
+        // A missing image would shift every later piece; keep the slot so the layout holds.
+        engine::log::error("course: no terrain image " + spec.image);
+        complete_ = false;
+        piece = engine::Sprite::create();
+    }
+    piece->setPosition(at);
+    piece->setScale(spec.scale * contentScale_ * piece->getScale());
+    piece->setAnchorPoint(Vec2(0.f, spec.anchorY));
+    piece->setTag(collision::kTagGround);
+    addChild(piece, -1);
+
+    const std::string name = bodyName(spec.image);
+    if (auto* body = PhysicsShapeCache::getInstance()->createBodyWithName(name)) {
+        makeGround(body);
+        if (data_->logDone && name == "level" + std::to_string(data_->level) + "-2") engine::log::debug("done");
+        piece->setPhysicsBody(body);
+        body->setContactTestBitmask(collision::kContactGround);
+    } else {
+        complete_ = false;
+    }
+    return piece;
+}
+
+engine::Node* Course::addMadePiece(const course::Piece& spec, Vec2 at) {
+    engine::Node* piece = terrain::makeGroundNode(*spec.made, at);
+    if (!piece) {
+        complete_ = false;
+        piece = engine::Sprite::create();
+    }
+    if (engine::PhysicsBody* body = piece->getPhysicsBody()) {
+        makeGround(body);
+        body->setContactTestBitmask(collision::kContactGround);
+    }
+    addChild(piece, -1);
+    return piece;
 }
 
 engine::Sprite* Course::buildFixture(const char* image, const char* bodyName, Vec2 at, Vec2 anchor) {

@@ -102,6 +102,10 @@ private:
     Course(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo);
 
     void buildPieces();
+    // One terrain piece at `at`, added to the course: its picture and the body of that name, or
+    // ground made at load from its profile.
+    engine::Node* addPicturePiece(const course::Piece& spec, engine::Vec2 at);
+    engine::Node* addMadePiece(const course::Piece& spec, engine::Vec2 at);
     void buildCraneAndTerminal();
     // The crane or the terminal: static ground with its picture and body; without either the
     // course is incomplete.
