@@ -110,9 +110,11 @@ std::optional<std::string> readCourseText(const std::string& path) {
 }
 
 CourseLoad loadCourseFile(const std::string& path) {
-    const std::optional<std::string> text = readCourseText(path);
-    if (!text) return {std::nullopt, "course " + path + ": cannot be read"};
-    return loadCourseText(*text, path);
+    std::optional<std::string> text = readCourseText(path);
+    if (!text) return {std::nullopt, "course " + path + ": cannot be read", ""};
+    CourseLoad load = loadCourseText(*text, path);
+    load.text = std::move(*text);
+    return load;
 }
 
 std::string playerRecords(std::string_view text) {
@@ -149,11 +151,11 @@ void loadPlayerCourses(const std::string& folder, const CourseProblem& problem) 
     for (const std::filesystem::path& file : files) {
         const std::optional<std::string> text = readCourseText(file.string());
         const std::string name = "course " + file.filename().string() + ": ";
-        CourseLoad load = text ? loadCourseText(*text, file.string()) : CourseLoad{std::nullopt, name + "cannot be read"};
+        CourseLoad load = text ? loadCourseText(*text, file.string()) : CourseLoad{std::nullopt, name + "cannot be read", ""};
         // A course naming a picture or body that is not there could never be played right.
         if (load.entry && problem)
             if (const std::string missing = problem(*load.entry); !missing.empty())
-                load = {std::nullopt, name + missing};
+                load = {std::nullopt, name + missing, ""};
         if (load.entry)
             addPlayerCourse(std::move(*load.entry), *text);
         else

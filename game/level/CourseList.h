@@ -61,6 +61,7 @@ const std::vector<DamagedCourse>& damagedPlayerCourses();
 struct CourseLoad {
     std::optional<LevelEntry> entry;
     std::string error;
+    std::string text;  // loadCourseFile: what it read, which a player's course's records are named by
 };
 CourseLoad loadCourseText(std::string_view text, const std::string& file);
 CourseLoad loadCourseFile(const std::string& path);

@@ -263,14 +263,12 @@ int runGame(const LaunchOptions& options) {
 
     int level = options.level;
     if (!options.courseFile.empty()) {
-        const std::optional<std::string> text = readCourseText(options.courseFile);
-        CourseLoad load = text ? loadCourseText(*text, options.courseFile)
-                               : CourseLoad{std::nullopt, "course " + options.courseFile + ": cannot be read"};
+        CourseLoad load = loadCourseFile(options.courseFile);
         if (!load.entry) {
             std::fprintf(stderr, "haulix: %s\n", load.error.c_str());
             return 1;
         }
-        level = addPlayerCourse(std::move(*load.entry), *text);
+        level = addPlayerCourse(std::move(*load.entry), load.text);
     }
 
     // A broken install must say which file is wrong instead of showing a black window, and a
