@@ -9,8 +9,12 @@
 #include "game/shapes/ShapeCheck.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -156,12 +160,54 @@ std::vector<std::string> picturesNamedBy(const std::string& plist) {
     return picturesOf(FileUtils::getInstance().getValueMapFromFile(plist), plist);
 }
 
+namespace {
+
+// A file found whole once is not read and decoded again while it stays the same file: the player's
+// courses share most of their files with the stock levels and with each other.
+struct Checked {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    bool kept = false;  // its picture was put in the texture cache too
+    auto operator<=>(const Checked&) const = default;
+};
+
+std::optional<Checked> identity(const std::string& name, bool keep) {
+    const std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    std::error_code ec;
+    if (path.empty()) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return Checked{path, size, written, keep};
+}
+
+// Each whole file with the bodies it defines.
+std::map<Checked, std::set<std::string>>& wholeFiles() {
+    static std::map<Checked, std::set<std::string>> files;
+    return files;
+}
+
+}  // namespace
+
 std::string findAssetProblem(const AssetList& needed) {
     Check check;
     for (const std::string& name : needed.files) {
         const bool keep = std::find(needed.checkOnly.begin(), needed.checkOnly.end(), name) == needed.checkOnly.end();
+        const std::optional<Checked> id = identity(name, keep);
+        if (const auto known = id ? wholeFiles().find(*id) : wholeFiles().end(); known != wholeFiles().end()) {
+            check.bodies.insert(known->second.begin(), known->second.end());
+            continue;
+        }
+        const std::set<std::string> before = check.bodies;
         const std::string problem = fileProblem(name, check, keep);
         if (!problem.empty()) return "asset '" + name + "' is " + problem;
+        if (id) {
+            std::set<std::string>& defines = wholeFiles()[*id];
+            std::set_difference(check.bodies.begin(), check.bodies.end(), before.begin(), before.end(),
+                                std::inserter(defines, defines.end()));
+        }
     }
     for (const AssetList::Body& body : needed.bodies) {
         if (check.bodies.count(body.name)) continue;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/MeshNode.h"
 #include "engine/storage/UserDefault.h"
@@ -201,6 +202,26 @@ TEST_F(PlayerCourseTest, ACourseOfItsOwnGroundDrawsItAndIsWon) {
                                    "' --drive '" + HAULIX_REPLAY_DIR + "/level1.txt' --until-result --report");
     ASSERT_EQ(won.exitCode, 0) << won.out;
     EXPECT_NE(won.out.find(levelOne), std::string::npos) << "level 1 reports " << levelOne << "\n" << won.out;
+}
+
+// Many courses share their files, and the check reads each one once; a file that changed since
+// is read again, so damage done after a first pass is still found.
+TEST_F(PlayerCourseTest, TheCheckReadsAFileAgainOnceItChanged) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::vector<std::string> paths = files.getSearchPaths();
+    const fs::path root = dir_ / "assets";
+    fs::create_directories(root);
+    fs::copy_file(fs::path(HAULIX_TEST_ASSET_DIR) / "level1-1.png", root / "level1-1.png");
+    std::vector<std::string> first = {root.string()};
+    first.insert(first.end(), paths.begin(), paths.end());
+    files.setSearchPaths(first);
+    AssetList needed;
+    needed.file("level1-1.png");
+    EXPECT_EQ(findAssetProblem(needed), "");
+    EXPECT_EQ(findAssetProblem(needed), "") << "a whole file stays whole";
+    std::ofstream(root / "level1-1.png", std::ios::binary | std::ios::trunc) << "not a picture";
+    EXPECT_NE(findAssetProblem(needed).find("level1-1.png"), std::string::npos);
+    files.setSearchPaths(paths);
 }
 
 TEST_F(PlayerCourseTest, ABadCourseFileIsOneLineAndExitOne) {
