@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -56,6 +57,41 @@ struct Message {
     bool finished;
 };
 
+// The writes a killed child had announced as started and as finished (`before` when none).
+struct Announced {
+    std::int64_t lastFinished = 0;
+    std::int64_t lastStarted = 0;
+};
+
+// Forks a child that runs `writer` on the write end of a pipe (it never returns), waits for its
+// first announcement, kills it with SIGKILL a few milliseconds later, somewhere in its next
+// writes, and reads what it announced.
+void killMidWrite(const std::function<void(int pipeOut)>& writer, std::mt19937& random, std::int64_t before,
+                  int round, Announced& out) {
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        writer(fds[1]);
+        ::_exit(3);
+    }
+    ::close(fds[1]);
+    Message m{};
+    ASSERT_EQ(::read(fds[0], &m, sizeof m), static_cast<ssize_t>(sizeof m)) << "round " << round;
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << ": child ended by itself";
+    out = {before, before};
+    do {
+        (m.finished ? out.lastFinished : out.lastStarted) = m.write;
+    } while (::read(fds[0], &m, sizeof m) == sizeof m);
+    ::close(fds[0]);
+}
+
 [[noreturn]] void runWriter(const std::string& dir, int pipeOut, std::int64_t firstWrite) {
     engine::log::setSink(nullptr);
     UserDefault store(dir);
@@ -83,30 +119,12 @@ TEST(StoreKillTest, EveryKillLeavesTheOldOrTheNewStore) {
     int inFlight = 0, between = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int round = 0; round < kRounds; ++round) {
-        int fds[2];
-        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            runWriter(dir.string(), fds[1], onDisk + 1);
-        }
-        ::close(fds[1]);
-        // The first announcement means the child has opened the store; kill somewhere in the
-        // next few writes (each is a few fsyncs long).
-        Message m{};
-        ASSERT_EQ(::read(fds[0], &m, sizeof m), static_cast<ssize_t>(sizeof m)) << "round " << round;
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << ": child ended by itself";
-
-        std::int64_t lastFinished = onDisk, lastStarted = onDisk;
-        do {
-            (m.finished ? lastFinished : lastStarted) = m.write;
-        } while (::read(fds[0], &m, sizeof m) == sizeof m);
-        ::close(fds[0]);
+        // The first announcement means the child has opened the store; the kill comes somewhere
+        // in the next few writes (each is a few fsyncs long).
+        Announced a;
+        killMidWrite([&](int out) { runWriter(dir.string(), out, onDisk + 1); }, random, onDisk, round, a);
+        if (HasFatalFailure()) return;
+        const std::int64_t lastFinished = a.lastFinished, lastStarted = a.lastStarted;
         const bool midWrite = lastStarted > lastFinished;
         (midWrite ? inFlight : between)++;
 
@@ -190,35 +208,22 @@ TEST(StoreKillTest, AKillBetweenAWinsTwoWritesIsMadeGoodAtTheNextStart) {
     int best = kSlowest;  // the win the pair holds
     int outOfStep = 0, temporaries = 0;
     for (int round = 0; round < kKillRounds; ++round) {
-        int fds[2];
-        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            engine::log::setSink(nullptr);
-            UserDefault store(dir.string());
-            for (int seconds = best - 1;; --seconds) {
-                Message m{seconds, false};
-                if (::write(fds[1], &m, sizeof m) != sizeof m) ::_exit(3);
-                BestRuns::recordWin(store, level, winIn(seconds));
-                m.finished = true;
-                if (::write(fds[1], &m, sizeof m) != sizeof m) ::_exit(3);
-            }
-        }
-        ::close(fds[1]);
-        Message m{};
-        ASSERT_EQ(::read(fds[0], &m, sizeof m), static_cast<ssize_t>(sizeof m)) << "round " << round;
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
-        std::int64_t lastFinished = best, lastStarted = best;
-        do {
-            (m.finished ? lastFinished : lastStarted) = m.write;
-        } while (::read(fds[0], &m, sizeof m) == sizeof m);
-        ::close(fds[0]);
+        Announced a;
+        killMidWrite(
+            [&](int out) {
+                engine::log::setSink(nullptr);
+                UserDefault store(dir.string());
+                for (int seconds = best - 1;; --seconds) {
+                    Message m{seconds, false};
+                    if (::write(out, &m, sizeof m) != sizeof m) ::_exit(3);
+                    BestRuns::recordWin(store, level, winIn(seconds));
+                    m.finished = true;
+                    if (::write(out, &m, sizeof m) != sizeof m) ::_exit(3);
+                }
+            },
+            random, best, round, a);
+        if (HasFatalFailure()) return;
+        const std::int64_t lastFinished = a.lastFinished, lastStarted = a.lastStarted;
 
         gLogLines = 0;
         engine::log::setSink(countLine);
