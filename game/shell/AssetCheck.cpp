@@ -9,7 +9,6 @@
 #include "game/shapes/ShapeCheck.h"
 
 #include <algorithm>
-#include <compare>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 using namespace engine;
 
@@ -169,7 +169,10 @@ struct Checked {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type written;
     bool kept = false;  // its picture was put in the texture cache too
-    auto operator<=>(const Checked&) const = default;
+    // Spelt out: the browser's older C++ library compares neither strings nor file times with <=>.
+    bool operator<(const Checked& o) const {
+        return std::tie(path, size, written, kept) < std::tie(o.path, o.size, o.written, o.kept);
+    }
 };
 
 std::optional<Checked> identity(const std::string& name, bool keep) {
