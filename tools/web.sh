@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the game for a browser into build-web/: haulix.html, .js, .wasm and .data.
+# Builds the game for a browser into build-web/: haulix.html, .js and .wasm, the asset packs in
+# packs/ and the pages the game opens, each with its .br and .gz copies.
 #
 # Every library comes from Debian's source packages, built once for WebAssembly into
 # build-web/deps (a second run skips what is there). Needs Debian's emscripten package and a
@@ -33,6 +34,7 @@ need_tools() {
     command -v emcmake >/dev/null || missing+=(emscripten)
     command -v dpkg-source >/dev/null || missing+=(dpkg-dev)
     command -v rsvg-convert >/dev/null || missing+=(librsvg2-bin)
+    command -v brotli >/dev/null || missing+=(brotli)
     if [ ${#missing[@]} -gt 0 ]; then
         say "installing ${missing[*]}"
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
@@ -150,13 +152,13 @@ say "dependencies ready after $(($(date +%s) - start)) s"
 emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH=/ \
     -DHAULIX_BUILD_TESTS=OFF -DHAULIX_BUILD_BENCH=OFF >"$out/configure.log"
-cmake --build "$out" -j "$jobs" --target haulix
+cmake --build "$out" -j "$jobs" --target haulix_web
 say "built $out/haulix.html after $(($(date +%s) - start)) s"
 
 case "${1:-}" in
 serve)
     say "serving on http://127.0.0.1:8000/haulix.html (Ctrl-C stops)"
-    cd "$out" && exec python3 -m http.server --bind 127.0.0.1 8000
+    exec python3 "$root/app/web/serve.py" "$out" --port 8000
     ;;
 test)
     command -v chromium >/dev/null ||

@@ -200,8 +200,12 @@ void Application::browserFrame(void* application) {
     const double start = emscripten_get_now();
     bool going = app->loopOnce();
     while (going && !app->realTime_ && emscripten_get_now() - start < 12.0) going = app->loopOnce();
-    // Whoever drives the page counts these to know a screen has been drawn.
-    EM_ASM({ Module.animationFrames = (Module.animationFrames || 0) + 1; });
+    // Whoever drives the page counts these to know a screen has been drawn; the first takes the
+    // loading screen down.
+    EM_ASM({
+        Module.animationFrames = (Module.animationFrames || 0) + 1;
+        if (Module.animationFrames === 1 && Module.onFirstFrame) Module.onFirstFrame();
+    });
     if (going) return;
     emscripten_cancel_main_loop();
     app->endLoop();

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CourseList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LevelFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelScene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Levels.cpp
 )

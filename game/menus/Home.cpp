@@ -13,8 +13,10 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
 #include "game/records/BestRuns.h"
+#include "game/level/LevelFiles.h"
 #include "game/level/Levels.h"
 #include "game/menus/Help.h"
+#include "game/menus/Start.h"
 #include "game/menus/Toast.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
@@ -253,7 +255,7 @@ void Home::openLevel(int level) {
         shakeLockedCard(level);
         return;
     }
-    Director::getInstance().pushScene(createLevelScene(level));
+    level_files::openWhenReady(this, level, [level] { Director::getInstance().pushScene(createLevelScene(level)); });
 }
 
 void Home::shakeLockedCard(int level) {
@@ -350,8 +352,13 @@ void Home::shareGame(Ref*) { Toast::report(this, HostBridge::current().shareGame
 void Home::help(Ref*) { Director::getInstance().pushScene(Help::scene()); }
 
 void Home::close(Ref*) {
+#ifdef __EMSCRIPTEN__
+    // A page cannot close itself, and an ended program would leave it black: back to the title.
+    Director::getInstance().pushScene(Start::createScene());
+#else
     AudioEngine::end();
     Director::getInstance().end();
+#endif
 }
 
 void Home::openHelp(float) {

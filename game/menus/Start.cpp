@@ -9,6 +9,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
+#include "game/level/LevelFiles.h"
 #include "game/menus/Home.h"
 #include "game/menus/Toast.h"
 #include "game/shell/HostBridge.h"
@@ -103,7 +104,10 @@ void Start::hideBrand(float) {
     playMenu->setEnabled(true);
 }
 
-void Start::play(Ref*) { Director::getInstance().pushScene(Home::createScene()); }
+void Start::play(Ref*) {
+    level_files::openWhenReady(this, level_files::kHomeScreen,
+                               [] { Director::getInstance().pushScene(Home::createScene()); });
+}
 
 const char* const Start::kPrivacyPolicyUrl = HAULIX_PRIVACY_PAGE_URL;
 const char* const Start::kPrivacyPolicyPage = "privacy-policy.html";

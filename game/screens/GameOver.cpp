@@ -12,6 +12,7 @@
 #include "engine/ui/MenuFocus.h"
 #include "game/records/BestRunFile.h"
 #include "game/screens/Button.h"
+#include "game/level/LevelFiles.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
 #include "game/menus/RatingPopup.h"
@@ -153,10 +154,13 @@ void GameOver::nextLevel(Ref*) {
     const int level = parent ? levelFromSceneTag(parent->getTag()) : 0;
     // The last level leads to itself again; a scene that is no level, to the first.
     const int after = ::nextLevel(level);
-    Scene* next = createLevelScene(after ? after : std::clamp(level, 1, levelCount()));
-    Director::getInstance().pushScene(next);
-    ratingCheck(next);
-    Director::getInstance().resume();
+    const int coming = after ? after : std::clamp(level, 1, levelCount());
+    level_files::openWhenReady(this, coming, [this, coming] {
+        Scene* next = createLevelScene(coming);
+        Director::getInstance().pushScene(next);
+        ratingCheck(next);
+        Director::getInstance().resume();
+    });
 }
 
 void GameOver::replay(Ref*) {

@@ -2,6 +2,7 @@
 #include "game/screens/LevelScreens.h"
 
 #include "engine/core/Scene.h"
+#include "game/level/LevelFiles.h"
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/screens/GameOver.h"
@@ -20,7 +21,8 @@ void showResult(engine::Scene* running, LevelScene& level, int code, int loads) 
     if (!level.progressSaved()) screen->addUnsavedWarning();
     running->addChild(screen);
     // "Next" then finds the next course's pictures decoded; a replay keeps this level's.
-    if (const int next = nextLevel(level.levelData().level); code == GameOver::kCompleted && next)
+    if (const int next = nextLevel(level.levelData().level);
+        code == GameOver::kCompleted && next && level_files::ready(next))
         preloadLevelPictures(next);
 }
 

@@ -21,9 +21,6 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
-#include <fstream>
-#include <iterator>
 #endif
 
 namespace {
@@ -185,11 +182,6 @@ EM_JS(int, haulix_copy_to_clipboard, (const char* text), {
     navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) { console.warn("clipboard: " + e); });
     return 1;
 });
-// A page among the packed assets has no address a browser can reach: it opens as a copy.
-EM_JS(int, haulix_open_page_copy, (const char* html), {
-    const page = new Blob([UTF8ToString(html)], {type: "text/html"});
-    return window.open(URL.createObjectURL(page), "_blank") ? 1 : 0;
-});
 #endif
 
 bool DesktopHost::copyToClipboard(const std::string& text) {
@@ -205,15 +197,6 @@ bool DesktopHost::copyToClipboard(const std::string& text) {
 }
 
 HostBridge::Result DesktopHost::openUrl(const std::string& url) {
-#ifdef __EMSCRIPTEN__
-    constexpr const char* kFileScheme = "file://";
-    if (url.rfind(kFileScheme, 0) == 0) {
-        std::ifstream in(url.substr(std::string(kFileScheme).size()), std::ios::binary);
-        const std::string html((std::istreambuf_iterator<char>(in)), {});
-        if (html.empty()) return Result::NoPage;
-        return haulix_open_page_copy(html.c_str()) ? Result::Shown : Result::NoBrowser;
-    }
-#endif
 #ifdef HAULIX_OPENS_WITH_XDG
     if (!openerOnPath()) {
         engine::log::warning("cannot open " + url + ": no " + kOpener + " on the PATH");

@@ -80,36 +80,39 @@ class FrameTimes {
     bool started_ = false;
 };
 
+// What the start screen draws. A browser's page has only these, and the course list, when the
+// program starts: the rest comes in packs behind the start screen.
+std::vector<std::string> startScreenAssets() {
+    return {"FORTE.TTF", "greenBackground.png", "name.png", "playButton.png", "playButtonClicked.png", "logo.png"};
+}
+
 std::vector<std::string> screenAssets() {
-    std::vector<std::string> names = {"FORTE.TTF",
-                                      "fonts/arial.ttf",
-                                      "greenBackground.png",
-                                      "name.png",
-                                      "playButton.png",
-                                      "playButtonClicked.png",
-                                      "logo.png",
-                                      "end.png",
-                                      "endClicked.png",
-                                      "lock.png",
-                                      "play.png",
-                                      Home::kLockedSound,
-                                      "playCl.png",
-                                      "soundEnable.png",
-                                      "soundDisable.png",
-                                      "rate.png",
-                                      "rateClicked.png",
-                                      "fb.png",
-                                      "fbClicked.png",
-                                      "showButtons.png",
-                                      "showButtonsClicked.png",
-                                      "shareButton.png",
-                                      "shareButtonClicked.png",
-                                      "help.png",
-                                      "helpClicked.png",
-                                      "truckHelp.png",
-                                      "back.png",
-                                      "backCl.png"};
+    std::vector<std::string> names = startScreenAssets();
+#ifndef __EMSCRIPTEN__
+    names.insert(names.end(), {"fonts/arial.ttf",
+                               "end.png",
+                               "endClicked.png",
+                               "lock.png",
+                               "play.png",
+                               Home::kLockedSound,
+                               "playCl.png",
+                               "soundEnable.png",
+                               "soundDisable.png",
+                               "rate.png",
+                               "rateClicked.png",
+                               "fb.png",
+                               "fbClicked.png",
+                               "showButtons.png",
+                               "showButtonsClicked.png",
+                               "shareButton.png",
+                               "shareButtonClicked.png",
+                               "help.png",
+                               "helpClicked.png",
+                               "truckHelp.png",
+                               "back.png",
+                               "backCl.png"});
     for (int level = 1; level <= stockLevelCount(); ++level) names.push_back(levelData(level).button);
+#endif
     return names;
 }
 

@@ -11,6 +11,10 @@ namespace shipped_page {
 std::string address(const std::string& file) {
     const std::string path = engine::FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) return "";
+#ifdef __EMSCRIPTEN__
+    // The packed copy has no address a browser can reach; the page is served beside the game's.
+    return std::filesystem::path(file).filename().string();
+#else
     std::error_code ec;
     const std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
     std::string url = "file://";
@@ -25,6 +29,7 @@ std::string address(const std::string& file) {
         }
     }
     return url;
+#endif
 }
 
 }  // namespace shipped_page

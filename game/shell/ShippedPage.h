@@ -8,7 +8,8 @@
 namespace shipped_page {
 
 // The page's file address ("file:///…/name.html", every byte but the unreserved ones and the
-// path's slashes escaped), or "" when the assets lack it.
+// path's slashes escaped), or "" when the assets lack it. In a browser: its name, an address
+// beside the game's page.
 std::string address(const std::string& file);
 
 }  // namespace shipped_page

@@ -28,24 +28,23 @@ import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "app", "web"))
+import serve  # noqa: E402
+
 WIDTH, HEIGHT = 960, 640
 PLAY_BUTTON = (WIDTH / 2, HEIGHT * 350 / 640)
+PRIVACY_LINK = (WIDTH / 2, HEIGHT * 0.8)
 # What a verbose run prints when the start screen's brand picture is hidden.
 TITLE_SHOWN = "advertising: none"
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
-    """The build folder at /, the recorded scripts at /replays/."""
-
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+class Handler(serve.PageHandler):
+    """The build folder at / as the page's own server serves it, the recorded scripts at /replays/."""
 
     def translate_path(self, path):
         if path.startswith("/replays/"):
             return os.path.join(ROOT, "tests", "replays", os.path.basename(path.split("?")[0]))
         return super().translate_path(path)
-
-    def log_message(self, *args):
-        pass
 
 
 class Browser:
@@ -137,10 +136,13 @@ class Browser:
             time.sleep(0.1)
         raise TimeoutError("%s: not within %d s" % (what, seconds))
 
-    def wait_for_title(self):
-        """Until the start screen hides its brand picture: the host is told to start advertising
-        then, which a verbose run prints."""
-        self.wait_for("Module.output.some(line => line.includes('%s'))" % TITLE_SHOWN, 10,
+    def titles_shown(self):
+        return self.evaluate("Module.output.filter(line => line.includes('%s')).length" % TITLE_SHOWN)
+
+    def wait_for_title(self, times=1):
+        """Until the start screen hides its brand picture (the `times`th time on this page): the
+        host is told to start advertising then, which a verbose run prints."""
+        self.wait_for("Module.output.filter(line => line.includes('%s')).length >= %d" % (TITLE_SHOWN, times), 10,
                       "the start screen's title")
         # The line is printed inside the frame that hides the picture: one more frame draws it.
         drawn = self.evaluate("Module.animationFrames")
@@ -161,10 +163,18 @@ class Browser:
         for kind in ("mousePressed", "mouseReleased"):
             self.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
-    def press_enter(self):
+    def press(self, key, code):
         for kind in ("rawKeyDown", "keyUp"):
-            self.page("Input.dispatchKeyEvent", type=kind, key="Enter", code="Enter", windowsVirtualKeyCode=13,
-                      nativeVirtualKeyCode=13)
+            self.page("Input.dispatchKeyEvent", type=kind, key=key, code=key, windowsVirtualKeyCode=code,
+                      nativeVirtualKeyCode=code)
+
+    def press_enter(self):
+        self.press("Enter", 13)
+
+    def throttle(self, latency_ms, bytes_per_second):
+        """A slow link for the page's requests; 0 and -1 lift it."""
+        self.page("Network.emulateNetworkConditions", offline=False, latency=latency_ms,
+                  downloadThroughput=bytes_per_second, uploadThroughput=bytes_per_second)
 
     def close(self):
         try:
@@ -186,6 +196,72 @@ def drawn(png):
 def recorded_levels():
     names = os.listdir(os.path.join(ROOT, "tests", "replays"))
     return sorted(int(n[5:-4]) for n in names if n.startswith("level") and n.endswith(".txt") and n[5:-4].isdigit())
+
+
+def throttled_load(browser, base, out, check):
+    """The page on a 1.6 Mbit/s link with 150 ms latency, once with nothing cached and once from
+    the cache: the loading screen paints at once, its bar moves, and the start screen comes in
+    time. The home screen then opens once its pack is in but before the first level's, and that
+    level starts once its own is."""
+    browser.page("Network.enable")
+    browser.page("Network.clearBrowserCache")
+    browser.throttle(150, 1600 * 1000 // 8)
+    times = []
+    try:
+        for visit in ("empty cache", "from the cache"):
+            browser.page("Page.navigate", url=base + "?verbose")
+            mid_load = None
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline:
+                state = browser.evaluate("typeof Module === 'undefined' ? null : "
+                                         "[Module.firstFrameAt || 0, Module.loadingFraction || 0]")
+                if state and state[0]:
+                    break
+                if state and mid_load is None and 0.3 < state[1] < 0.8:
+                    mid_load = browser.evaluate(
+                        "[document.getElementById('loading-fill').getBoundingClientRect().width, "
+                        "document.getElementById('loading-text').textContent]")
+                    browser.screenshot(os.path.join(out, "loading.png"))
+                time.sleep(0.05)
+            first_frame = browser.evaluate("Module.firstFrameAt || 0") / 1000
+            # The page's own first paint, from the end of its answer (the emulated latency holds the
+            # answer's body, not its first byte).
+            paint = browser.evaluate("performance.getEntriesByName('first-paint')[0].startTime - "
+                                     "performance.getEntriesByType('navigation')[0].responseEnd")
+            sizes = browser.evaluate("performance.getEntriesByType('resource').concat("
+                                     "performance.getEntriesByType('navigation'))"
+                                     ".reduce((sum, r) => sum + r.transferSize, 0)")
+            print("throttled load, %s: start screen's first frame after %.2f s, page painted %.0f ms after "
+                  "it came, %d bytes over the link" % (visit, first_frame, paint, sizes))
+            times.append(first_frame)
+            check(paint <= 100, "the loading screen paints within 100 ms of the page (%s)" % visit)
+            if visit == "empty cache":
+                check(mid_load is not None and mid_load[0] > 0 and mid_load[1].endswith("%"),
+                      "the loading bar and its percentage are drawn mid-way (%s)" % (mid_load,))
+        check(0 < times[0] <= 8, "the start screen comes within 8 s on the slow link (%.2f s)" % times[0])
+        check(0 < times[1] <= 1, "and within 1 s from the cache (%.2f s)" % times[1])
+
+        # Play waits for the home screen's pack, which follows the start screen's.
+        browser.wait_for_title()
+        browser.press_enter()
+        browser.wait_for("Module.levelFilesReady(0)", 30, "the home screen's pack")
+        time.sleep(1)
+        home = browser.screenshot(os.path.join(out, "home-slow-link.png"))
+        early = not browser.evaluate("Module.levelFilesReady(1)")
+        # Level 1's card has the focus: the level waits for its pack, saying so.
+        browser.press_enter()
+        time.sleep(0.5)
+        waiting = browser.screenshot(os.path.join(out, "level1-waiting.png"))
+        check(early and drawn(home) and waiting != home and not browser.evaluate("Module.levelFilesReady(1)"),
+              "the home screen is up before the first level's pack, and level 1 waits for it with a note")
+        browser.wait_for("Module.levelFilesReady(1)", 60, "the first level's pack")
+        time.sleep(3)
+        check(browser.screenshot(os.path.join(out, "level1-slow-link.png")) not in (home, waiting),
+              "level 1 starts once its pack is in")
+        missing = [line for line in browser.evaluate("Module.output") if "file not found" in line]
+        check(not missing, "no screen asked for a file its packs lack (%s)" % missing[:3])
+    finally:
+        browser.throttle(0, -1)
 
 
 def compare_with_desktop(browser, base, desktop, check):
@@ -245,6 +321,13 @@ def main():
         # A blank or single-colour page would be a canvas the game never drew on.
         start = browser.screenshot(os.path.join(out, "start.png"))
         check(drawn(start), "the start screen is drawn")
+        # A new tab would leave the test's page: the address it is given is kept instead.
+        browser.evaluate("window.open = url => { Module.openedAddress = url; return {}; }")
+        browser.click(*PRIVACY_LINK)
+        browser.wait_for("Module.openedAddress", 5, "the privacy link opening a page")
+        opened = browser.evaluate("fetch(Module.openedAddress).then(r => [r.url, r.status, r.headers.get('content-type')])")
+        check(opened[1] == 200 and opened[2].startswith("text/html") and opened[0].endswith("privacy-policy.html"),
+              "the privacy link opens the page served beside the game (%s)" % opened)
 
         browser.resize(1200, 500)
         time.sleep(0.5)
@@ -302,6 +385,14 @@ def main():
               "Enter on the title opens the home screen, which after the win differs from the first one")
         # Level 1's button has the focus: Enter starts it from there, which decodes its pictures
         # ahead without threads (a browser has none) instead of aborting.
+        # The power button (where Esc points) cannot end a page: it goes back to the title.
+        browser.press("Escape", 27)
+        browser.press_enter()
+        browser.wait_for_title(times=2)
+        check(not browser.evaluate("Module.ended") and browser.screenshot(os.path.join(out, "after-quit.png")) == start,
+              "the power button goes back to the start screen and the page keeps running")
+        browser.press_enter()
+        time.sleep(1)
         frames = browser.evaluate("Module.animationFrames")
         browser.press_enter()
         time.sleep(3)
@@ -309,6 +400,7 @@ def main():
         check(not aborted and browser.evaluate("Module.animationFrames") > frames + 30 and
               browser.screenshot(os.path.join(out, "level1-from-home.png")) not in (start, home, home_after_win),
               "Enter on the home screen starts level 1 and it runs")
+        throttled_load(browser, base, out, check)
         if args.desktop:
             compare_with_desktop(browser, base, os.path.abspath(args.desktop), check)
     finally:
