@@ -29,7 +29,7 @@ if [ -n "${KEEP:-}" ]; then
 fi
 
 failed=0
-lintian --fail-on error --info "$changes" >&2 || {
+lintian --fail-on error "$changes" >&2 || {
     echo "deb: lintian reports errors" >&2
     failed=1
 }
