@@ -10,7 +10,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libjack-jackd2-dev
     libchipmunk-dev libpugixml-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    librsvg2-bin sox libsox-fmt-mp3 lame
+    librsvg2-bin sox libsox-fmt-mp3 lame gettext
     fonts-lobstertwo fonts-liberation2
     python3 zlib1g-dev
     appstream desktop-file-utils
