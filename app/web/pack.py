@@ -8,10 +8,10 @@ writes OUT/packs/*.pack, their index into the page OUT/haulix.html (with the pro
 the loading bar), the pages the game opens and its emblem beside the page, and a .br and a .gz copy
 of each file a browser fetches.
 
-The "start" pack holds the course list and what the start screen draws, and comes before the
+The "start" pack holds the course list, the translations and what the start screen draws, and
+comes before the
 program starts; "menus" (the other screens outside a level) follows at once, then "level1", then
-one pack per level. A level's pack holds the files only
-its course names (the first level to name a file holds it); sounds and shapes that no course
+one pack per level. A level's pack holds the files only its course names (the first level to name a file holds it); sounds and shapes that no course
 names ride with level 1, which every level needs, and so do the pictures only a level's code names.
 Anything the other screens' code names stays with the menus.
 """
@@ -28,7 +28,8 @@ START = "start"
 MENUS = "menus"
 HOME_SCREEN = 0
 SHARED_LEVEL = 1
-COURSES = "courses/"
+# Read at start: the course list and the translations.
+AT_START = ("courses/", "locale/")
 # What the start screen draws: with the course list, all the program needs before its first frame.
 START_CODE = ("game/menus/Start.cpp", "game/shell/GameFont.h")
 # Files a level plays or bounces off, but no menu shows.
@@ -86,7 +87,7 @@ def plan(assets, root):
     named = lambda name, code: '"%s"' % name in code
     courses = {}
     for path in files:
-        level = level_number(path) if path.startswith(COURSES) else None
+        level = level_number(path) if path.startswith("courses/") else None
         if level:
             with open(os.path.join(assets, path)) as f:
                 courses[level] = {n for n in named_files(json.load(f)) if n in names}
@@ -99,7 +100,7 @@ def plan(assets, root):
     packs = {START: [], MENUS: []}
     for path in files:
         name = os.path.basename(path)
-        if path.startswith(COURSES) or named(name, start_code):
+        if path.startswith(AT_START) or named(name, start_code):
             pack = START
         elif named(name, menu_code):
             pack = MENUS

@@ -43,7 +43,7 @@ void openWhenReady(engine::Node* owner, int level, std::function<void()> open) {
             go();
         },
         kCheckSeconds, kWaitKey);
-    Toast::show(owner, kWaitingNote);
+    Toast::show(owner, engine::text::tr(kWaitingNote));
 }
 
 }  // namespace level_files

@@ -4,6 +4,8 @@
 // are; a browser's page fetches them in packs behind the start screen, and a screen opens once its
 // packs are in.
 
+#include "engine/text/Translate.h"
+
 #include <functional>
 
 namespace engine {
@@ -15,7 +17,7 @@ namespace level_files {
 // Stands for the home screen (and the other screens outside a level) where a level goes.
 constexpr int kHomeScreen = 0;
 // What a screen says while it waits.
-constexpr const char* kWaitingNote = "Loading…";
+constexpr const char* kWaitingNote = engine::text::marked("Loading…");
 
 bool ready(int level);
 // Calls `open` now when the level's files are in; otherwise asks for them to come first, says so
