@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages the build, the asset pipeline and the tests need.
-# Only what is missing is installed; it says what it installs.
+# Installs the Debian packages the build, the asset pipeline and the tests need, and any others
+# named as arguments (a CI stage's own tools). Only what is missing is installed; it says what it
+# installs.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
     fonts-lobstertwo fonts-liberation2
     python3 zlib1g-dev
     appstream desktop-file-utils
+    "$@"
 )
 
 missing=()
