@@ -150,6 +150,24 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     };
     Module.canvas = document.getElementById('canvas');
 
+    // The page's full-screen button, where the browser has full screen.
+    var fullScreen = document.getElementById('full-screen');
+    if (fullScreen && document.fullscreenEnabled) {
+        fullScreen.style.display = 'block';
+        fullScreen.addEventListener('click', function () {
+            if (document.fullscreenElement) document.exitFullscreen();
+            else document.documentElement.requestFullscreen().catch(function (error) { console.log('full screen: ' + error); });
+            Module.canvas.focus();
+        });
+    }
+
+    // A phone turned upright gets the turn-your-phone screen (the page's style sheet); a level
+    // under it pauses, as a level does when the window loses the focus.
+    var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+    upright.addEventListener('change', function (event) {
+        if (event.matches) window.dispatchEvent(new FocusEvent('blur'));
+    });
+
     // Settings and progress: the data folder is copied to the page's lasting store after every
     // write, one copy at a time; a write during a copy asks for one more.
     var syncing = false, again = false;

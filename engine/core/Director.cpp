@@ -268,6 +268,12 @@ void Director::setVisibleAspectLimits(float narrowest, float widest) {
 
 float Director::getDesignScale() const { return designScale_; }
 
+float Director::getPixelsPerPoint() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return w > 0 ? frameSize_.width / static_cast<float>(w) : 1.f;
+}
+
 Vec2 Director::designOriginPixel() const {
     return {(frameSize_.width - designSize_.width * designScale_) * 0.5f,
             (frameSize_.height - designSize_.height * designScale_) * 0.5f};

@@ -86,6 +86,9 @@ public:
     float getTextScaleFactor() const { return textScaleFactor_ > 0.f ? textScaleFactor_ : contentScaleFactor_; }
     // Pixels per design unit under the policy.
     float getDesignScale() const;
+    // Frame pixels per point of the window (a browser's CSS pixel): 1 unless the frame is drawn at
+    // a denser resolution than the window is measured in.
+    float getPixelsPerPoint() const;
     // Window pixel (top-left origin, y down) to design units and back.
     Vec2 convertFramePixelToDesign(float px, float py) const;
     Vec2 convertDesignToFramePixel(const Vec2& p) const;

@@ -2,12 +2,15 @@
 #include "game/input/Controls.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
 #include "engine/render/Sprite.h"
 #include "game/input/InputMap.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <tuple>
 #include <utility>
 
 using namespace engine;
@@ -34,9 +37,9 @@ bool Controls::init() {
     acceleratorPedal = Sprite::create(kAcceleratorImage);
     brakePedal = Sprite::create(kBrakeImage);
     if (!acceleratorPedal || !brakePedal) return false;
+    pedalScale = 0.4f * f * acceleratorPedal->getScale();
     Sprite* pedals[] = {acceleratorPedal, brakePedal};
     for (Sprite* pedal : pedals) {
-        pedal->setScale(0.4f * f * pedal->getScale());
         pedal->setAnchorPoint(Vec2(0.5f, 0.f));
         addChild(pedal);
     }
@@ -82,6 +85,7 @@ bool Controls::init() {
 }
 
 void Controls::onVisibleRectChanged(const Rect& visible) {
+    fitPedals();
     const std::pair<Sprite*, float> pedals[] = {{acceleratorPedal, 0.85f}, {brakePedal, 0.15f}};
     for (const auto& [pedal, x] : pedals) {
         // The lower part hangs below the visible area.
@@ -91,9 +95,32 @@ void Controls::onVisibleRectChanged(const Rect& visible) {
     Layer::onVisibleRectChanged(visible);
 }
 
+void Controls::fitPedals() {
+    const Director& director = Director::getInstance();
+    // Design units a fingertip needs, however few pixels the window has.
+    const float least = kLeastPedalPoints * director.getPixelsPerPoint() / director.getDesignScale();
+    const std::tuple<Sprite*, float&, bool> pedals[] = {{acceleratorPedal, acceleratorRestScaleY, acceleratorPressed},
+                                                        {brakePedal, brakeRestScaleY, brakePressed}};
+    for (const auto& [pedal, restScaleY, pressed] : pedals) {
+        if (!pedal) continue;
+        const float scale = std::max(pedalScale, least / pedal->getContentSize().width);
+        pedal->setScaleX(scale);
+        pedal->setScaleY(pressed ? kPressedHeight * scale : scale);
+        restScaleY = scale;
+    }
+    if (acceleratorPedal) {
+        const float points = director.getDesignScale() / director.getPixelsPerPoint();
+        char line[64];
+        std::snprintf(line, sizeof line, "pedals: %.0f x %.0f points",
+                      acceleratorPedal->getContentSize().width * acceleratorPedal->getScaleX() * points,
+                      acceleratorPedal->getContentSize().height * acceleratorPedal->getScaleY() * points);
+        log::debug(line);
+    }
+}
+
 bool Controls::pressPedal(Sprite* pedal, float& restScaleY, bool& pressed) {
     restScaleY = pedal->getScaleY();
-    pedal->setScaleY(0.7f * restScaleY);
+    pedal->setScaleY(kPressedHeight * restScaleY);
     pressed = true;
     return true;
 }

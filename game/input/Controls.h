@@ -15,6 +15,10 @@ class Touch;
 
 class Controls : public engine::Layer {
 public:
+    // The narrowest a pedal is drawn, in points (a browser's CSS pixels): a fingertip's width.
+    static constexpr float kLeastPedalPoints = 48.f;
+    // A pressed pedal's height, of its resting height.
+    static constexpr float kPressedHeight = 0.7f;
     // The pedal pictures.
     static void listFiles(AssetList& out);
     static Controls* createControls();
@@ -55,6 +59,8 @@ private:
     // One pedal's press and release; `restScaleY` keeps the height at the moment of the press.
     bool pressPedal(engine::Sprite* pedal, float& restScaleY, bool& pressed);
     void releasePedal(engine::Sprite* pedal, float restScaleY, bool& pressed);
+    // Sizes the pedals for the window: never narrower than kLeastPedalPoints.
+    void fitPedals();
     // Presses or lifts the pedal to match its holds.
     void follow(bool accelerator);
     void onKey(int keyCode, bool down);
@@ -63,6 +69,8 @@ private:
     Holds brakeHolds;
     bool disabled = false;
 
+    // A pedal's scale as the layout gives it, before the fingertip's least width.
+    float pedalScale = 0.f;
     float acceleratorRestScaleY = 0.f;
     float brakeRestScaleY = 0.f;
     bool acceleratorPressed = false;

@@ -4,6 +4,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/render/Label.h"
 #include "engine/text/Translate.h"
+#include "game/shell/BrowserPage.h"
 
 #include <SDL_keycode.h>
 
@@ -63,8 +64,12 @@ std::string names(Action action, bool controller, const char* separator, bool tr
 }  // namespace
 
 std::string lines() {
-    const auto shown = [](Action action, bool controller) { return names(action, controller, " / ", true); };
     using text::tr;
+    // A phone's player has no keys to read about: the pedals and the pause button.
+    if (browser_page::touchFirst())
+        return std::string(tr("Accelerate: hold the right pedal")) + "\n" + tr("Brake, reverse: hold the left pedal") +
+               "\n" + tr("Pause: the button in the top right corner");
+    const auto shown = [](Action action, bool controller) { return names(action, controller, " / ", true); };
     return std::string(tr("Accelerate:")) + "  " + shown(Action::Accelerate, false) + "    " + tr("controller:") +
            " " + shown(Action::Accelerate, true) + "\n" + tr("Brake, reverse:") + "  " +
            shown(Action::Brake, false) + "    " + tr("controller:") + " " + shown(Action::Brake, true) + "\n" +

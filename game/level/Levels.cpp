@@ -8,6 +8,7 @@
 #include "game/records/BestRuns.h"
 #include "game/ghost/Ghost.h"
 #include "game/level/LevelScene.h"
+#include "game/shell/BrowserPage.h"
 
 #include <algorithm>
 
@@ -82,6 +83,7 @@ engine::Scene* createWatchScene(int level, BestRun run) {
 }
 
 engine::Scene* createLevelScene(int level) {
+    browser_page::levelStarting();
     engine::Scene* scene = createBareLevelScene(level);
     LevelScene* layer = LevelScene::fromScene(scene);
     engine::UserDefault& store = engine::UserDefault::getInstance();

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
@@ -139,6 +140,7 @@ bool Pause::init() {
 
     // The keys, under the buttons on the board.
     keysLabel = input::label(11);
+    log::debug("pause menu: " + keysLabel->getString());
     keysLabel->setColor(Color3B::YELLOW);
     keysLabel->setAnchorPoint(Vec2(0.5f, 1.f));
     keysLabel->setPosition(0.5f * W, (1.4f - kKeysBelowMenu) * H);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "game/shell/AppDelegate.h"
+#include "game/shell/BrowserPage.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setTextScaleFactor(chooseContentScaleFactor(director.getFrameSize().height));
     text::useLanguage(HostBridge::current().languageCode());
     log::debug(std::string("texts in ") + text::language());
+    browser_page::translate();
     director.runWithScene(firstScene_ ? firstScene_() : Start::createScene());
     if (launched_) launched_();
     return true;
@@ -57,5 +59,8 @@ void AppDelegate::applicationDidLoseDrivingController() { pauseARunningLevel(); 
 
 void AppDelegate::pauseARunningLevel() {
     const LevelScene* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
-    if (level && level->result() == LevelScene::Result::None) Pause::pauseNow();
+    if (level && level->result() == LevelScene::Result::None) {
+        log::debug("level paused: the window lost the focus or the controller");
+        Pause::pauseNow();
+    }
 }

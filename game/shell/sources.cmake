@@ -8,6 +8,7 @@ target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AppDelegate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameEntry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AssetCheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BrowserPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShippedPage.cpp
 )

@@ -36,6 +36,9 @@ import serve  # noqa: E402
 WIDTH, HEIGHT = 960, 640
 PLAY_BUTTON = (WIDTH / 2, HEIGHT * 350 / 640)
 PRIVACY_LINK = (WIDTH / 2, HEIGHT * 0.8)
+# A phone lying sideways, in CSS pixels, and its device pixels per CSS pixel.
+PHONE = (844, 390)
+PHONE_PIXEL_RATIO = 3
 # What a verbose run prints when the start screen's brand picture is hidden.
 TITLE_SHOWN = "advertising: none"
 
@@ -89,9 +92,10 @@ class Browser:
         # The window's frame would take part of its size: the page gets all of it.
         self.resize(WIDTH, HEIGHT)
 
-    def resize(self, width, height):
-        self.page("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
-                  mobile=False)
+    def resize(self, width, height, pixel_ratio=1, phone=False):
+        self.page("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=pixel_ratio,
+                  mobile=phone)
+        self.page("Emulation.setTouchEmulationEnabled", enabled=phone, maxTouchPoints=5 if phone else 1)
 
     def _read_message(self):
         while b"\0" not in self.buffer:
@@ -268,6 +272,38 @@ def throttled_load(browser, base, out, check):
         browser.throttle(0, -1)
 
 
+def phone_run(browser, base, out, check):
+    """A phone's page, 844 x 390 CSS pixels at three device pixels each and worked by touch: level 1
+    with pedals a fingertip wide and instructions that speak of them; held upright, the
+    turn-your-phone screen over a paused level."""
+    browser.resize(PHONE[0], PHONE[1], PHONE_PIXEL_RATIO, phone=True)
+    try:
+        browser.open(base + "?level=1&verbose")
+        browser.wait_for("Module.output.some(line => line.startsWith('haulix debug: pedals:'))", 20, "the pedals")
+        time.sleep(3)
+        browser.screenshot(os.path.join(out, "phone-level1.png"))
+        pedals = [line for line in browser.evaluate("Module.output") if line.startswith("haulix debug: pedals:")][-1]
+        width, height = (float(n) for n in pedals.split(":")[2].split("points")[0].split("x"))
+        check(width >= 48 and height >= 48, "the pedals are at least 48 CSS pixels on the phone (%s)" % pedals)
+        turn = "getComputedStyle(document.getElementById('turn')).display"
+        check(browser.evaluate(turn) == "none", "no turn-your-phone screen while the phone lies sideways")
+
+        browser.resize(PHONE[1], PHONE[0], PHONE_PIXEL_RATIO, phone=True)
+        time.sleep(1)
+        upright = browser.screenshot(os.path.join(out, "phone-portrait.png"))
+        check(browser.evaluate(turn) != "none" and drawn(upright),
+              "held upright, the phone shows the turn-your-phone screen")
+        browser.resize(PHONE[0], PHONE[1], PHONE_PIXEL_RATIO, phone=True)
+        time.sleep(1)
+        browser.screenshot(os.path.join(out, "phone-paused.png"))
+        lines = browser.evaluate("Module.output")
+        check(any("level paused" in line for line in lines), "turning the phone upright paused the level")
+        check(any("hold the right pedal" in line for line in lines) and not any("Right / D" in line for line in lines),
+              "the pause menu speaks of the pedals, not of keys, on the phone")
+    finally:
+        browser.resize(WIDTH, HEIGHT)
+
+
 def compare_with_desktop(browser, base, desktop, check):
     """One input script is one run: the browser's report of each recorded script, to the byte,
     is the desktop program's."""
@@ -414,6 +450,7 @@ def main():
               "a browser that prefers German shows the start screen in German")
         browser.page("Page.removeScriptToEvaluateOnNewDocument", identifier=german["identifier"])
         throttled_load(browser, base, out, check)
+        phone_run(browser, base, out, check)
         if args.desktop:
             compare_with_desktop(browser, base, os.path.abspath(args.desktop), check)
     finally:
