@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -100,14 +101,15 @@ std::string DesktopHost::shareText(const engine::UserDefault& store, const std::
     const int gold = medals[static_cast<int>(Medal::Gold)];
     const int silver = medals[static_cast<int>(Medal::Silver)];
     const int bronze = medals[static_cast<int>(Medal::Bronze)];
-    std::string line = "I'm hauling loads over the hills in Haulix: " + std::to_string(open) + " of " +
-                       std::to_string(stockLevelCount()) + " levels open, ";
+    char levels[200], won[200];
+    std::snprintf(levels, sizeof levels, text::tr("I'm hauling loads over the hills in Haulix: %d of %d levels open, "),
+                  open, stockLevelCount());
     if (gold + silver + bronze == 0) {
-        line += "no medals yet.";
+        std::snprintf(won, sizeof won, "%s", text::tr("no medals yet."));
     } else {
-        line += std::to_string(gold) + " gold, " + std::to_string(silver) + " silver and " +
-                std::to_string(bronze) + " bronze medals.";
+        std::snprintf(won, sizeof won, text::tr("%d gold, %d silver and %d bronze medals."), gold, silver, bronze);
     }
+    std::string line = std::string(levels) + won;
     if (!address.empty()) line += " " + address;
     return line;
 }
