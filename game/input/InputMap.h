@@ -19,6 +19,18 @@ enum class Action {
     Pause,       // opens the pause menu in a level, and closes it again
     Back,        // leaves a menu screen
     FullScreen,
+    // The course editor's.
+    EditorPanLeft,
+    EditorPanRight,
+    EditorPanUp,
+    EditorPanDown,
+    EditorZoomIn,
+    EditorZoomOut,
+    EditorRemove,  // the chosen handle or thing
+    EditorCommand, // held: the next key is a command (Ctrl+Z), the wheel zooms
+    EditorUndo,    // with EditorCommand
+    EditorRedo,    // with EditorCommand
+    EditorSave,    // with EditorCommand
 };
 
 struct Binding {

@@ -85,6 +85,8 @@ TEST_F(EditorTest, ACourseBuiltStepByStepIsSavedReadBackPlayableAndUndoneToNew) 
     ASSERT_EQ(h.apply(setSnow(false)), "");
     EXPECT_FALSE(h.canRedo()) << "a new edit drops the undone ones";
     EXPECT_TRUE(h.unsaved());
+    ASSERT_EQ(h.apply(setSnow(true)), "");
+    EXPECT_FALSE(h.unsaved()) << "an edit and its reverse leave nothing to save";
 }
 
 TEST_F(EditorTest, AnEditThatWouldBreakTheRoadIsRefusedAndChangesNothing) {
