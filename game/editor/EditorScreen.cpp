@@ -9,17 +9,22 @@
 #include "engine/render/Label.h"
 #include "engine/render/MeshNode.h"
 #include "engine/render/Sprite.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/text/Translate.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
+#include "game/courses/CourseWriter.h"
 #include "game/editor/Checks.h"
 #include "game/editor/CourseStore.h"
 #include "game/editor/Edits.h"
 #include "game/editor/MyCourses.h"
 #include "game/editor/QuestionBoard.h"
 #include "game/input/InputMap.h"
+#include "game/level/CourseList.h"
+#include "game/level/Levels.h"
 #include "game/menus/Toast.h"
+#include "game/records/BestRuns.h"
 #include "game/screens/Button.h"
 #include "game/shell/GameFont.h"
 #include "game/shell/Layout.h"
@@ -27,6 +32,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 using namespace engine;
 
@@ -65,6 +72,10 @@ constexpr double kExtendBy = 600.0;
 constexpr double kBridgeLength = 200.0;
 constexpr double kPlaceApart = 40.0;
 constexpr int kKeysZ = 11;
+// The way back from a test drive: top middle, above the level's own boards.
+constexpr float kReturnX = 0.5f;
+constexpr float kReturnScale = 0.42f;
+constexpr int kReturnZ = 60;
 
 const Color4F kLineColour(0.25f, 0.12f, 0.05f, 0.95f);
 const Color4F kHandleColour(1.f, 0.85f, 0.1f, 1.f);
@@ -76,7 +87,7 @@ const Color3B kProblemColour(230, 40, 30);
 struct PaletteEntry {
     editor::ThingKind kind;
     const char* caption;
-    const char* image;  // the thing's own for a prop or a sign
+    const char* image; // the thing's own for a prop or a sign
 };
 const PaletteEntry kPalette[] = {
     {editor::ThingKind::Charge, text::marked("Charge"), "tnt1.png"},
@@ -90,13 +101,18 @@ const PaletteEntry kPalette[] = {
 };
 
 const char* markerOf(const editor::Thing& t) {
-    if (!t.image.empty()) return t.image.c_str();
+    if (!t.image.empty())
+        return t.image.c_str();
     for (const PaletteEntry& p : kPalette)
-        if (p.kind == t.kind) return p.image;
+        if (p.kind == t.kind)
+            return p.image;
     switch (t.kind) {
-    case editor::ThingKind::TriangleStone: return "triangleStone.png";
-    case editor::ThingKind::SpringBoard: return "springBoard.png";
-    default: return "tnt1.png";
+    case editor::ThingKind::TriangleStone:
+        return "triangleStone.png";
+    case editor::ThingKind::SpringBoard:
+        return "springBoard.png";
+    default:
+        return "tnt1.png";
     }
 }
 
@@ -106,7 +122,8 @@ bool bound(input::Action action, int code) {
 }
 
 void quad(std::vector<MeshNode::Vertex>& out, Vec2 a, Vec2 b, Vec2 c, Vec2 d, const Color4F& colour) {
-    for (const Vec2& p : {a, b, c, a, c, d}) out.push_back({p, colour});
+    for (const Vec2& p : {a, b, c, a, c, d})
+        out.push_back({p, colour});
 }
 
 MenuItem* lastItem(Menu* menu) {
@@ -122,32 +139,62 @@ double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     return std::hypot(p.x - q.x, p.y - q.y);
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+// The session a test drive took along, until the editor has it back.
+std::optional<EditorSession>& parked() {
+    static std::optional<EditorSession> session;
+    return session;
+}
+} // namespace
 
 Scene* EditorScreen::createScene(const std::string& file, editor::Layout layout, bool unsaved) {
+    EditorSession session;
+    session.file = file;
+    session.history = editor::History(std::move(layout));
+    session.newFile = unsaved;
+    return createScene(std::move(session));
+}
+
+Scene* EditorScreen::createScene(EditorSession session) {
     Scene* scene = Scene::create();
     scene->setTag(kSceneTag);
-    if (EditorScreen* layer = EditorScreen::create(file, std::move(layout), unsaved)) scene->addChild(layer);
+    if (EditorScreen* layer = EditorScreen::create(std::move(session)))
+        scene->addChild(layer);
     return scene;
 }
 
-EditorScreen* EditorScreen::create(const std::string& file, editor::Layout layout, bool unsaved) {
-    return createAutoreleased<EditorScreen>(file, std::move(layout), unsaved);
+Scene* EditorScreen::resume(const std::string& file, editor::Layout layout) {
+    if (parked() && parked()->file == file)
+        return createScene(*parked());
+    return createScene(file, std::move(layout), false);
 }
 
-bool EditorScreen::init(const std::string& file, editor::Layout layout, bool unsaved) {
-    if (!Layer::init()) return false;
-    file_ = file;
-    newFile_ = unsaved;
-    history_ = editor::History(std::move(layout));
-    if (!unsaved) history_.markSaved();
+EditorScreen* EditorScreen::create(EditorSession session) {
+    return createAutoreleased<EditorScreen>(std::move(session));
+}
+
+bool EditorScreen::init(EditorSession session) {
+    if (!Layer::init())
+        return false;
+    file_ = session.file;
+    newFile_ = session.newFile;
+    history_ = std::move(session.history);
     win_ = Director::getInstance().getWinSize();
-    // The whole road when it fits, else its start.
     const editor::Layout& l = history_.layout();
-    const float length = static_cast<float>(l.end() - editor::kRoadStart);
-    zoom_ = std::clamp(kViewShare * win_.width / std::max(length, 1.f), kStartZoom, kMaxZoom);
-    const float shown = kViewShare * win_.width / zoom_;
-    centre_ = Vec2(static_cast<float>(editor::kRoadStart) + 0.5f * std::min(shown, length) + 0.05f * shown, kViewHeight);
+    if (session.centre) {
+        centre_ = *session.centre;
+        zoom_ = session.zoom;
+    } else {
+        // The whole road when it fits, else its start.
+        const float length = static_cast<float>(l.end() - editor::kRoadStart);
+        zoom_ = std::clamp(kViewShare * win_.width / std::max(length, 1.f), kStartZoom, kMaxZoom);
+        const float shown = kViewShare * win_.width / zoom_;
+        centre_ =
+            Vec2(static_cast<float>(editor::kRoadStart) + 0.5f * std::min(shown, length) + 0.05f * shown,
+                 kViewHeight);
+    }
 
     if (Sprite* picture = Sprite::create(history_.layout().backdrop)) {
         picture->setPosition(0.5f * win_.width, 0.5f * win_.height);
@@ -182,14 +229,17 @@ bool EditorScreen::init(const std::string& file, editor::Layout layout, bool uns
     addChild(keyTarget, kKeysZ);
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [this](int code, Event* event) {
-        if (keyPressed(code)) event->stopPropagation();
+        if (keyPressed(code))
+            event->stopPropagation();
     };
     keys->onKeyReleased = [this](int code, Event*) { keyReleased(code); };
     events.addEventListenerWithSceneGraphPriority(keys, keyTarget);
     auto* wheel = EventListenerScroll::create();
     wheel->onScroll = [this](float dx, float dy, Event*) {
-        if (command_) zoomBy(dy > 0 ? kZoomStep : 1.f / kZoomStep);
-        else pan(-(dx - dy) * kWheelStep, 0.f);
+        if (command_)
+            zoomBy(dy > 0 ? kZoomStep : 1.f / kZoomStep);
+        else
+            pan(-(dx - dy) * kWheelStep, 0.f);
     };
     events.addEventListenerWithSceneGraphPriority(wheel, this);
 
@@ -203,16 +253,23 @@ void EditorScreen::buildBars() {
     topBar_->setPosition(Vec2(0.f, 0.f));
     const auto put = [&](Menu* menu, const char* caption, float x, float y, Button::Action action) {
         Button::createButton(caption, kButtonScale, menu, std::move(action));
-        if (MenuItem* item = lastItem(menu)) item->setPosition(x * win_.width, y * win_.height);
+        if (MenuItem* item = lastItem(menu))
+            item->setPosition(x * win_.width, y * win_.height);
     };
-    put(topBar_, text::tr("Back"), 0.07f, kTopBarY, [this](Ref*) { leave(); });
-    put(topBar_, text::tr("Save"), 0.19f, kTopBarY, [this](Ref*) { save(); });
-    put(topBar_, text::tr("Undo"), 0.31f, kTopBarY, [this](Ref*) { undo(); });
-    put(topBar_, text::tr("Redo"), 0.43f, kTopBarY, [this](Ref*) { redo(); });
-    put(topBar_, text::tr("Extend"), 0.57f, kTopBarY, [this](Ref*) { apply(editor::extendRoad(kExtendBy)); });
-    put(topBar_, text::tr("Remove"), 0.69f, kTopBarY, [this](Ref*) { removeChosen(); });
-    put(topBar_, text::tr("Zoom out"), 0.81f, kTopBarY, [this](Ref*) { zoomBy(1.f / kZoomStep); });
-    put(topBar_, text::tr("Zoom in"), 0.93f, kTopBarY, [this](Ref*) { zoomBy(kZoomStep); });
+    const std::pair<const char*, Button::Action> top[] = {
+        {text::tr("Back"), [this](Ref*) { leave(); }},
+        {text::tr("Save"), [this](Ref*) { save(); }},
+        {text::tr("Undo"), [this](Ref*) { undo(); }},
+        {text::tr("Redo"), [this](Ref*) { redo(); }},
+        {text::tr("Drive"), [this](Ref*) { testDrive(); }},
+        {text::tr("Extend"), [this](Ref*) { apply(editor::extendRoad(kExtendBy)); }},
+        {text::tr("Remove"), [this](Ref*) { removeChosen(); }},
+        {text::tr("Zoom out"), [this](Ref*) { zoomBy(1.f / kZoomStep); }},
+        {text::tr("Zoom in"), [this](Ref*) { zoomBy(kZoomStep); }},
+    };
+    const float across = 1.f / static_cast<float>(std::size(top));
+    for (std::size_t i = 0; i < std::size(top); ++i)
+        put(topBar_, top[i].first, across * (static_cast<float>(i) + 0.5f), kTopBarY, top[i].second);
     addChild(topBar_, 6);
 
     palette_ = Menu::create();
@@ -235,16 +292,19 @@ void EditorScreen::buildBars() {
 
 void EditorScreen::onVisibleRectChanged(const Rect& visible) {
     layout::fitToVisible(this, visible);
-    if (backdrop_) layout::coverVisible(backdrop_, this, visible);
+    if (backdrop_)
+        layout::coverVisible(backdrop_, this, visible);
     Layer::onVisibleRectChanged(visible);
 }
 
 Vec2 EditorScreen::toScreen(Vec2 course) const {
-    return Vec2(0.5f * win_.width + (course.x - centre_.x) * zoom_, 0.5f * win_.height + (course.y - centre_.y) * zoom_);
+    return Vec2(0.5f * win_.width + (course.x - centre_.x) * zoom_,
+                0.5f * win_.height + (course.y - centre_.y) * zoom_);
 }
 
 Vec2 EditorScreen::toCourse(Vec2 screen) const {
-    return Vec2(centre_.x + (screen.x - 0.5f * win_.width) / zoom_, centre_.y + (screen.y - 0.5f * win_.height) / zoom_);
+    return Vec2(centre_.x + (screen.x - 0.5f * win_.width) / zoom_,
+                centre_.y + (screen.y - 0.5f * win_.height) / zoom_);
 }
 
 void EditorScreen::placeView() {
@@ -269,8 +329,10 @@ void EditorScreen::rebuildGround() {
     if (built.file) {
         float x = static_cast<float>(editor::kRoadStart);
         for (const course::Piece& piece : built.file->course.pieces) {
-            if (!piece.made) continue;
-            if (MeshNode* node = terrain::makeGroundNode(*piece.made, Vec2(x, piece.y * kH))) ground_->addChild(node);
+            if (!piece.made)
+                continue;
+            if (MeshNode* node = terrain::makeGroundNode(*piece.made, Vec2(x, piece.y * kH)))
+                ground_->addChild(node);
             x += static_cast<float>(piece.made->width() * piece.made->profile().scale);
         }
     }
@@ -284,8 +346,10 @@ void EditorScreen::rebuildGround() {
             ground_->addChild(sprite, -1);
         }
     };
-    fixture(kCraneImage, Vec2(static_cast<float>(l.loading.crane.x), static_cast<float>(l.loading.crane.y)), Vec2(0.5f, 0.f));
-    fixture(kTerminalImage, Vec2(static_cast<float>(l.end()), static_cast<float>(l.road.back().y) - kDockHeight),
+    fixture(kCraneImage, Vec2(static_cast<float>(l.loading.crane.x), static_cast<float>(l.loading.crane.y)),
+            Vec2(0.5f, 0.f));
+    fixture(kTerminalImage,
+            Vec2(static_cast<float>(l.end()), static_cast<float>(l.road.back().y) - kDockHeight),
             Vec2(0.f, 0.5f));
     placeView();
 }
@@ -299,7 +363,8 @@ void EditorScreen::redrawOverlay() {
         const Vec2 b(static_cast<float>(l.road[i].x), static_cast<float>(l.road[i].y));
         const Vec2 d = b - a;
         const float len = std::hypot(d.x, d.y);
-        if (len <= 0) continue;
+        if (len <= 0)
+            continue;
         const Vec2 n(-d.y / len * kLineWidth * 0.5f * unit, d.x / len * kLineWidth * 0.5f * unit);
         quad(mesh, a - n, b - n, b + n, a + n, kLineColour);
     }
@@ -309,7 +374,8 @@ void EditorScreen::redrawOverlay() {
         const float half = 0.5f * (chosen ? kChosenHandleSize : kHandleSize) * unit;
         const Vec2 c(static_cast<float>(l.road[i].x), static_cast<float>(l.road[i].y));
         const Color4F& colour = chosen ? kChosenColour : i < bay ? kBayColour : kHandleColour;
-        quad(mesh, c + Vec2(-half, -half), c + Vec2(half, -half), c + Vec2(half, half), c + Vec2(-half, half), colour);
+        quad(mesh, c + Vec2(-half, -half), c + Vec2(half, -half), c + Vec2(half, half), c + Vec2(-half, half),
+             colour);
     }
     line_->setTriangles(std::move(mesh));
 
@@ -317,12 +383,15 @@ void EditorScreen::redrawOverlay() {
     for (std::size_t i = 0; i < l.things.size(); ++i) {
         const editor::Thing& t = l.things[i];
         Sprite* marker = Sprite::create(markerOf(t));
-        if (!marker) continue;
+        if (!marker)
+            continue;
         const float height = marker->getContentSize().height;
-        if (height > 0) marker->setScale(kThingHeight * unit / height);
+        if (height > 0)
+            marker->setScale(kThingHeight * unit / height);
         marker->setAnchorPoint(Vec2(0.5f, 0.f));
         marker->setPosition(static_cast<float>(t.x), static_cast<float>(l.roadHeight(t.x)));
-        if (chosen_.what == Chosen::Thing && chosen_.index == i) marker->setColor(Color3B(255, 120, 100));
+        if (chosen_.what == Chosen::Thing && chosen_.index == i)
+            marker->setColor(Color3B(255, 120, 100));
         things_->addChild(marker);
     }
     problemLabels_.clear();
@@ -330,7 +399,8 @@ void EditorScreen::redrawOverlay() {
         Label* label = Label::createWithTTF(p.message, kGameFont, kProblemFont);
         label->setColor(kProblemColour);
         label->setScale(unit);
-        label->setPosition(static_cast<float>(p.x), static_cast<float>(l.roadHeight(p.x)) + kProblemAbove * unit);
+        label->setPosition(static_cast<float>(p.x),
+                           static_cast<float>(l.roadHeight(p.x)) + kProblemAbove * unit);
         things_->addChild(label);
         problemLabels_.push_back(label);
     }
@@ -340,25 +410,128 @@ void EditorScreen::redrawOverlay() {
 void EditorScreen::showStatus() {
     const editor::Layout& l = history_.layout();
     std::string line = l.title;
-    if (history_.unsaved() || newFile_) line += std::string("  (") + text::tr("unsaved") + ")";
+    if (history_.unsaved() || newFile_)
+        line += std::string("  (") + text::tr("unsaved") + ")";
+    if (verified())
+        line += std::string("  ") + text::tr("verified");
     status_->setString(line);
+}
+
+bool EditorScreen::verified() const {
+    const editor::Layout& l = history_.layout();
+    if (!editor::check(l).empty())
+        return false;
+    const editor::Built built = editor::toCourse(l);
+    if (!built.file)
+        return false;
+    // A win is kept by the course's content: any change since is another course, not yet won.
+    return BestRuns::stored(UserDefault::getInstance(), playerRecords(course::writeCourse(*built.file))).won;
+}
+
+EditorSession EditorScreen::session() const {
+    EditorSession s;
+    s.file = file_;
+    s.history = history_;
+    s.newFile = newFile_;
+    s.centre = centre_;
+    s.zoom = zoom_;
+    return s;
+}
+
+namespace {
+
+// Laid over a test drive: the way back to the editor, a button and a key.
+class DriveReturn : public Layer {
+  public:
+    static DriveReturn* create(std::shared_ptr<EditorSession> session) {
+        return createAutoreleased<DriveReturn>(std::move(session));
+    }
+    bool init(std::shared_ptr<EditorSession> session) {
+        if (!Layer::init())
+            return false;
+        session_ = std::move(session);
+        const Size win = Director::getInstance().getWinSize();
+        Menu* menu = Menu::create();
+        menu->setPosition(Vec2(0.f, 0.f));
+        Button::createButton(text::tr("Editor"), kReturnScale, menu, [this](Ref*) { back(); });
+        if (MenuItem* item = lastItem(menu))
+            item->setPosition(kReturnX * win.width, kTopBarY * win.height);
+        addChild(menu);
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](int code, Event* event) {
+            if (!bound(input::Action::EditorTestDrive, code))
+                return;
+            event->stopPropagation();
+            back();
+        };
+        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+        layout::fitToVisible(this, Director::getInstance().getVisibleRect());
+        return true;
+    }
+    void onVisibleRectChanged(const Rect& visible) override {
+        layout::fitToVisible(this, visible);
+        Layer::onVisibleRectChanged(visible);
+    }
+
+  private:
+    void back() {
+        if (left_)
+            return;
+        left_ = true;
+        parked().reset();
+        Director::getInstance().pushScene(EditorScreen::createScene(*session_));
+    }
+    std::shared_ptr<EditorSession> session_;
+    bool left_ = false;
+
+  protected:
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
+    DriveReturn() = default;
+};
+
+} // namespace
+
+void EditorScreen::testDrive() {
+    const editor::Built built = editor::toCourse(history_.layout());
+    if (!built.file) {
+        Toast::show(this, built.error);
+        return;
+    }
+    const std::string text = course::writeCourse(*built.file);
+    CourseLoad load = loadCourseText(text, file_);
+    if (!load.entry) {
+        Toast::show(this, load.error);
+        return;
+    }
+    const int level = addPlayerCourse(std::move(*load.entry), text);
+    Scene* drive = createLevelScene(level);
+    if (!drive)
+        return;
+    auto session = std::make_shared<EditorSession>(this->session());
+    // Should the player leave the drive another way, the editor's Edit finds the course as it was.
+    parked() = *session;
+    drive->addChild(DriveReturn::create(session), kReturnZ);
+    Director::getInstance().pushScene(drive);
 }
 
 std::string EditorScreen::apply(const editor::Edit& edit) {
     const std::string refused = history_.apply(edit);
-    if (!refused.empty()) Toast::show(this, refused);
+    if (!refused.empty())
+        Toast::show(this, refused);
     rebuildGround();
     return refused;
 }
 
 void EditorScreen::undo() {
     chosen_ = {};
-    if (history_.undo()) rebuildGround();
+    if (history_.undo())
+        rebuildGround();
 }
 
 void EditorScreen::redo() {
     chosen_ = {};
-    if (history_.redo()) rebuildGround();
+    if (history_.redo())
+        rebuildGround();
 }
 
 bool EditorScreen::save() {
@@ -377,8 +550,10 @@ bool EditorScreen::save() {
 void EditorScreen::removeChosen() {
     const Choice was = chosen_;
     chosen_ = {};
-    if (was.what == Chosen::Handle) apply(editor::removeHandle(was.index));
-    else if (was.what == Chosen::Thing) apply(editor::removeThing(was.index));
+    if (was.what == Chosen::Handle)
+        apply(editor::removeHandle(was.index));
+    else if (was.what == Chosen::Thing)
+        apply(editor::removeThing(was.index));
 }
 
 void EditorScreen::place(editor::ThingKind kind) {
@@ -390,18 +565,22 @@ void EditorScreen::place(editor::ThingKind kind) {
         return std::any_of(l.things.begin(), l.things.end(),
                            [&](const editor::Thing& t) { return std::abs(t.x - at) < kPlaceApart; });
     };
-    while (taken(x) && x + kPlaceApart <= l.end()) x += kPlaceApart;
+    while (taken(x) && x + kPlaceApart <= l.end())
+        x += kPlaceApart;
     editor::Thing t;
     t.kind = kind;
     t.x = x;
-    if (kind == editor::ThingKind::Bridge) t.endX = std::min(x + kBridgeLength, l.end());
+    if (kind == editor::ThingKind::Bridge)
+        t.endX = std::min(x + kBridgeLength, l.end());
     for (const PaletteEntry& p : kPalette)
-        if (p.kind == kind && (kind == editor::ThingKind::Sign || kind == editor::ThingKind::Prop)) t.image = p.image;
+        if (p.kind == kind && (kind == editor::ThingKind::Sign || kind == editor::ThingKind::Prop))
+            t.image = p.image;
     if (apply(editor::place(t)).empty()) {
         // The new thing is the one chosen: the next drag or Delete is about it.
         const auto& things = history_.layout().things;
         for (std::size_t i = 0; i < things.size(); ++i)
-            if (things[i].kind == kind && things[i].x == editor::snap(x)) chosen_ = {Chosen::Thing, i};
+            if (things[i].kind == kind && things[i].x == editor::snap(x))
+                chosen_ = {Chosen::Thing, i};
         redrawOverlay();
     }
 }
@@ -418,22 +597,26 @@ EditorScreen::Choice EditorScreen::hit(Vec2 screen) const {
             best = {Chosen::Handle, i};
         }
     }
-    if (best.what != Chosen::None) return best;
+    if (best.what != Chosen::None)
+        return best;
     for (std::size_t i = 0; i < l.things.size(); ++i) {
         const editor::Thing& t = l.things[i];
         const Vec2 foot = toScreen(Vec2(static_cast<float>(t.x), static_cast<float>(l.roadHeight(t.x))));
-        const bool inside = std::abs(screen.x - foot.x) < kThingHeight * 0.6f && screen.y >= foot.y - kGrabReach * 0.5f &&
-                            screen.y <= foot.y + kThingHeight;
-        if (inside) return {Chosen::Thing, i};
+        const bool inside = std::abs(screen.x - foot.x) < kThingHeight * 0.6f &&
+                            screen.y >= foot.y - kGrabReach * 0.5f && screen.y <= foot.y + kThingHeight;
+        if (inside)
+            return {Chosen::Thing, i};
     }
     return best;
 }
 
 bool EditorScreen::touchBegan(Touch* touch) {
-    if (question_) return false;
+    if (question_)
+        return false;
     const Vec2 at = convertToNodeSpace(touch->getLocation());
     // The bars' buttons take their own touches.
-    if (at.y > (kTopBarY - 0.06f) * win_.height || at.y < (kPaletteY + 0.06f) * win_.height) return false;
+    if (at.y > (kTopBarY - 0.06f) * win_.height || at.y < (kPaletteY + 0.06f) * win_.height)
+        return false;
     moved_ = false;
     chosen_ = hit(at);
     if (chosen_.what == Chosen::Handle) {
@@ -444,9 +627,11 @@ bool EditorScreen::touchBegan(Touch* touch) {
         drag_ = Drag::Pan;
         const editor::Layout& l = history_.layout();
         for (std::size_t i = 1; i < l.road.size(); ++i) {
-            const Vec2 a = toScreen(Vec2(static_cast<float>(l.road[i - 1].x), static_cast<float>(l.road[i - 1].y)));
+            const Vec2 a =
+                toScreen(Vec2(static_cast<float>(l.road[i - 1].x), static_cast<float>(l.road[i - 1].y)));
             const Vec2 b = toScreen(Vec2(static_cast<float>(l.road[i].x), static_cast<float>(l.road[i].y)));
-            if (distanceToSegment(at, a, b) < kLineReach) drag_ = Drag::Line;
+            if (distanceToSegment(at, a, b) < kLineReach)
+                drag_ = Drag::Line;
         }
     }
     redrawOverlay();
@@ -456,8 +641,10 @@ bool EditorScreen::touchBegan(Touch* touch) {
 void EditorScreen::touchMoved(Touch* touch) {
     const Vec2 at = convertToNodeSpace(touch->getLocation());
     const Vec2 start = convertToNodeSpace(touch->getStartLocation());
-    if (std::hypot(at.x - start.x, at.y - start.y) > kTapReach) moved_ = true;
-    if (!moved_) return;
+    if (std::hypot(at.x - start.x, at.y - start.y) > kTapReach)
+        moved_ = true;
+    if (!moved_)
+        return;
     const Vec2 course = toCourse(at);
     switch (drag_) {
     case Drag::Pan:
@@ -470,15 +657,20 @@ void EditorScreen::touchMoved(Touch* touch) {
     }
     case Drag::Handle:
         preview_ = history_.layout();
-        if (editor::moveHandle(chosen_.index, {course.x, course.y}).change(*preview_).empty()) redrawOverlay();
-        else preview_.reset();
+        if (editor::moveHandle(chosen_.index, {course.x, course.y}).change(*preview_).empty())
+            redrawOverlay();
+        else
+            preview_.reset();
         break;
     case Drag::Thing:
         preview_ = history_.layout();
-        if (editor::moveThing(chosen_.index, course.x).change(*preview_).empty()) redrawOverlay();
-        else preview_.reset();
+        if (editor::moveThing(chosen_.index, course.x).change(*preview_).empty())
+            redrawOverlay();
+        else
+            preview_.reset();
         break;
-    case Drag::None: break;
+    case Drag::None:
+        break;
     }
 }
 
@@ -488,7 +680,8 @@ void EditorScreen::touchEnded(Touch* touch) {
     drag_ = Drag::None;
     preview_.reset();
     if (drag == Drag::Line && !moved_) {
-        if (apply(editor::addHandle({course.x, course.y})).empty()) chosen_ = hit(convertToNodeSpace(touch->getLocation()));
+        if (apply(editor::addHandle({course.x, course.y})).empty())
+            chosen_ = hit(convertToNodeSpace(touch->getLocation()));
         redrawOverlay();
     } else if (drag == Drag::Handle && moved_) {
         apply(editor::moveHandle(chosen_.index, {course.x, course.y}));
@@ -500,37 +693,56 @@ void EditorScreen::touchEnded(Touch* touch) {
 }
 
 bool EditorScreen::keyPressed(int code) {
-    if (question_) return false;
+    if (question_)
+        return false;
     if (bound(input::Action::EditorCommand, code)) {
         command_ = true;
         return true;
     }
     if (command_) {
-        if (bound(input::Action::EditorUndo, code)) undo();
-        else if (bound(input::Action::EditorRedo, code)) redo();
-        else if (bound(input::Action::EditorSave, code)) save();
-        else return false;
+        if (bound(input::Action::EditorUndo, code))
+            undo();
+        else if (bound(input::Action::EditorRedo, code))
+            redo();
+        else if (bound(input::Action::EditorSave, code))
+            save();
+        else
+            return false;
         return true;
     }
-    if (bound(input::Action::EditorPanLeft, code)) pan(-kPanStep, 0.f);
-    else if (bound(input::Action::EditorPanRight, code)) pan(kPanStep, 0.f);
-    else if (bound(input::Action::EditorPanUp, code)) pan(0.f, kPanStep);
-    else if (bound(input::Action::EditorPanDown, code)) pan(0.f, -kPanStep);
-    else if (bound(input::Action::EditorZoomIn, code)) zoomBy(kZoomStep);
-    else if (bound(input::Action::EditorZoomOut, code)) zoomBy(1.f / kZoomStep);
-    else if (bound(input::Action::EditorRemove, code)) removeChosen();
-    else return false;
+    if (bound(input::Action::EditorPanLeft, code))
+        pan(-kPanStep, 0.f);
+    else if (bound(input::Action::EditorPanRight, code))
+        pan(kPanStep, 0.f);
+    else if (bound(input::Action::EditorPanUp, code))
+        pan(0.f, kPanStep);
+    else if (bound(input::Action::EditorPanDown, code))
+        pan(0.f, -kPanStep);
+    else if (bound(input::Action::EditorZoomIn, code))
+        zoomBy(kZoomStep);
+    else if (bound(input::Action::EditorZoomOut, code))
+        zoomBy(1.f / kZoomStep);
+    else if (bound(input::Action::EditorRemove, code))
+        removeChosen();
+    else if (bound(input::Action::EditorTestDrive, code))
+        testDrive();
+    else
+        return false;
     return true;
 }
 
 void EditorScreen::keyReleased(int code) {
-    if (bound(input::Action::EditorCommand, code)) command_ = false;
+    if (bound(input::Action::EditorCommand, code))
+        command_ = false;
 }
 
 void EditorScreen::leave() {
-    if (question_) return;
-    if (history_.unsaved() || newFile_) askBeforeLeaving();
-    else goBack();
+    if (question_)
+        return;
+    if (history_.unsaved() || newFile_)
+        askBeforeLeaving();
+    else
+        goBack();
 }
 
 void EditorScreen::askBeforeLeaving() {
@@ -538,7 +750,8 @@ void EditorScreen::askBeforeLeaving() {
                             {{text::tr("Save"),
                               [this] {
                                   question_ = nullptr;
-                                  if (save()) goBack();
+                                  if (save())
+                                      goBack();
                               }},
                              {text::tr("Leave"),
                               [this] {
@@ -548,4 +761,7 @@ void EditorScreen::askBeforeLeaving() {
                              {text::tr("Stay"), [this] { question_ = nullptr; }}});
 }
 
-void EditorScreen::goBack() { Director::getInstance().pushScene(MyCourses::createScene()); }
+void EditorScreen::goBack() {
+    parked().reset();
+    Director::getInstance().pushScene(MyCourses::createScene());
+}

@@ -24,18 +24,32 @@ class MenuFocus;
 class MeshNode;
 class Scene;
 class Touch;
-}  // namespace engine
+} // namespace engine
+
+// A course open in the editor: what a test drive takes along and comes back to.
+struct EditorSession {
+    std::string file;
+    editor::History history{editor::Layout{}};
+    bool newFile = false; // not on disk yet
+    // The view; none shows the whole road.
+    std::optional<engine::Vec2> centre;
+    float zoom = 0.f;
+};
 
 class EditorScreen : public engine::Layer {
-public:
+  public:
     static constexpr int kSceneTag = 5;
     static constexpr float kMinZoom = 0.2f;
     static constexpr float kMaxZoom = 2.f;
 
     // `unsaved`: a new course, not on disk yet.
     static engine::Scene* createScene(const std::string& file, editor::Layout layout, bool unsaved);
-    static EditorScreen* create(const std::string& file, editor::Layout layout, bool unsaved);
-    bool init(const std::string& file, editor::Layout layout, bool unsaved);
+    static engine::Scene* createScene(EditorSession session);
+    // The file's course as a test drive left it when the player went elsewhere from the drive
+    // (its history and unsaved changes too), else `layout`.
+    static engine::Scene* resume(const std::string& file, editor::Layout layout);
+    static EditorScreen* create(EditorSession session);
+    bool init(EditorSession session);
     void onVisibleRectChanged(const engine::Rect& visible) override;
 
     // What a pointer or a key did, in course units.
@@ -52,7 +66,12 @@ public:
     void removeChosen();
     void place(editor::ThingKind kind);
     void leave();
-    void pan(float dx, float dy);  // screen units
+    // Plays the course as it stands, from the crane, as a course of the player's is played; the
+    // drive has a button and a key back to here.
+    void testDrive();
+    // Won, as it stands now, and no check against it: the player's proof that it can be won.
+    bool verified() const;
+    void pan(float dx, float dy); // screen units
     void zoomBy(float factor);
 
     const editor::History& history() const { return history_; }
@@ -66,12 +85,11 @@ public:
     engine::Node* question() const { return question_; }
     const std::vector<engine::Label*>& problemLabels() const { return problemLabels_; }
 
-protected:
-    template <class T, class... Args>
-    friend T* engine::createAutoreleased(Args&&... args);
+  protected:
+    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
     EditorScreen() = default;
 
-private:
+  private:
     void buildBars();
     void rebuildGround();
     void redrawOverlay();
@@ -85,6 +103,7 @@ private:
     void keyReleased(int code);
     void askBeforeLeaving();
     void goBack();
+    EditorSession session() const;
     // The handle or thing under a screen point.
     Choice hit(engine::Vec2 screen) const;
 
@@ -97,7 +116,7 @@ private:
     Drag drag_ = Drag::None;
     bool moved_ = false;
     Choice chosen_;
-    bool command_ = false;  // Ctrl held
+    bool command_ = false; // Ctrl held
     float zoom_ = 0.5f;
     engine::Vec2 centre_{240.f, 150.f};
     engine::Size win_;

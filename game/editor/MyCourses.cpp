@@ -47,14 +47,17 @@ const Color3B kTextColour(70, 40, 20);
 // The stock course whose loading a new course starts with.
 constexpr int kNewCourseLoading = 1;
 
-std::string fileTitle(const std::string& file) { return fs::path(file).stem().string(); }
+std::string fileTitle(const std::string& file) {
+    return fs::path(file).stem().string();
+}
 
 // The first "course-N.json" not yet in the folder.
 std::string freeName(const std::string& folder) {
     for (int n = 1;; ++n) {
         const fs::path candidate = fs::path(folder) / ("course-" + std::to_string(n) + ".json");
         std::error_code ec;
-        if (!fs::exists(candidate, ec)) return candidate.string();
+        if (!fs::exists(candidate, ec))
+            return candidate.string();
     }
 }
 
@@ -62,7 +65,7 @@ MenuItem* lastItem(Menu* menu) {
     return menu->getChildren().empty() ? nullptr : dynamic_cast<MenuItem*>(menu->getChildren().back());
 }
 
-}  // namespace
+} // namespace
 
 std::string MyCourses::folder() {
     return (fs::path(UserDefault::getStorageDirectory()) / kPlayerCourseFolder).string();
@@ -72,9 +75,11 @@ std::vector<MyCourses::Entry> MyCourses::list(const std::string& folder, const U
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json") files.push_back(it->path());
+        if (it->path().extension() == ".json")
+            files.push_back(it->path());
     std::sort(files.begin(), files.end());
-    if (files.size() > static_cast<std::size_t>(kMaxPlayerCourses)) files.resize(kMaxPlayerCourses);
+    if (files.size() > static_cast<std::size_t>(kMaxPlayerCourses))
+        files.resize(kMaxPlayerCourses);
     std::vector<Entry> out;
     for (const fs::path& file : files) {
         Entry e;
@@ -95,14 +100,18 @@ std::vector<MyCourses::Entry> MyCourses::list(const std::string& folder, const U
 Scene* MyCourses::createScene(std::size_t page) {
     Scene* scene = Scene::create();
     scene->setTag(kSceneTag);
-    if (MyCourses* layer = MyCourses::create(page)) scene->addChild(layer);
+    if (MyCourses* layer = MyCourses::create(page))
+        scene->addChild(layer);
     return scene;
 }
 
-MyCourses* MyCourses::create(std::size_t page) { return createAutoreleased<MyCourses>(page); }
+MyCourses* MyCourses::create(std::size_t page) {
+    return createAutoreleased<MyCourses>(page);
+}
 
 bool MyCourses::init(std::size_t page) {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     const Size win = Director::getInstance().getWinSize();
     if (Sprite* picture = Sprite::create(kBackdrop)) {
         picture->setPosition(0.5f * win.width, 0.5f * win.height);
@@ -123,11 +132,16 @@ bool MyCourses::init(std::size_t page) {
     bottom_->setPosition(Vec2(0.f, 0.f));
     const auto put = [&](const char* caption, float x, Button::Action action) {
         Button::createButton(caption, kButtonScale, bottom_, std::move(action));
-        if (MenuItem* item = lastItem(bottom_)) item->setPosition(x * win.width, kBottomY * win.height);
+        if (MenuItem* item = lastItem(bottom_))
+            item->setPosition(x * win.width, kBottomY * win.height);
     };
     put(text::tr("Back"), 0.12f, [this](Ref*) { goHome(); });
-    if (page_ > 0) put(text::tr("Previous"), 0.38f, [this](Ref*) { Director::getInstance().pushScene(createScene(page_ - 1)); });
-    if (page_ + 1 < pages) put(text::tr("Next"), 0.62f, [this](Ref*) { Director::getInstance().pushScene(createScene(page_ + 1)); });
+    if (page_ > 0)
+        put(text::tr("Previous"), 0.38f,
+            [this](Ref*) { Director::getInstance().pushScene(createScene(page_ - 1)); });
+    if (page_ + 1 < pages)
+        put(text::tr("Next"), 0.62f,
+            [this](Ref*) { Director::getInstance().pushScene(createScene(page_ + 1)); });
     put(text::tr("New"), 0.88f, [this](Ref*) { newCourse(); });
     addChild(bottom_, 1);
 
@@ -146,8 +160,8 @@ void MyCourses::buildRows() {
     rows_->setPosition(Vec2(0.f, 0.f));
     addChild(rows_, 1);
     if (entries_.empty()) {
-        Label* none = Label::createWithTTF(text::tr("No courses of your own yet: press New to draw one."), kGameFont,
-                                           0.035f * win.width);
+        Label* none = Label::createWithTTF(text::tr("No courses of your own yet: press New to draw one."),
+                                           kGameFont, 0.035f * win.width);
         none->setColor(kTextColour);
         none->setPosition(0.5f * win.width, 0.55f * win.height);
         addChild(none, 1);
@@ -165,9 +179,9 @@ void MyCourses::buildRows() {
         addChild(title, 1);
         labels_.push_back(title);
 
-        const std::string best = !e.error.empty()   ? text::tr("Damaged")
-                                 : e.record.won     ? GameOver::formatRunTime(e.record.seconds)
-                                                    : text::tr("Not won yet");
+        const std::string best = !e.error.empty() ? text::tr("Damaged")
+                                 : e.record.won   ? GameOver::formatRunTime(e.record.seconds)
+                                                  : text::tr("Not won yet");
         Label* time = Label::createWithTTF(best, kGameFont, 0.03f * win.width);
         time->setColor(kTextColour);
         time->setPosition(kBestX * win.width, y);
@@ -181,21 +195,25 @@ void MyCourses::buildRows() {
         }
         const auto put = [&](const char* caption, float x, Button::Action action) {
             Button::createButton(caption, kButtonScale, rows_, std::move(action));
-            if (MenuItem* item = lastItem(rows_)) item->setPosition(x * win.width, y);
+            if (MenuItem* item = lastItem(rows_))
+                item->setPosition(x * win.width, y);
         };
-        if (e.error.empty()) put(text::tr("Play"), kPlayX, [this, i](Ref*) { playCourse(i); });
+        if (e.error.empty())
+            put(text::tr("Play"), kPlayX, [this, i](Ref*) { playCourse(i); });
         put(text::tr("Edit"), kEditX, [this, i](Ref*) { editCourse(i); });
         put(text::tr("Delete"), kDeleteX, [this, i](Ref*) { askDelete(i); });
     }
 }
 
 void MyCourses::refreshFocus() {
-    if (focus_) focus_->setItems(MenuFocus::itemsOf({rows_, bottom_}));
+    if (focus_)
+        focus_->setItems(MenuFocus::itemsOf({rows_, bottom_}));
 }
 
 void MyCourses::onVisibleRectChanged(const Rect& visible) {
     layout::fitToVisible(this, visible);
-    if (backdrop_) layout::coverVisible(backdrop_, this, visible);
+    if (backdrop_)
+        layout::coverVisible(backdrop_, this, visible);
     Layer::onVisibleRectChanged(visible);
 }
 
@@ -213,17 +231,19 @@ void MyCourses::newCourse() {
 }
 
 void MyCourses::editCourse(std::size_t index) {
-    if (index >= entries_.size()) return;
+    if (index >= entries_.size())
+        return;
     const editor::Opened opened = editor::openCourse(entries_[index].file);
     if (!opened.layout) {
         Toast::show(this, opened.error);
         return;
     }
-    Director::getInstance().pushScene(EditorScreen::createScene(entries_[index].file, *opened.layout, false));
+    Director::getInstance().pushScene(EditorScreen::resume(entries_[index].file, *opened.layout));
 }
 
 void MyCourses::playCourse(std::size_t index) {
-    if (index >= entries_.size()) return;
+    if (index >= entries_.size())
+        return;
     CourseLoad load = loadCourseFile(entries_[index].file);
     if (!load.entry) {
         Toast::show(this, load.error);
@@ -234,7 +254,8 @@ void MyCourses::playCourse(std::size_t index) {
 }
 
 void MyCourses::askDelete(std::size_t index) {
-    if (index >= entries_.size() || question_) return;
+    if (index >= entries_.size() || question_)
+        return;
     question_ = askQuestion(this, text::tr("Delete this course for good?"), entries_[index].title,
                             {{text::tr("Delete"),
                               [this, index] {
@@ -245,7 +266,8 @@ void MyCourses::askDelete(std::size_t index) {
 }
 
 void MyCourses::deleteCourse(std::size_t index) {
-    if (index >= entries_.size()) return;
+    if (index >= entries_.size())
+        return;
     std::error_code ec;
     fs::remove(entries_[index].file, ec);
     if (ec) {
@@ -255,4 +277,6 @@ void MyCourses::deleteCourse(std::size_t index) {
     Director::getInstance().pushScene(createScene(page_));
 }
 
-void MyCourses::goHome() { Director::getInstance().pushScene(Home::createScene()); }
+void MyCourses::goHome() {
+    Director::getInstance().pushScene(Home::createScene());
+}

@@ -44,9 +44,13 @@ const std::vector<Binding>& bindings() {
         {Action::EditorUndo, SDLK_z, "Z", false},
         {Action::EditorRedo, SDLK_y, "Y", false},
         {Action::EditorSave, SDLK_s, "S", false},
+        {Action::EditorTestDrive, SDLK_F5, "F5", false},
+        {Action::EditorTestDrive, SDLK_t, "T", false},
     };
     return table;
 }
+
+bool editorAction(Action action) { return action >= Action::EditorPanLeft; }
 
 std::vector<int> codesFor(Action action) {
     std::vector<int> codes;

@@ -31,6 +31,7 @@ enum class Action {
     EditorUndo,    // with EditorCommand
     EditorRedo,    // with EditorCommand
     EditorSave,    // with EditorCommand
+    EditorTestDrive,  // from the editor into a drive of the course, and back
 };
 
 struct Binding {
@@ -41,6 +42,8 @@ struct Binding {
 };
 
 const std::vector<Binding>& bindings();
+// The course editor's keys, which the drive's board does not list.
+bool editorAction(Action action);
 
 // The codes bound to `action`, keys first.
 std::vector<int> codesFor(Action action);

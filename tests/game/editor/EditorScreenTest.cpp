@@ -17,7 +17,9 @@
 #include "game/editor/EditorScreen.h"
 #include "game/editor/Edits.h"
 #include "game/editor/MyCourses.h"
+#include "game/input/Controls.h"
 #include "game/level/CourseList.h"
+#include "game/level/LevelScene.h"
 #include "game/records/BestRuns.h"
 #include "support/GameFixture.h"
 
@@ -29,27 +31,33 @@ using namespace engine;
 using namespace editor;
 namespace fs = std::filesystem;
 
+// The crane has dropped the load and it has settled by then.
+constexpr std::uint64_t kLoadedFrames = 150;
+
 namespace {
 
-template <class T>
-T* runningLayer() {
+template <class T> T* runningLayer() {
     Scene* scene = Director::getInstance().getRunningScene();
-    if (!scene) return nullptr;
+    if (!scene)
+        return nullptr;
     for (Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        if (auto* layer = dynamic_cast<T*>(child))
+            return layer;
     return nullptr;
 }
 
 class EditorScreenTest : public GameFixture {
-protected:
+  protected:
     // Presses the item whose caption reads `caption` among `menu`'s, by a tap on it.
     static bool press(Menu* menu, const std::string& caption) {
         for (Node* child : menu ? menu->getChildren() : std::vector<Node*>{}) {
             auto* item = dynamic_cast<MenuItemSprite*>(child);
-            if (!item) continue;
+            if (!item)
+                continue;
             for (Node* part : item->getNormalImage()->getChildren()) {
                 auto* label = dynamic_cast<Label*>(part);
-                if (!label || label->getString() != caption) continue;
+                if (!label || label->getString() != caption)
+                    continue;
                 const Rect box = MenuFocus::worldBox(item);
                 GameFixture::tap(Vec2(box.getMidX(), box.getMidY()));
                 GameFixture::stepFrames(2);
@@ -65,17 +73,23 @@ protected:
                 for (Node* item : menu->getChildren())
                     if (auto* sprite = dynamic_cast<MenuItemSprite*>(item))
                         for (Node* part : sprite->getNormalImage()->getChildren())
-                            if (auto* label = dynamic_cast<Label*>(part); label && label->getString() == caption) return menu;
+                            if (auto* label = dynamic_cast<Label*>(part);
+                                label && label->getString() == caption)
+                                return menu;
             }
-            if (Menu* inner = menuHolding(child, caption)) return inner;
+            if (Menu* inner = menuHolding(child, caption))
+                return inner;
         }
         return nullptr;
     }
 
-    static bool pressAnywhere(Node* root, const std::string& caption) { return press(menuHolding(root, caption), caption); }
+    static bool pressAnywhere(Node* root, const std::string& caption) {
+        return press(menuHolding(root, caption), caption);
+    }
 
     static Vec2 at(const EditorScreen& screen, const Handle& h) {
-        return screen.convertToWorldSpace(screen.toScreen(Vec2(static_cast<float>(h.x), static_cast<float>(h.y))));
+        return screen.convertToWorldSpace(
+            screen.toScreen(Vec2(static_cast<float>(h.x), static_cast<float>(h.y))));
     }
 
     static void key(int code) {
@@ -93,11 +107,12 @@ protected:
     }
 
     static void shoot(const char* name) {
-        if (const char* shots = std::getenv("HAULIX_SCREENSHOT_DIR")) GameFixture::screenshot(std::string(shots) + "/" + name);
+        if (const char* shots = std::getenv("HAULIX_SCREENSHOT_DIR"))
+            GameFixture::screenshot(std::string(shots) + "/" + name);
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(EditorScreenTest, MyCoursesListsBestTimesDeletesOnlyAfterAskingAndNewOpensTheEditor) {
     const std::string folder = MyCourses::folder();
@@ -224,4 +239,49 @@ TEST_F(EditorScreenTest, HandlesDragAndAddKeysUndoRedoAndSaveAndLeavingUnsavedAs
     key(SDLK_ESCAPE);
     stepFrames(2);
     EXPECT_NE(runningLayer<MyCourses>(), nullptr) << "back to the list, nothing to ask";
+}
+
+// F5 drives the course as it stands and T comes back to the editor as it was; a win there marks
+// the course verified until its next change.
+TEST_F(EditorScreenTest, ATestDriveWonComesBackToTheEditorAsItWasAndVerifiesTheCourse) {
+    const std::string file = MyCourses::folder() + "/drive.json";
+    Director::getInstance().runWithScene(EditorScreen::createScene(file, editor_test::newCourse(), true));
+    stepFrames(2);
+    EditorScreen* screen = runningLayer<EditorScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->apply(place(editor_test::thing(ThingKind::Sign, 300, 0, 1, "go.png"))), "");
+    key(SDLK_LEFT);
+    const Layout drawn = screen->history().layout();
+    const Vec2 centre = screen->centre();
+    EXPECT_FALSE(screen->verified());
+
+    key(SDLK_F5);
+    stepFrames(2);
+    LevelScene* level = runningLayer<LevelScene>();
+    ASSERT_NE(level, nullptr) << "F5 drives";
+    EXPECT_EQ(level->getTag(), -1);
+    EXPECT_EQ(levelData(levelFromSceneTag(Director::getInstance().getRunningScene()->getTag())).origin,
+              CourseOrigin::Player);
+    // Loaded, then the accelerator held to the terminal.
+    const std::uint64_t start = frame();
+    ASSERT_TRUE(updateUntil(60 * 60, [&] {
+        level->getControls()->setPedals(frame() > start + kLoadedFrames, false);
+        return level->result() != LevelScene::Result::None;
+    }));
+    ASSERT_EQ(level->result(), LevelScene::Result::Won);
+    stepFrames(30);
+    shoot("test-drive-won.png");
+
+    key(SDLK_t);
+    stepFrames(2);
+    screen = runningLayer<EditorScreen>();
+    ASSERT_NE(screen, nullptr) << "T comes back";
+    EXPECT_TRUE(screen->history().layout() == drawn);
+    EXPECT_TRUE(screen->history().canUndo()) << "with its history";
+    EXPECT_EQ(screen->centre().x, centre.x) << "and its view";
+    EXPECT_TRUE(screen->verified());
+    ASSERT_EQ(screen->apply(extendRoad(100)), "");
+    EXPECT_FALSE(screen->verified()) << "changed since the win";
+    command(SDLK_z);
+    EXPECT_TRUE(screen->verified()) << "the won course again";
 }
