@@ -29,9 +29,11 @@
 #include "game/shell/GameFont.h"
 #include "game/shell/Layout.h"
 #include "game/terrain/TerrainGround.h"
+#include "game/terrain/TerrainTheme.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -126,10 +128,6 @@ void quad(std::vector<MeshNode::Vertex>& out, Vec2 a, Vec2 b, Vec2 c, Vec2 d, co
         out.push_back({p, colour});
 }
 
-MenuItem* lastItem(Menu* menu) {
-    return menu->getChildren().empty() ? nullptr : dynamic_cast<MenuItem*>(menu->getChildren().back());
-}
-
 double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
     const float len = ab.x * ab.x + ab.y * ab.y;
@@ -196,11 +194,6 @@ bool EditorScreen::init(EditorSession session) {
                  kViewHeight);
     }
 
-    if (Sprite* picture = Sprite::create(history_.layout().backdrop)) {
-        picture->setPosition(0.5f * win_.width, 0.5f * win_.height);
-        addChild(picture, -2);
-        backdrop_ = picture;
-    }
     world_ = Node::create();
     addChild(world_, 0);
     ground_ = Node::create();
@@ -252,8 +245,7 @@ void EditorScreen::buildBars() {
     topBar_ = Menu::create();
     topBar_->setPosition(Vec2(0.f, 0.f));
     const auto put = [&](Menu* menu, const char* caption, float x, float y, Button::Action action) {
-        Button::createButton(caption, kButtonScale, menu, std::move(action));
-        if (MenuItem* item = lastItem(menu))
+        if (MenuItem* item = Button::createButton(caption, kButtonScale, menu, std::move(action)))
             item->setPosition(x * win_.width, y * win_.height);
     };
     const std::pair<const char*, Button::Action> top[] = {
@@ -272,22 +264,100 @@ void EditorScreen::buildBars() {
         put(topBar_, top[i].first, across * (static_cast<float>(i) + 0.5f), kTopBarY, top[i].second);
     addChild(topBar_, 6);
 
+    // The bottom row: the palette, or the course's own settings in its place.
     palette_ = Menu::create();
     palette_->setPosition(Vec2(0.f, 0.f));
-    const float step = 1.f / static_cast<float>(std::size(kPalette));
+    const float step = 1.f / static_cast<float>(std::size(kPalette) + 1);
+    const auto slot = [step](std::size_t i) { return step * (static_cast<float>(i) + 0.5f); };
     for (std::size_t i = 0; i < std::size(kPalette); ++i) {
         const PaletteEntry& entry = kPalette[i];
-        put(palette_, text::tr(entry.caption), step * (static_cast<float>(i) + 0.5f), kPaletteY,
+        put(palette_, text::tr(entry.caption), slot(i), kPaletteY,
             [this, kind = entry.kind](Ref*) { place(kind); });
     }
+    put(palette_, text::tr("Course"), slot(std::size(kPalette)), kPaletteY,
+        [this](Ref*) { showSettings(true); });
     addChild(palette_, 6);
 
+    settings_ = Menu::create();
+    settings_->setPosition(Vec2(0.f, 0.f));
+    const std::pair<const char*, Button::Action> course[] = {
+        {text::tr("Load"), [this](Ref*) { nextLoading(); }},
+        {text::tr("Ground"), [this](Ref*) { nextTheme(); }},
+        {text::tr("Sky"), [this](Ref*) { nextSky(); }},
+        {text::tr("Snow"), [this](Ref*) { apply(editor::setSnow(!history_.layout().snow)); }},
+        {text::tr("Fewer"), [this](Ref*) { apply(editor::setLoads(history_.layout().loading.loads - 1)); }},
+        {text::tr("More"), [this](Ref*) { apply(editor::setLoads(history_.layout().loading.loads + 1)); }},
+        {text::tr("Falls -"), [this](Ref*) { apply(editor::setFallLimit(history_.layout().fallLimit - 1)); }},
+        {text::tr("Falls +"), [this](Ref*) { apply(editor::setFallLimit(history_.layout().fallLimit + 1)); }},
+        {text::tr("Things"), [this](Ref*) { showSettings(false); }},
+    };
+    for (std::size_t i = 0; i < std::size(course); ++i)
+        put(settings_, course[i].first, slot(i), kPaletteY, course[i].second);
+    addChild(settings_, 6);
+
     focus_ = MenuFocus::create();
-    focus_->setItems(MenuFocus::itemsOf({topBar_, palette_}));
     // Esc leaves; the arrows are the view's, so the focus moves with Tab alone.
     focus_->setBackKeys(input::codesFor(input::Action::Back));
     focus_->setBackAction([this] { leave(); });
     addChild(focus_, 10);
+    showSettings(false);
+}
+
+void EditorScreen::showSettings(bool shown) {
+    settings_->setVisible(shown);
+    settings_->setEnabled(shown);
+    palette_->setVisible(!shown);
+    palette_->setEnabled(!shown);
+    focus_->setItems(MenuFocus::itemsOf({topBar_, shown ? settings_ : palette_}));
+}
+
+void EditorScreen::nextLoading() {
+    // The stock courses in turn, each with its truck, load and loading bay.
+    const int stock = stockLevelCount();
+    if (stock < 1)
+        return;
+    loading_ = loading_ % stock + 1;
+    const std::optional<std::string> text = readCourseText(levelEntry(loading_).file);
+    const course::CourseRead start = text ? editor::readStockStart(*text) : course::CourseRead{};
+    if (!start.file) {
+        Toast::show(this, start.error.text());
+        return;
+    }
+    apply(editor::useLoading(*start.file));
+}
+
+void EditorScreen::nextTheme() {
+    const auto themes = terrain::themes();
+    const std::string& now = history_.layout().theme;
+    std::size_t at = 0;
+    while (at < themes.size() && themes[at].name != now)
+        ++at;
+    // The two bridge themes are for short pieces between hills, not a whole road.
+    for (std::size_t tried = 0; tried < themes.size(); ++tried) {
+        at = (at + 1) % themes.size();
+        const std::string name(themes[at].name);
+        if (name.find("bridge") == std::string::npos) {
+            apply(editor::setTheme(name));
+            return;
+        }
+    }
+}
+
+void EditorScreen::nextSky() {
+    // The stock courses' backdrops with their hills, in turn.
+    std::vector<std::pair<std::string, std::string>> skies;
+    for (int level = 1; level <= stockLevelCount(); ++level) {
+        const LevelData& data = levelData(level);
+        const std::pair<std::string, std::string> sky{data.backdrop, data.hills};
+        if (std::find(skies.begin(), skies.end(), sky) == skies.end())
+            skies.push_back(sky);
+    }
+    if (skies.empty())
+        return;
+    const editor::Layout& l = history_.layout();
+    const auto now = std::find(skies.begin(), skies.end(), std::make_pair(l.backdrop, l.hills));
+    const auto next = now == skies.end() || now + 1 == skies.end() ? skies.begin() : now + 1;
+    apply(editor::setBackdrop(next->first, next->second));
 }
 
 void EditorScreen::onVisibleRectChanged(const Rect& visible) {
@@ -323,7 +393,23 @@ void EditorScreen::zoomBy(float factor) {
     placeView();
 }
 
+void EditorScreen::showBackdrop() {
+    const std::string& wanted = history_.layout().backdrop;
+    if (backdrop_ && shownBackdrop_ == wanted)
+        return;
+    if (backdrop_)
+        removeChild(backdrop_, true);
+    backdrop_ = Sprite::create(wanted);
+    shownBackdrop_ = wanted;
+    if (!backdrop_)
+        return;
+    backdrop_->setPosition(0.5f * win_.width, 0.5f * win_.height);
+    addChild(backdrop_, -2);
+    layout::coverVisible(backdrop_, this, Director::getInstance().getVisibleRect());
+}
+
 void EditorScreen::rebuildGround() {
+    showBackdrop();
     ground_->removeAllChildren();
     const editor::Built built = editor::toCourse(history_.layout());
     if (built.file) {
@@ -409,7 +495,9 @@ void EditorScreen::redrawOverlay() {
 
 void EditorScreen::showStatus() {
     const editor::Layout& l = history_.layout();
-    std::string line = l.title;
+    std::string line = l.title + "   " + l.loading.truck + ", " + std::to_string(l.loading.loads) + " " +
+                       l.loading.cargo + ", " + text::tr("lost after") + " " + std::to_string(l.fallLimit) +
+                       ", " + l.theme + (l.snow ? ", " + std::string(text::tr("snow")) : "");
     if (history_.unsaved() || newFile_)
         line += std::string("  (") + text::tr("unsaved") + ")";
     if (verified())
@@ -453,8 +541,8 @@ class DriveReturn : public Layer {
         const Size win = Director::getInstance().getWinSize();
         Menu* menu = Menu::create();
         menu->setPosition(Vec2(0.f, 0.f));
-        Button::createButton(text::tr("Editor"), kReturnScale, menu, [this](Ref*) { back(); });
-        if (MenuItem* item = lastItem(menu))
+        if (MenuItem* item =
+                Button::createButton(text::tr("Editor"), kReturnScale, menu, [this](Ref*) { back(); }))
             item->setPosition(kReturnX * win.width, kTopBarY * win.height);
         addChild(menu);
         auto* keys = EventListenerKeyboard::create();
@@ -699,36 +787,33 @@ bool EditorScreen::keyPressed(int code) {
         command_ = true;
         return true;
     }
-    if (command_) {
-        if (bound(input::Action::EditorUndo, code))
-            undo();
-        else if (bound(input::Action::EditorRedo, code))
-            redo();
-        else if (bound(input::Action::EditorSave, code))
-            save();
-        else
-            return false;
-        return true;
-    }
-    if (bound(input::Action::EditorPanLeft, code))
-        pan(-kPanStep, 0.f);
-    else if (bound(input::Action::EditorPanRight, code))
-        pan(kPanStep, 0.f);
-    else if (bound(input::Action::EditorPanUp, code))
-        pan(0.f, kPanStep);
-    else if (bound(input::Action::EditorPanDown, code))
-        pan(0.f, -kPanStep);
-    else if (bound(input::Action::EditorZoomIn, code))
-        zoomBy(kZoomStep);
-    else if (bound(input::Action::EditorZoomOut, code))
-        zoomBy(1.f / kZoomStep);
-    else if (bound(input::Action::EditorRemove, code))
-        removeChosen();
-    else if (bound(input::Action::EditorTestDrive, code))
-        testDrive();
-    else
+    using Step = std::pair<input::Action, std::function<void()>>;
+    // Ctrl and a key: a command; a key alone: the view, the chosen thing, a drive.
+    const Step commands[] = {
+        {input::Action::EditorUndo, [this] { undo(); }},
+        {input::Action::EditorRedo, [this] { redo(); }},
+        {input::Action::EditorSave, [this] { save(); }},
+    };
+    const Step keys[] = {
+        {input::Action::EditorPanLeft, [this] { pan(-kPanStep, 0.f); }},
+        {input::Action::EditorPanRight, [this] { pan(kPanStep, 0.f); }},
+        {input::Action::EditorPanUp, [this] { pan(0.f, kPanStep); }},
+        {input::Action::EditorPanDown, [this] { pan(0.f, -kPanStep); }},
+        {input::Action::EditorZoomIn, [this] { zoomBy(kZoomStep); }},
+        {input::Action::EditorZoomOut, [this] { zoomBy(1.f / kZoomStep); }},
+        {input::Action::EditorRemove, [this] { removeChosen(); }},
+        {input::Action::EditorTestDrive, [this] { testDrive(); }},
+    };
+    const auto run = [code](const auto& table) {
+        for (const Step& step : table) {
+            if (!bound(step.first, code))
+                continue;
+            step.second();
+            return true;
+        }
         return false;
-    return true;
+    };
+    return command_ ? run(commands) : run(keys);
 }
 
 void EditorScreen::keyReleased(int code) {

@@ -91,6 +91,12 @@ class EditorScreen : public engine::Layer {
 
   private:
     void buildBars();
+    // The course's settings (truck and load, ground, sky, snow, loads, falls) in the palette's place.
+    void showSettings(bool shown);
+    void nextLoading();
+    void nextTheme();
+    void nextSky();
+    void showBackdrop();
     void rebuildGround();
     void redrawOverlay();
     void placeView();
@@ -128,6 +134,9 @@ class EditorScreen : public engine::Layer {
     engine::Node* things_ = nullptr;
     engine::Menu* topBar_ = nullptr;
     engine::Menu* palette_ = nullptr;
+    engine::Menu* settings_ = nullptr;
+    std::string shownBackdrop_;
+    int loading_ = 0; // the stock course whose loading the Load button took last
     engine::Label* status_ = nullptr;
     engine::MenuFocus* focus_ = nullptr;
     engine::Node* question_ = nullptr;

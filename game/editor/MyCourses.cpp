@@ -61,10 +61,6 @@ std::string freeName(const std::string& folder) {
     }
 }
 
-MenuItem* lastItem(Menu* menu) {
-    return menu->getChildren().empty() ? nullptr : dynamic_cast<MenuItem*>(menu->getChildren().back());
-}
-
 } // namespace
 
 std::string MyCourses::folder() {
@@ -131,8 +127,7 @@ bool MyCourses::init(std::size_t page) {
     bottom_ = Menu::create();
     bottom_->setPosition(Vec2(0.f, 0.f));
     const auto put = [&](const char* caption, float x, Button::Action action) {
-        Button::createButton(caption, kButtonScale, bottom_, std::move(action));
-        if (MenuItem* item = lastItem(bottom_))
+        if (MenuItem* item = Button::createButton(caption, kButtonScale, bottom_, std::move(action)))
             item->setPosition(x * win.width, kBottomY * win.height);
     };
     put(text::tr("Back"), 0.12f, [this](Ref*) { goHome(); });
@@ -194,8 +189,7 @@ void MyCourses::buildRows() {
             addChild(badge, 1);
         }
         const auto put = [&](const char* caption, float x, Button::Action action) {
-            Button::createButton(caption, kButtonScale, rows_, std::move(action));
-            if (MenuItem* item = lastItem(rows_))
+            if (MenuItem* item = Button::createButton(caption, kButtonScale, rows_, std::move(action)))
                 item->setPosition(x * win.width, y);
         };
         if (e.error.empty())

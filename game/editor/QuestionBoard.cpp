@@ -65,15 +65,16 @@ Node* askQuestion(Node* screen, const std::string& question, const std::string& 
     auto shared = std::make_shared<std::vector<Answer>>(std::move(answers));
     const float step = 0.5f / static_cast<float>(shared->size());
     for (std::size_t i = 0; i < shared->size(); ++i) {
-        Button::createButton((*shared)[i].caption, kButtonScale, menu, [board, shared, i](Ref*) {
-            std::function<void()> action = (*shared)[i].action;
-            board->removeFromParentAndCleanup(true);
-            if (action)
-                action();
-        });
-        if (!menu->getChildren().empty())
-            menu->getChildren().back()->setPosition(
-                (0.25f + step * (static_cast<float>(i) + 0.5f)) * win.width, 0.33f * win.height);
+        MenuItem* item =
+            Button::createButton((*shared)[i].caption, kButtonScale, menu, [board, shared, i](Ref*) {
+                std::function<void()> action = (*shared)[i].action;
+                board->removeFromParentAndCleanup(true);
+                if (action)
+                    action();
+            });
+        if (item)
+            item->setPosition((0.25f + step * (static_cast<float>(i) + 0.5f)) * win.width,
+                              0.33f * win.height);
     }
     board->addChild(menu, 1);
     MenuFocus* focus = MenuFocus::createModalOnLast(menu);

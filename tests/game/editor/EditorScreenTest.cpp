@@ -285,3 +285,33 @@ TEST_F(EditorScreenTest, ATestDriveWonComesBackToTheEditorAsItWasAndVerifiesTheC
     command(SDLK_z);
     EXPECT_TRUE(screen->verified()) << "the won course again";
 }
+
+// The course's own settings take the palette's row: the loading of each stock course in turn,
+// the sky, the snow, the loads and the falls, each an edit Ctrl+Z takes back.
+TEST_F(EditorScreenTest, TheCourseRowPicksTheLoadingSkySnowLoadsAndFalls) {
+    Director::getInstance().runWithScene(
+        EditorScreen::createScene(MyCourses::folder() + "/set.json", editor_test::newCourse(), true));
+    stepFrames(2);
+    EditorScreen* screen = runningLayer<EditorScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(pressAnywhere(screen, "Course"));
+    const Layout start = screen->history().layout();
+    ASSERT_TRUE(pressAnywhere(screen, "Load")); // level 1's: the one it has
+    ASSERT_TRUE(pressAnywhere(screen, "Load"));
+    EXPECT_EQ(screen->history().layout().loading.truck, "kamas") << "level 2's";
+    EXPECT_EQ(screen->history().layout().loading.cargo, "stone");
+    ASSERT_TRUE(pressAnywhere(screen, "Fewer"));
+    EXPECT_EQ(screen->history().layout().loading.loads, 3);
+    ASSERT_TRUE(pressAnywhere(screen, "Falls +"));
+    EXPECT_EQ(screen->history().layout().fallLimit, 2);
+    ASSERT_TRUE(pressAnywhere(screen, "Sky"));
+    EXPECT_NE(screen->history().layout().backdrop, start.backdrop);
+    ASSERT_TRUE(pressAnywhere(screen, "Snow"));
+    EXPECT_NE(screen->history().layout().snow, start.snow);
+    shoot("editor-course-row.png");
+    for (int i = 0; i < 5; ++i)
+        command(SDLK_z);
+    EXPECT_TRUE(screen->history().layout() == start);
+    ASSERT_TRUE(pressAnywhere(screen, "Things"));
+    EXPECT_TRUE(pressAnywhere(screen, "Sign")) << "the palette is back";
+}
