@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -101,6 +102,11 @@ const PaletteEntry kPalette[] = {
     {editor::ThingKind::Sign, text::marked("Sign"), "arrow.png"},
     {editor::ThingKind::Prop, text::marked("Tree"), "greenTree.png"},
 };
+
+// What a second tap on a chosen sign or prop turns it into, in turn.
+const std::string kSignPictures[] = {"arrow.png", "go.png", "stop.png", "explosiveSign.png", "ramp10.png"};
+const std::string kPropPictures[] = {"greenTree.png", "greenTree1.png", "kaktos.png", "tireForShow.png",
+                                     "woodenBoundary.png"};
 
 const char* markerOf(const editor::Thing& t) {
     if (!t.image.empty())
@@ -301,6 +307,20 @@ void EditorScreen::buildBars() {
     focus_->setBackAction([this] { leave(); });
     addChild(focus_, 10);
     showSettings(false);
+}
+
+void EditorScreen::nextPicture(std::size_t index) {
+    const auto& things = history_.layout().things;
+    if (index >= things.size())
+        return;
+    const editor::Thing& t = things[index];
+    const auto& pictures = t.kind == editor::ThingKind::Sign ? kSignPictures : kPropPictures;
+    if (t.kind != editor::ThingKind::Sign && t.kind != editor::ThingKind::Prop)
+        return;
+    const auto now = std::find(std::begin(pictures), std::end(pictures), t.image);
+    const auto next =
+        now == std::end(pictures) || now + 1 == std::end(pictures) ? std::begin(pictures) : now + 1;
+    apply(editor::setPicture(index, *next));
 }
 
 void EditorScreen::showSettings(bool shown) {
@@ -705,8 +725,22 @@ bool EditorScreen::touchBegan(Touch* touch) {
     // The bars' buttons take their own touches.
     if (at.y > (kTopBarY - 0.06f) * win_.height || at.y < (kPaletteY + 0.06f) * win_.height)
         return false;
+    fingers_[touch->getId()] = at;
+    if (fingers_.size() == 2) {
+        // A second finger: the two pinch the view until both are lifted.
+        drag_ = Drag::Pinch;
+        preview_.reset();
+        pinchFrom_ = fingerSpread();
+        pinchZoom_ = zoom_;
+        redrawOverlay();
+        return true;
+    }
+    if (fingers_.size() > 2)
+        return false;
     moved_ = false;
+    const Choice was = chosen_;
     chosen_ = hit(at);
+    tappedChosen_ = chosen_.what == Chosen::Thing && was.what == Chosen::Thing && was.index == chosen_.index;
     if (chosen_.what == Chosen::Handle) {
         drag_ = chosen_.index < history_.layout().bayHandles() ? Drag::None : Drag::Handle;
     } else if (chosen_.what == Chosen::Thing) {
@@ -726,8 +760,23 @@ bool EditorScreen::touchBegan(Touch* touch) {
     return true;
 }
 
+float EditorScreen::fingerSpread() const {
+    if (fingers_.size() < 2)
+        return 0.f;
+    const Vec2 a = fingers_.begin()->second, b = std::next(fingers_.begin())->second;
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
 void EditorScreen::touchMoved(Touch* touch) {
     const Vec2 at = convertToNodeSpace(touch->getLocation());
+    fingers_[touch->getId()] = at;
+    if (drag_ == Drag::Pinch) {
+        if (pinchFrom_ > 0.f && fingers_.size() == 2) {
+            zoom_ = std::clamp(pinchZoom_ * fingerSpread() / pinchFrom_, kMinZoom, kMaxZoom);
+            placeView();
+        }
+        return;
+    }
     const Vec2 start = convertToNodeSpace(touch->getStartLocation());
     if (std::hypot(at.x - start.x, at.y - start.y) > kTapReach)
         moved_ = true;
@@ -758,11 +807,18 @@ void EditorScreen::touchMoved(Touch* touch) {
             preview_.reset();
         break;
     case Drag::None:
+    case Drag::Pinch:
         break;
     }
 }
 
 void EditorScreen::touchEnded(Touch* touch) {
+    fingers_.erase(touch->getId());
+    if (drag_ == Drag::Pinch) {
+        if (fingers_.empty())
+            drag_ = Drag::None;
+        return;
+    }
     const Vec2 course = toCourse(convertToNodeSpace(touch->getLocation()));
     const Drag drag = drag_;
     drag_ = Drag::None;
@@ -775,6 +831,8 @@ void EditorScreen::touchEnded(Touch* touch) {
         apply(editor::moveHandle(chosen_.index, {course.x, course.y}));
     } else if (drag == Drag::Thing && moved_) {
         apply(editor::moveThing(chosen_.index, course.x));
+    } else if (drag == Drag::Thing && tappedChosen_) {
+        nextPicture(chosen_.index);
     } else {
         redrawOverlay();
     }

@@ -13,6 +13,7 @@
 #include "engine/core/Layer.h"
 #include "game/editor/History.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,7 +114,10 @@ class EditorScreen : public engine::Layer {
     // The handle or thing under a screen point.
     Choice hit(engine::Vec2 screen) const;
 
-    enum class Drag { None, Pan, Handle, Thing, Line };
+    enum class Drag { None, Pan, Handle, Thing, Line, Pinch };
+    float fingerSpread() const;
+    // A second tap on a chosen sign or prop: its next picture.
+    void nextPicture(std::size_t index);
     std::string file_;
     editor::History history_{editor::Layout{}};
     bool newFile_ = false;
@@ -121,6 +125,10 @@ class EditorScreen : public engine::Layer {
     std::optional<editor::Layout> preview_;
     Drag drag_ = Drag::None;
     bool moved_ = false;
+    bool tappedChosen_ = false;
+    std::map<int, engine::Vec2> fingers_; // by touch id, in the screen's units
+    float pinchFrom_ = 0.f;
+    float pinchZoom_ = 1.f;
     Choice chosen_;
     bool command_ = false; // Ctrl held
     float zoom_ = 0.5f;

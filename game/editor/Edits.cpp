@@ -209,6 +209,20 @@ Edit removeThing(std::size_t index) {
             }};
 }
 
+Edit setPicture(std::size_t index, std::string image) {
+    return {"picture", [index, image = std::move(image)](Layout& l) -> std::string {
+                if (index >= l.things.size())
+                    return "no such thing";
+                Thing& t = l.things[index];
+                if (t.kind != ThingKind::Prop && t.kind != ThingKind::Sign)
+                    return "only a prop or a sign has a picture of its choosing";
+                if (image.empty())
+                    return "a prop or a sign needs its picture";
+                t.image = image;
+                return {};
+            }};
+}
+
 Edit setTitle(std::string title) {
     return {"rename", [title = std::move(title)](Layout& l) -> std::string {
                 l.title = title;

@@ -101,6 +101,7 @@ TEST_F(EditorTest, AnEditThatWouldBreakTheRoadIsRefusedAndChangesNothing) {
     History h(newCourse());
     ASSERT_EQ(h.apply(extendRoad(400)), "");
     ASSERT_EQ(h.apply(place(thing(ThingKind::Sign, 600, 0, 1, "go.png"))), "");
+    ASSERT_EQ(h.apply(place(thing(ThingKind::Plank, 500))), "");
     const Layout before = h.layout();
     const std::uint64_t revision = h.revision();
     const struct {
@@ -123,6 +124,8 @@ TEST_F(EditorTest, AnEditThatWouldBreakTheRoadIsRefusedAndChangesNothing) {
         {"more loads than the crane drops", setLoads(2)},
         {"a ground that does not exist", setTheme("lava")},
         {"no backdrop", setBackdrop("", "")},
+        {"a picture for a hazard", setPicture(0, "go.png")},
+        {"a sign without its picture", setPicture(1, "")},
     };
     for (const auto& c : cases) {
         ASSERT_NE(h.apply(c.edit), "") << c.what;

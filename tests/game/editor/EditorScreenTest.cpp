@@ -315,3 +315,37 @@ TEST_F(EditorScreenTest, TheCourseRowPicksTheLoadingSkySnowLoadsAndFalls) {
     ASSERT_TRUE(pressAnywhere(screen, "Things"));
     EXPECT_TRUE(pressAnywhere(screen, "Sign")) << "the palette is back";
 }
+
+TEST_F(EditorScreenTest, TwoFingersPinchTheViewAndASecondTapTurnsASignsPicture) {
+    Director::getInstance().runWithScene(
+        EditorScreen::createScene(MyCourses::folder() + "/pinch.json", editor_test::newCourse(), true));
+    stepFrames(2);
+    EditorScreen* screen = runningLayer<EditorScreen>();
+    ASSERT_NE(screen, nullptr);
+    const Layout start = screen->history().layout();
+    const float zoom = screen->zoom();
+    // Over the sky, away from the road and the things: only the view may change.
+    const Vec2 a = screen->convertToWorldSpace(Vec2(200.f, 250.f));
+    const Vec2 b = screen->convertToWorldSpace(Vec2(260.f, 250.f));
+    EventDispatcher& events = Director::getInstance().getEventDispatcher();
+    events.touchBegan(0, a);
+    events.touchBegan(1, b);
+    events.touchMoved(1, b + Vec2(30.f, 0.f));
+    events.touchMoved(0, a - Vec2(30.f, 0.f));
+    events.touchEnded(1, b + Vec2(30.f, 0.f));
+    events.touchMoved(0, a - Vec2(60.f, 0.f));
+    events.touchEnded(0, a - Vec2(60.f, 0.f));
+    stepFrames(1);
+    EXPECT_NEAR(screen->zoom(), zoom * 2.f, 0.01f) << "the fingers spread from 60 to 120 apart";
+    EXPECT_TRUE(screen->history().layout() == start) << "a pinch edits nothing, also the finger left last";
+
+    ASSERT_EQ(screen->apply(place(editor_test::thing(ThingKind::Sign, 300, 0, 1, "arrow.png"))), "");
+    const Layout& l = screen->history().layout();
+    const Vec2 foot = screen->toScreen(Vec2(300.f, static_cast<float>(l.roadHeight(300))));
+    const Vec2 onSign = screen->convertToWorldSpace(foot + Vec2(0.f, 8.f));
+    tap(onSign); // chooses it
+    tap(onSign);
+    EXPECT_EQ(screen->history().layout().things.at(0).image, "go.png");
+    tap(onSign);
+    EXPECT_EQ(screen->history().layout().things.at(0).image, "stop.png");
+}
