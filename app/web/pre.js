@@ -150,6 +150,18 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     };
     Module.canvas = document.getElementById('canvas');
 
+    // The game draws at the device's density, but at most this many pixels per CSS pixel: three
+    // would be twice the pixels of two for a phone's slow graphics, and not sharper to the eye.
+    var MOST_PIXELS_PER_POINT = 2;
+    var density = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+        Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+    if (density && density.get) {
+        Object.defineProperty(window, 'devicePixelRatio', {
+            configurable: true,
+            get: function () { return Math.min(MOST_PIXELS_PER_POINT, density.get.call(window)); }
+        });
+    }
+
     // The page's full-screen button, where the browser has full screen.
     var fullScreen = document.getElementById('full-screen');
     if (fullScreen && document.fullscreenEnabled) {

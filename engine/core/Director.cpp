@@ -156,8 +156,14 @@ bool Director::createWindowView(const std::string& title, const std::string& ico
     // again, which with Mesa's software GL costs a tenth of the frame; the X server's shared
     // memory copy does the same for far less. SDL_FRAMEBUFFER_ACCELERATION still decides.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+#ifdef __EMSCRIPTEN__
+    // A page is drawn at the device's density (the page bounds it); the mouse's points are
+    // turned into the drawing's pixels (getPixelsPerPoint).
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
     // No high-DPI backing store: mouse coordinates then stay in the same pixels as the drawing.
     const Uint32 flags = SDL_WINDOW_RESIZABLE;
+#endif
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(preferredWidth_, minimumWidth_), std::max(preferredHeight_, minimumHeight_),
                                flags);

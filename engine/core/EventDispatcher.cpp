@@ -221,22 +221,31 @@ void EventDispatcher::padKey(int code, bool down) {
     }
 }
 
+namespace {
+// The mouse is measured in the window's points, the drawing in its pixels.
+Vec2 mouseInDesign(int x, int y) {
+    const Director& director = Director::getInstance();
+    const float pixels = director.getPixelsPerPoint();
+    return director.convertFramePixelToDesign(static_cast<float>(x) * pixels, static_cast<float>(y) * pixels);
+}
+}  // namespace
+
 bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
     Director& director = Director::getInstance();
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
         mouseDown_ = true;
-        touchBegan(0, director.convertFramePixelToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        touchBegan(0, mouseInDesign(e.button.x, e.button.y));
         return true;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return true;
-        touchMoved(0, director.convertFramePixelToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        touchMoved(0, mouseInDesign(e.motion.x, e.motion.y));
         return true;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return true;
         mouseDown_ = false;
-        touchEnded(0, director.convertFramePixelToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        touchEnded(0, mouseInDesign(e.button.x, e.button.y));
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -282,6 +282,14 @@ def phone_run(browser, base, out, check):
         browser.wait_for("Module.output.some(line => line.startsWith('haulix debug: pedals:'))", 20, "the pedals")
         time.sleep(3)
         browser.screenshot(os.path.join(out, "phone-level1.png"))
+        # Drawn at the device's density, bounded at two pixels per CSS pixel.
+        canvas = browser.evaluate("[Module.canvas.width, Module.canvas.height]")
+        check(canvas == [2 * PHONE[0], 2 * PHONE[1]],
+              "the phone's canvas has two pixels per CSS pixel of its three (%d x %d)" % tuple(canvas))
+        frames = browser.evaluate("Module.animationFrames")
+        time.sleep(2)
+        print("phone-sized page at its pixel ratio: %.0f frames per second"
+              % ((browser.evaluate("Module.animationFrames") - frames) / 2))
         pedals = [line for line in browser.evaluate("Module.output") if line.startswith("haulix debug: pedals:")][-1]
         width, height = (float(n) for n in pedals.split(":")[2].split("points")[0].split("x"))
         check(width >= 48 and height >= 48, "the pedals are at least 48 CSS pixels on the phone (%s)" % pedals)
