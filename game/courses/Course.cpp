@@ -276,6 +276,11 @@ void Course::standOnRoad(engine::Sprite* sprite) const {
     if (road) sprite->setPositionY(sprite->getPositionY() + (*road - foot->y));
 }
 
+bool Course::isGround(const engine::Node* node) const {
+    return node && (node == crane || node == terminal || node == mirroredCrane ||
+                    std::find(pieces.begin(), pieces.end(), node) != pieces.end());
+}
+
 std::optional<float> Course::roadAt(float x) const {
     std::optional<float> best;
     auto* shapes = PhysicsShapeCache::getInstance();

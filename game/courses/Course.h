@@ -83,7 +83,8 @@ public:
     // The terrain end: the right edge of the last piece.
     float terrainEnd() const;
     // The top of the terrain pieces' bodies at course x, where the wheels roll; nullopt off them.
-    std::optional<float> roadAt(float x) const;
+    std::optional<float> roadAt(float x) const override;
+    bool isGround(const engine::Node* node) const override;
 
     engine::Size winSize;
     std::vector<engine::Node*> pieces;  // a picture's sprite, or ground made at load

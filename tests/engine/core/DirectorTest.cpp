@@ -79,6 +79,48 @@ TEST(DesignResolution, AspectLimitsLetterboxFramesBeyondThem) {
     d.destroyView();
 }
 
+// Widening: a frame wider than the design keeps the design's whole height and shows more to the
+// sides, up to the widest limit, beyond which that shape is letterboxed; narrower frames are
+// cropped as before.
+TEST(DesignResolution, WideFramesWidenUpToTheLimitAndLetterboxBeyondIt) {
+    struct Case {
+        int width, height;
+        float scale, visibleWidth, visibleHeight, pixelLeft, pixelTop;
+    };
+    const Case cases[] = {
+        {960, 640, 2.f, 480.f, 320.f, 0.f, 0.f},               // the design shape
+        {1024, 768, 2.4f, 426.6667f, 320.f, 0.f, 0.f},         // narrower: cropped at the sides
+        {1920, 1080, 3.375f, 568.8889f, 320.f, 0.f, 0.f},      // 16:9
+        {2560, 1080, 3.375f, 758.5185f, 320.f, 0.f, 0.f},      // 64:27
+        {3440, 1440, 4.5f, 764.4445f, 320.f, 0.f, 0.f},        // 43:18
+        {1800, 400, 1.25f, 768.f, 320.f, 420.f, 0.f},          // 4.5:1: a 12:5 band
+        {400, 800, 0.9375f, 426.6667f, 320.f, 0.f, 250.f},     // 1:2: a 4:3 band
+    };
+    auto& d = Director::getInstance();
+    d.setDesignResolutionSize(480, 320);
+    d.setVisibleAspectLimits(4.f / 3.f, 12.f / 5.f);
+    d.setWideFramesWiden(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ASSERT_TRUE(d.createHeadlessView(c.width, c.height));
+        EXPECT_NEAR(d.getDesignScale(), c.scale, 1e-3);
+        const Rect v = d.getVisibleRect();
+        EXPECT_NEAR(v.size.width, c.visibleWidth, 1e-3);
+        EXPECT_NEAR(v.size.height, c.visibleHeight, 1e-3);
+        EXPECT_NEAR(v.getMidX(), 240.f, 1e-3);
+        EXPECT_NEAR(v.getMidY(), 160.f, 1e-3);
+        const Vec2 topLeft = d.convertDesignToFramePixel({v.getMinX(), v.getMaxY()});
+        EXPECT_NEAR(topLeft.x, c.pixelLeft, 1e-2);
+        EXPECT_NEAR(topLeft.y, c.pixelTop, 1e-2);
+        const Vec2 back = d.convertFramePixelToDesign(topLeft.x, topLeft.y);
+        EXPECT_NEAR(back.x, v.getMinX(), 1e-3);
+        EXPECT_NEAR(back.y, v.getMaxY(), 1e-3);
+    }
+    d.setWideFramesWiden(false);
+    d.setVisibleAspectLimits(0.f, 0.f);
+    d.destroyView();
+}
+
 // The bars stay black though the scene draws over the whole design area.
 TEST(DesignResolution, NothingIsDrawnInTheBars) {
     auto& d = Director::getInstance();
