@@ -5,6 +5,8 @@
 // run is the same in every window.
 #include "support/GameFixture.h"
 
+#include "NodeBoxes.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
@@ -40,27 +42,11 @@ constexpr int kFramesBetweenLooks = 20;
 // Where the road is sampled under a control, in design units.
 constexpr float kRoadSampleStep = 2.f;
 
-Rect worldBox(const Node* node) {
-    const Size s = node->getContentSize();
-    return transformRect(Rect(0, 0, s.width, s.height), node->getNodeToWorldTransform());
-}
-
-bool shown(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
 // Overlapping by more than rounding.
 bool overlap(const Rect& a, const Rect& b) {
     constexpr float e = 0.25f;
     return a.getMinX() < b.getMaxX() - e && b.getMinX() < a.getMaxX() - e && a.getMinY() < b.getMaxY() - e &&
            b.getMinY() < a.getMaxY() - e;
-}
-
-std::string describe(const Rect& r) {
-    return "(" + std::to_string(r.getMinX()) + ", " + std::to_string(r.getMinY()) + ") - (" +
-           std::to_string(r.getMaxX()) + ", " + std::to_string(r.getMaxY()) + ")";
 }
 
 std::string kindOf(const Node* n) {

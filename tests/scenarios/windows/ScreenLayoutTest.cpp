@@ -4,6 +4,8 @@
 // shape while the screen was up; and a click on the window's pixels reaches the buttons.
 #include "support/GameFixture.h"
 
+#include "NodeBoxes.h"
+
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/core/Scene.h"
@@ -53,17 +55,6 @@ const Shape kShapes[] = {
     {"UltraWide", 2560, 1080}, {"UltraWide1440", 3440, 1440},
 };
 
-Rect worldBox(const Node* node) {
-    const Size s = node->getContentSize();
-    return transformRect(Rect(0, 0, s.width, s.height), node->getNodeToWorldTransform());
-}
-
-bool shown(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
 bool insideScrollView(const Node* node) {
     for (const Node* n = node->getParent(); n; n = n->getParent())
         if (dynamic_cast<const ScrollView*>(n)) return true;
@@ -75,11 +66,6 @@ bool contains(const Rect& outer, const Rect& inner) {
     constexpr float e = 0.5f;
     return inner.getMinX() >= outer.getMinX() - e && inner.getMaxX() <= outer.getMaxX() + e &&
            inner.getMinY() >= outer.getMinY() - e && inner.getMaxY() <= outer.getMaxY() + e;
-}
-
-std::string describe(const Rect& r) {
-    return "(" + std::to_string(r.getMinX()) + ", " + std::to_string(r.getMinY()) + ") - (" +
-           std::to_string(r.getMaxX()) + ", " + std::to_string(r.getMaxY()) + ")";
 }
 
 // What a screen's check sees: its buttons (a scroll view stands for the buttons it scrolls), and
