@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <unistd.h>
@@ -127,20 +128,23 @@ void DesktopHost::showAds() {
 }
 
 std::string DesktopHost::languageCode() {
-    std::string chosen = "en";
+    std::vector<std::string> preferred;
+#ifdef __EMSCRIPTEN__
+    // The browser's languages (navigator.languages).
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         for (SDL_Locale* l = locales; l->language; ++l) {
             std::string code = l->language;
-            for (char& c : code)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (hasLanguage(code)) {
-                chosen = code;
-                break;
-            }
+            for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            preferred.push_back(code);
         }
         SDL_free(locales);
     }
-    return chosen;
+#else
+    preferred = text::environmentLanguages();
+#endif
+    for (const std::string& code : preferred)
+        if (hasLanguage(code)) return code;
+    return text::kSourceLanguage;
 }
 
 #if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
