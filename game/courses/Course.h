@@ -62,6 +62,9 @@ public:
     void explode() override;
 
     engine::Node* layer() override { return this; }
+    // The camera takes the new shape at once, so a window made wider never shows the void left of
+    // the ground for a frame.
+    void onVisibleRectChanged(const engine::Rect& visible) override;
     bool soundEnabled() const override { return soundOn_; }
     engine::UserDefault* settings() const override { return store_; }
     bool hasTruck() const override { return truck != nullptr; }

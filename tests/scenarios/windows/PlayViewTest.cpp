@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A level played through its winning script, looked at in several window shapes every third of a
 // second: no control (pedals, dials, pause button, read-outs) lies over the road, the truck or a
-// hazard in the view. The view is changed under the running level, as a resize would, since the
+// hazard in the view, and the view never reaches past the ground's left end. The view is changed under the running level, as a resize would, since the
 // run is the same in every window.
 #include "support/GameFixture.h"
 
@@ -102,6 +102,8 @@ protected:
     // Every control against the road, the truck and the hazards in the view as the window now is.
     static void expectUncovered(LevelScene* level, Course* course, const std::vector<RefPtr<Node>>& hazards) {
         const Rect visible = Director::getInstance().getVisibleRect();
+        // The view ends at the ground's left end rather than show the void beyond it.
+        EXPECT_GE(course->convertToNodeSpace(visible.origin).x, course->pieces.front()->getBoundingBox().getMinX() - 0.5f);
         const std::vector<Control> controls = controlsOf(level, course);
         ASSERT_GE(controls.size(), 5u) << "pedals, dials and the pause button";
         for (const Control& control : controls) {
