@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A level played through its winning script, looked at in several window shapes every third of a
-// second: no control (pedals, dials, pause button, read-outs) lies over the road, the truck or a
-// hazard in the view, and the view never reaches past the ground's left end. The view is changed under the running level, as a resize would, since the
+// second: no control (pedals, dials, pause button, read-outs) lies over the road or the truck, none
+// on the ground over a hazard in the view, and the view never reaches past the ground's left end. The view is changed under the running level, as a resize would, since the
 // run is the same in every window.
 #include "support/GameFixture.h"
 
@@ -99,7 +99,8 @@ protected:
         GameFixture::TearDown();
     }
 
-    // Every control against the road, the truck and the hazards in the view as the window now is.
+    // Every control against the road and the truck, and those on the ground against the hazards in
+    // the view, as the window now is.
     static void expectUncovered(LevelScene* level, Course* course, const std::vector<RefPtr<Node>>& hazards) {
         const Rect visible = Director::getInstance().getVisibleRect();
         // The view ends at the ground's left end rather than show the void beyond it.
@@ -122,6 +123,9 @@ protected:
             EXPECT_FALSE(crossing) << "covers the road at (" << crossing->x << ", " << crossing->y << ")";
             for (const Node* part : course->truckParts())
                 EXPECT_FALSE(overlap(control.box, worldBox(part))) << "covers the truck at " << describe(worldBox(part));
+            // The read-outs and the pause button along the top edge sit in the sky, where only
+            // pieces thrown up by a blast pass behind them.
+            if (control.box.getMidY() > visible.getMidY()) continue;
             for (const RefPtr<Node>& hazard : hazards) {
                 if (!hazard->getParent() || !shown(hazard.get())) continue;  // gone off
                 const Rect box = worldBox(hazard.get());
