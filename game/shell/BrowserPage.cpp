@@ -14,6 +14,7 @@ constexpr const char* kTurnYourPhone = engine::text::marked("Turn your phone on 
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
+// clang-format off
 EM_JS(void, haulix_page_text, (const char* id, const char* text), {
     const element = document.getElementById(UTF8ToString(id));
     if (element) element.textContent = UTF8ToString(text);
@@ -25,6 +26,7 @@ EM_JS(void, haulix_phone_full_screen, (), {
         .catch(function (error) { console.log('full screen: ' + error); });
 });
 EM_JS(int, haulix_touch_first, (), { return matchMedia('(pointer: coarse)').matches ? 1 : 0; });
+// clang-format on
 
 void translate() { haulix_page_text("turn-text", engine::text::tr(kTurnYourPhone)); }
 void levelStarting() { haulix_phone_full_screen(); }
