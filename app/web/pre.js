@@ -21,9 +21,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
     Module.arguments = args;
 
-    // The packs (HAULIX_PACKS, written by the build): the menus' before the program starts, and
-    // a level started from the address with the one after it; the rest one at a time behind
-    // them, a level the player asks for first.
+    // The packs (HAULIX_PACKS, written by the build): the start screen's before the program
+    // starts, and a level's started from the address with the next one's; the rest one at a time
+    // behind them, a level the player asks for beside them.
     var PACKS = HAULIX_PACKS;
     var installed = {}, fetching = {}, received = {};
     var levelPacks = function (level) {
@@ -47,6 +47,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         var next = function () {
             return reader.read().then(function (step) {
                 if (step.done) {
+                    if (!keep) return null;
                     var whole = new Uint8Array(total), at = 0;
                     parts.forEach(function (part) { whole.set(part, at); at += part.length; });
                     return whole;
@@ -73,7 +74,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var needNow = [PACKS.order[0]];
     var startLevel = parseInt(params.get('level'), 10);
     if (startLevel > 0) {
-        needNow = needNow.concat(levelPacks(startLevel), PACKS.levels[startLevel + 1] || []);
+        needNow = needNow.concat(levelPacks(startLevel), PACKS.levels[startLevel + 1] || [])
+            .filter(function (name, at, all) { return all.indexOf(name) === at; });
     }
     needNow.forEach(fetchPack);
     // Behind the program's start: the packs one at a time, so that the next one needed comes
