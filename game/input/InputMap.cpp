@@ -89,11 +89,11 @@ std::string lines() {
         return std::string(tr("Accelerate: hold the right pedal")) + "\n" + tr("Brake, reverse: hold the left pedal") +
                "\n" + tr("Pause: the button in the top right corner");
     const auto shown = [](Action action, bool controller) { return names(action, controller, " / ", true); };
-    return std::string(tr("Accelerate:")) + "  " + shown(Action::Accelerate, false) + "    " + tr("controller:") +
-           " " + shown(Action::Accelerate, true) + "\n" + tr("Brake, reverse:") + "  " +
-           shown(Action::Brake, false) + "    " + tr("controller:") + " " + shown(Action::Brake, true) + "\n" +
-           tr("Pause:") + "  " + shown(Action::Pause, false) + " / " + shown(Action::Pause, true) + "     " +
-           tr("Full screen:") + "  " + shown(Action::FullScreen, false);
+    return std::string(tr("Accelerate:")) + "  " + shown(Action::Accelerate, false) + "    " + tr("controller:") + " " +
+           shown(Action::Accelerate, true) + "\n" + tr("Brake, reverse:") + "  " + shown(Action::Brake, false) +
+           "    " + tr("controller:") + " " + shown(Action::Brake, true) + "\n" + tr("Pause:") + "  " +
+           shown(Action::Pause, false) + " / " + shown(Action::Pause, true) + "     " + tr("Full screen:") + "  " +
+           shown(Action::FullScreen, false);
 }
 
 Label* label(float fontSize) {
