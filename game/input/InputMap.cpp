@@ -3,6 +3,7 @@
 
 #include "engine/core/EventListener.h"
 #include "engine/render/Label.h"
+#include "engine/text/Translate.h"
 
 #include <SDL_keycode.h>
 
@@ -12,21 +13,21 @@ namespace input {
 
 const std::vector<Binding>& bindings() {
     static const std::vector<Binding> table = {
-        {Action::Accelerate, SDLK_RIGHT, "Right", false},
+        {Action::Accelerate, SDLK_RIGHT, text::marked("Right"), false},
         {Action::Accelerate, SDLK_d, "D", false},
-        {Action::Accelerate, pad::RightTrigger, "right trigger", true},
-        {Action::Accelerate, pad::A, "A button", true},
-        {Action::Brake, SDLK_LEFT, "Left", false},
+        {Action::Accelerate, pad::RightTrigger, text::marked("right trigger"), true},
+        {Action::Accelerate, pad::A, text::marked("A button"), true},
+        {Action::Brake, SDLK_LEFT, text::marked("Left"), false},
         {Action::Brake, SDLK_a, "A", false},
-        {Action::Brake, pad::LeftTrigger, "left trigger", true},
-        {Action::Brake, pad::B, "B button", true},
+        {Action::Brake, pad::LeftTrigger, text::marked("left trigger"), true},
+        {Action::Brake, pad::B, text::marked("B button"), true},
         {Action::Pause, SDLK_ESCAPE, "Esc", false},
         {Action::Pause, SDLK_p, "P", false},
-        {Action::Pause, pad::Start, "Start button", true},
+        {Action::Pause, pad::Start, text::marked("Start button"), true},
         {Action::Back, SDLK_ESCAPE, "Esc", false},
-        {Action::Back, SDLK_BACKSPACE, "Backspace", false},
-        {Action::Back, SDLK_AC_BACK, "the phone's back key", false},
-        {Action::Back, pad::B, "B button", true},
+        {Action::Back, SDLK_BACKSPACE, text::marked("Backspace"), false},
+        {Action::Back, SDLK_AC_BACK, text::marked("the phone's back key"), false},
+        {Action::Back, pad::B, text::marked("B button"), true},
         {Action::FullScreen, SDLK_F11, "F11", false},
     };
     return table;
@@ -49,12 +50,12 @@ std::vector<int> codesFor(std::initializer_list<Action> actions) {
 
 namespace {
 
-std::string names(Action action, bool controller, const char* separator) {
+std::string names(Action action, bool controller, const char* separator, bool translated = false) {
     std::string out;
     for (const Binding& b : bindings()) {
         if (b.action != action || b.controller != controller) continue;
         if (!out.empty()) out += separator;
-        out += b.name;
+        out += translated ? text::tr(b.name) : b.name;
     }
     return out;
 }
@@ -62,12 +63,13 @@ std::string names(Action action, bool controller, const char* separator) {
 }  // namespace
 
 std::string lines() {
-    return "Accelerate:  " + names(Action::Accelerate, false, " / ") + "    controller: " +
-           names(Action::Accelerate, true, " / ") + "\n" +
-           "Brake, reverse:  " + names(Action::Brake, false, " / ") + "    controller: " +
-           names(Action::Brake, true, " / ") + "\n" +
-           "Pause:  " + names(Action::Pause, false, " / ") + " / " + names(Action::Pause, true, " / ") +
-           "     Full screen:  " + names(Action::FullScreen, false, " / ");
+    const auto shown = [](Action action, bool controller) { return names(action, controller, " / ", true); };
+    using text::tr;
+    return std::string(tr("Accelerate:")) + "  " + shown(Action::Accelerate, false) + "    " + tr("controller:") +
+           " " + shown(Action::Accelerate, true) + "\n" + tr("Brake, reverse:") + "  " +
+           shown(Action::Brake, false) + "    " + tr("controller:") + " " + shown(Action::Brake, true) + "\n" +
+           tr("Pause:") + "  " + shown(Action::Pause, false) + " / " + shown(Action::Pause, true) + "     " +
+           tr("Full screen:") + "  " + shown(Action::FullScreen, false);
 }
 
 Label* label(float fontSize) {

@@ -2,11 +2,16 @@
 #include "game/shell/AppDelegate.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/text/Translate.h"
 #include "game/level/LevelScene.h"
 #include "game/screens/Pause.h"
 #include "game/menus/Start.h"
+#include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
+
+#include <string>
 
 using namespace engine;
 
@@ -34,6 +39,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // at launch (a later resize keeps it), to stay sharp on a large screen.
     director.setContentScaleFactor(kLayoutContentScale);
     director.setTextScaleFactor(chooseContentScaleFactor(director.getFrameSize().height));
+    text::useLanguage(HostBridge::current().languageCode());
+    log::debug(std::string("texts in ") + text::language());
     director.runWithScene(firstScene_ ? firstScene_() : Start::createScene());
     if (launched_) launched_();
     return true;

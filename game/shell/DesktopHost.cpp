@@ -4,9 +4,10 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string_view>
+#include <vector>
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/text/Translate.h"
 #include "game/records/BestRuns.h"
 #include "game/level/Levels.h"
 #include "game/shell/ShippedPage.h"
@@ -26,45 +28,22 @@
 #include <iterator>
 #endif
 
+namespace text = engine::text;
+
 namespace {
 
-// The rating popup's texts, keyed as the popup asks: prefix + language code.
-const std::map<std::string, std::string>& table() {
-    static const std::map<std::string, std::string> strings = {
-        {"msg_en", "Enjoying Haulix? Please take a moment to rate it. Thanks for your support!"},
-        {"rate_en", "Rate"},
-        {"remindMeLater_en", "Later"},
-        {"noThanks_en", "No thanks"},
-
-        {"msg_de", "Gefällt dir Haulix? Nimm dir bitte einen Moment Zeit, um es zu bewerten. "
-                   "Danke für deine Unterstützung!"},
-        {"rate_de", "Bewerten"},
-        {"remindMeLater_de", "Später"},
-        {"noThanks_de", "Nein danke"},
-
-        {"msg_fr", "Vous aimez Haulix ? Prenez un instant pour le noter. Merci de votre soutien !"},
-        {"rate_fr", "Noter"},
-        {"remindMeLater_fr", "Plus tard"},
-        {"noThanks_fr", "Non merci"},
-
-        {"msg_es", "¿Te gusta Haulix? Tómate un momento para valorarlo. ¡Gracias por tu apoyo!"},
-        {"rate_es", "Valorar"},
-        {"remindMeLater_es", "Más tarde"},
-        {"noThanks_es", "No, gracias"},
-
-        {"msg_it", "Ti piace Haulix? Dedica un momento a valutarlo. Grazie per il tuo supporto!"},
-        {"rate_it", "Valuta"},
-        {"remindMeLater_it", "Più tardi"},
-        {"noThanks_it", "No, grazie"},
-
-        {"msg_pt", "Está gostando de Haulix? Reserve um momento para avaliá-lo. "
-                   "Obrigado pelo seu apoio!"},
-        {"rate_pt", "Avaliar"},
-        {"remindMeLater_pt", "Mais tarde"},
-        {"noThanks_pt", "Não, obrigado"},
-    };
-    return strings;
-}
+// The rating popup asks for its texts by a key of its own and the language's code
+// ("rate_de"); they are these English texts in that language's catalogue.
+struct PopupText {
+    const char* prefix;
+    const char* english;
+};
+const PopupText kPopupTexts[] = {
+    {"msg_", text::marked("Enjoying Haulix? Please take a moment to rate it. Thanks for your support!")},
+    {"rate_", text::marked("Rate")},
+    {"remindMeLater_", text::marked("Later")},
+    {"noThanks_", text::marked("No thanks")},
+};
 
 } // namespace
 
@@ -73,12 +52,19 @@ DesktopHost::Addresses DesktopHost::builtInAddresses() {
 }
 
 std::string DesktopHost::builtInString(const std::string& key) {
-    auto it = table().find(key);
-    return it == table().end() ? "" : it->second;
+    for (const PopupText& entry : kPopupTexts) {
+        const std::string prefix = entry.prefix;
+        if (key.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string code = key.substr(prefix.size());
+        if (!hasLanguage(code)) return "";
+        const std::string* found = text::catalogueOf(code).find(entry.english);
+        return found ? *found : entry.english;
+    }
+    return "";
 }
 
 bool DesktopHost::hasLanguage(const std::string& code) {
-    return table().count("msg_" + code) != 0;
+    return text::hasLanguage(code);
 }
 
 HostBridge::Result DesktopHost::openOrShipped(const std::string& url) {
@@ -116,14 +102,15 @@ std::string DesktopHost::shareText(const engine::UserDefault& store, const std::
     const int gold = medals[static_cast<int>(Medal::Gold)];
     const int silver = medals[static_cast<int>(Medal::Silver)];
     const int bronze = medals[static_cast<int>(Medal::Bronze)];
-    std::string line = "I'm hauling loads over the hills in Haulix: " + std::to_string(open) + " of " +
-                       std::to_string(stockLevelCount()) + " levels open, ";
+    char levels[200], won[200];
+    std::snprintf(levels, sizeof levels, text::tr("I'm hauling loads over the hills in Haulix: %d of %d levels open, "),
+                  open, stockLevelCount());
     if (gold + silver + bronze == 0) {
-        line += "no medals yet.";
+        std::snprintf(won, sizeof won, "%s", text::tr("no medals yet."));
     } else {
-        line += std::to_string(gold) + " gold, " + std::to_string(silver) + " silver and " +
-                std::to_string(bronze) + " bronze medals.";
+        std::snprintf(won, sizeof won, text::tr("%d gold, %d silver and %d bronze medals."), gold, silver, bronze);
     }
+    std::string line = std::string(levels) + won;
     if (!address.empty()) line += " " + address;
     return line;
 }
@@ -141,20 +128,23 @@ void DesktopHost::showAds() {
 }
 
 std::string DesktopHost::languageCode() {
-    std::string chosen = "en";
+    std::vector<std::string> preferred;
+#ifdef __EMSCRIPTEN__
+    // The browser's languages (navigator.languages).
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         for (SDL_Locale* l = locales; l->language; ++l) {
             std::string code = l->language;
-            for (char& c : code)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (hasLanguage(code)) {
-                chosen = code;
-                break;
-            }
+            for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            preferred.push_back(code);
         }
         SDL_free(locales);
     }
-    return chosen;
+#else
+    preferred = text::environmentLanguages();
+#endif
+    for (const std::string& code : preferred)
+        if (hasLanguage(code)) return code;
+    return text::kSourceLanguage;
 }
 
 #if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
