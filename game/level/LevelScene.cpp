@@ -234,8 +234,7 @@ void LevelScene::keepControlsUnderTheRoad() {
         const float from = minX - kHeadroomSideMargin, to = maxX + kHeadroomSideMargin;
         const Vec2 a = toWorld.apply(Vec2(from, bottom)), b = toWorld.apply(Vec2(to, bottom));
         std::optional<float> top;
-        if (const std::optional<float> road = course->lowestRoad(a.x, b.x, a.y))
-            top = toHere.apply(Vec2(a.x, *road)).y;
+        if (const std::optional<float> road = course->lowestRoad(a.x, b.x, a.y)) top = toHere.apply(Vec2(a.x, *road)).y;
         for (const Rect& box : onRoad) {
             if (box.getMaxX() < from || box.getMinX() > to) continue;
             const float y = std::max(box.getMinY(), bottom);
