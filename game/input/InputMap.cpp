@@ -2,41 +2,196 @@
 #include "game/input/InputMap.h"
 
 #include "engine/core/EventListener.h"
+#include "engine/core/KeyPosition.h"
 #include "engine/render/Label.h"
+#include "engine/storage/UserDefault.h"
+#include "game/shell/GameFont.h"
 
 #include <SDL_keycode.h>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace engine;
 
 namespace input {
 
-const std::vector<Binding>& bindings() {
-    static const std::vector<Binding> table = {
-        {Action::Accelerate, SDLK_RIGHT, "Right", false},
-        {Action::Accelerate, SDLK_d, "D", false},
-        {Action::Accelerate, pad::RightTrigger, "right trigger", true},
-        {Action::Accelerate, pad::A, "A button", true},
-        {Action::Brake, SDLK_LEFT, "Left", false},
-        {Action::Brake, SDLK_a, "A", false},
-        {Action::Brake, pad::LeftTrigger, "left trigger", true},
-        {Action::Brake, pad::B, "B button", true},
-        {Action::Pause, SDLK_ESCAPE, "Esc", false},
-        {Action::Pause, SDLK_p, "P", false},
-        {Action::Pause, pad::Start, "Start button", true},
-        {Action::Back, SDLK_ESCAPE, "Esc", false},
-        {Action::Back, SDLK_BACKSPACE, "Backspace", false},
-        {Action::Back, SDLK_AC_BACK, "the phone's back key", false},
-        {Action::Back, pad::B, "B button", true},
-        {Action::FullScreen, SDLK_F11, "F11", false},
-    };
-    return table;
+namespace {
+
+struct Row {
+    Action action;
+    int code;
+    bool controller;
+};
+
+// As shipped. An action's rows of one device fill its slots in order.
+constexpr Row kShipped[] = {
+    {Action::Accelerate, SDLK_RIGHT, false},
+    {Action::Accelerate, SDLK_d, false},
+    {Action::Accelerate, pad::RightTrigger, true},
+    {Action::Accelerate, pad::A, true},
+    {Action::Brake, SDLK_LEFT, false},
+    {Action::Brake, SDLK_a, false},
+    {Action::Brake, pad::LeftTrigger, true},
+    {Action::Brake, pad::B, true},
+    {Action::Pause, SDLK_ESCAPE, false},
+    {Action::Pause, SDLK_p, false},
+    {Action::Pause, pad::Start, true},
+    {Action::Back, SDLK_ESCAPE, false},
+    {Action::Back, SDLK_BACKSPACE, false},
+    {Action::Back, SDLK_AC_BACK, false},
+    {Action::Back, pad::B, true},
+    {Action::FullScreen, SDLK_F11, false},
+};
+
+// Names that read better than SDL's.
+struct Named {
+    int code;
+    const char* name;
+};
+constexpr Named kOwnNames[] = {
+    {SDLK_ESCAPE, "Esc"},
+    {SDLK_AC_BACK, "the phone's back key"},
+    {pad::LeftTrigger, "left trigger"},
+    {pad::RightTrigger, "right trigger"},
+};
+// The controller's buttons in SDL's order, from pad::kBase.
+constexpr const char* kPadButtonNames[] = {
+    "A button",     "B button",    "X button",      "Y button",       "Back button", "Guide button",
+    "Start button", "left stick",  "right stick",   "left shoulder",  "right shoulder",
+    "d-pad up",     "d-pad down",  "d-pad left",    "d-pad right",    "Misc button",
+    "paddle 1",     "paddle 2",    "paddle 3",      "paddle 4",       "touchpad",
+};
+
+bool isRebindable(Action action) {
+    return std::find(std::begin(kRebindable), std::end(kRebindable), action) != std::end(kRebindable);
+}
+
+const char* storedName(Action action) {
+    switch (action) {
+    case Action::Accelerate: return "Accelerate";
+    case Action::Brake: return "Brake";
+    case Action::Pause: return "Pause";
+    case Action::Back: return "Back";
+    case Action::FullScreen: return "FullScreen";
+    }
+    return "";
+}
+
+// "bindAccelerateKey1", "bindBrakePad2", …
+std::string storedKey(const Slot& slot) {
+    return std::string("bind") + storedName(slot.action) + (slot.controller ? "Pad" : "Key") +
+           std::to_string(slot.index + 1);
+}
+
+int shippedCode(const Slot& slot) {
+    int index = 0;
+    for (const Row& row : kShipped) {
+        if (row.action != slot.action || row.controller != slot.controller) continue;
+        if (index++ == slot.index) return row.code;
+    }
+    return kUnbound;
+}
+
+bool isKnownCode(bool controller, int code) {
+    if (controller != isControllerCode(code)) return false;
+    if (!controller) return positionOfKey(code) != 0;
+    if (code == pad::LeftTrigger || code == pad::RightTrigger) return true;
+    return code - pad::kBase < static_cast<int>(std::size(kPadButtonNames));
+}
+
+std::vector<Slot> allSlots() {
+    std::vector<Slot> slots;
+    for (Action action : kRebindable)
+        for (bool controller : {false, true})
+            for (int index = 0; index < kSlotsPerDevice; ++index) slots.push_back({action, controller, index});
+    return slots;
+}
+
+// Every slot's code as stored; a damaged value, or a second slot of a code, reads as shipped
+// or empty.
+std::vector<int> storedCodes(const std::vector<Slot>& slots) {
+    const UserDefault& store = UserDefault::getInstance();
+    std::vector<int> codes;
+    for (const Slot& slot : slots) {
+        int code = store.getIntegerForKey(storedKey(slot), shippedCode(slot));
+        if (code != kUnbound && !isKnownCode(slot.controller, code)) code = shippedCode(slot);
+        if (std::find(codes.begin(), codes.end(), code) != codes.end()) code = kUnbound;
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+}  // namespace
+
+bool isControllerCode(int code) { return pad::isButton(code); }
+
+int boundCode(const Slot& slot) {
+    const std::vector<Slot> slots = allSlots();
+    const std::vector<int> codes = storedCodes(slots);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == slot) return codes[i];
+    return kUnbound;
+}
+
+bool canBind(const Slot& slot, int code) {
+    if (!isRebindable(slot.action) || !isKnownCode(slot.controller, code)) return false;
+    if (slot.controller) return true;
+    // The menus' own keys and the full-screen toggle stay theirs.
+    for (const Row& row : kShipped)
+        if (!isRebindable(row.action) && !row.controller && row.code == code) return false;
+    return true;
+}
+
+BindResult bind(const Slot& slot, int code) {
+    BindResult result;
+    if (!canBind(slot, code)) return result;
+    const std::vector<Slot> slots = allSlots();
+    const std::vector<int> codes = storedCodes(slots);
+    UserDefault& store = UserDefault::getInstance();
+    int old = kUnbound;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == slot) old = codes[i];
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (codes[i] != code || slots[i] == slot) continue;
+        store.setIntegerForKey(storedKey(slots[i]), old);
+        result.swapped = true;
+        result.other = slots[i];
+    }
+    store.setIntegerForKey(storedKey(slot), code);
+    result.bound = true;
+    return result;
+}
+
+void resetBindings() {
+    UserDefault& store = UserDefault::getInstance();
+    for (const Slot& slot : allSlots()) store.setIntegerForKey(storedKey(slot), shippedCode(slot));
+}
+
+std::vector<Binding> bindings() {
+    std::vector<Binding> out;
+    const std::vector<Slot> slots = allSlots();
+    const std::vector<int> codes = storedCodes(slots);
+    for (Action action : {Action::Accelerate, Action::Brake, Action::Pause, Action::Back, Action::FullScreen}) {
+        for (bool controller : {false, true}) {
+            if (isRebindable(action)) {
+                for (std::size_t i = 0; i < slots.size(); ++i)
+                    if (slots[i].action == action && slots[i].controller == controller && codes[i] != kUnbound)
+                        out.push_back({action, codes[i], nameOf(codes[i]), controller});
+                continue;
+            }
+            for (const Row& row : kShipped)
+                if (row.action == action && row.controller == controller)
+                    out.push_back({action, row.code, nameOf(row.code), controller});
+        }
+    }
+    return out;
 }
 
 std::vector<int> codesFor(Action action) {
     std::vector<int> codes;
-    for (bool controller : {false, true})
-        for (const Binding& b : bindings())
-            if (b.action == action && b.controller == controller) codes.push_back(b.code);
+    for (const Binding& b : bindings())
+        if (b.action == action) codes.push_back(b.code);
     return codes;
 }
 
@@ -47,11 +202,31 @@ std::vector<int> codesFor(std::initializer_list<Action> actions) {
     return codes;
 }
 
+std::string nameOf(int code) {
+    if (code == kUnbound) return "-";
+    for (const Named& named : kOwnNames)
+        if (named.code == code) return named.name;
+    if (!isControllerCode(code)) return keyLabel(code);
+    const int button = code - pad::kBase;
+    return button < static_cast<int>(std::size(kPadButtonNames)) ? kPadButtonNames[button] : "?";
+}
+
+std::string nameOf(Action action) {
+    switch (action) {
+    case Action::Accelerate: return "Accelerate";
+    case Action::Brake: return "Brake, reverse";
+    case Action::Pause: return "Pause";
+    case Action::Back: return "Back";
+    case Action::FullScreen: return "Full screen";
+    }
+    return "";
+}
+
 namespace {
 
-std::string names(Action action, bool controller, const char* separator) {
+std::string names(const std::vector<Binding>& bound, Action action, bool controller, const char* separator) {
     std::string out;
-    for (const Binding& b : bindings()) {
+    for (const Binding& b : bound) {
         if (b.action != action || b.controller != controller) continue;
         if (!out.empty()) out += separator;
         out += b.name;
@@ -59,26 +234,36 @@ std::string names(Action action, bool controller, const char* separator) {
     return out;
 }
 
+std::string joined(const std::string& a, const std::string& b, const char* separator) {
+    return a.empty() ? b : b.empty() ? a : a + separator + b;
+}
+
 }  // namespace
 
 std::string lines() {
-    return "Accelerate:  " + names(Action::Accelerate, false, " / ") + "    controller: " +
-           names(Action::Accelerate, true, " / ") + "\n" +
-           "Brake, reverse:  " + names(Action::Brake, false, " / ") + "    controller: " +
-           names(Action::Brake, true, " / ") + "\n" +
-           "Pause:  " + names(Action::Pause, false, " / ") + " / " + names(Action::Pause, true, " / ") +
-           "     Full screen:  " + names(Action::FullScreen, false, " / ");
+    const std::vector<Binding> bound = bindings();
+    auto pedal = [&](Action action) {
+        const std::string pad = names(bound, action, true, " / ");
+        return nameOf(action) + ":  " + names(bound, action, false, " / ") +
+               (pad.empty() ? "" : "    controller: " + pad) + "\n";
+    };
+    return pedal(Action::Accelerate) + pedal(Action::Brake) + nameOf(Action::Pause) + ":  " +
+           joined(names(bound, Action::Pause, false, " / "), names(bound, Action::Pause, true, " / "), " / ") +
+           "     " + nameOf(Action::FullScreen) + ":  " + names(bound, Action::FullScreen, false, " / ");
 }
 
 Label* label(float fontSize) {
-    return Label::createWithTTF(lines(), "FORTE.TTF", fontSize, Size(0, 0), TextHAlignment::CENTER,
+    return Label::createWithTTF(lines(), kGameFont, fontSize, Size(0, 0), TextHAlignment::CENTER,
                                 TextVAlignment::TOP);
 }
 
 std::string commandLineHelp() {
-    return "Keys: " + names(Action::Accelerate, false, "/") + " accelerate, " + names(Action::Brake, false, "/") +
-           " brake and reverse, " + names(Action::Pause, false, "/") + " pause, " +
-           names(Action::FullScreen, false, "/") + " fullscreen.\n";
+    // As shipped: the help is printed before any settings are opened, and reads the same anywhere.
+    std::vector<Binding> bound;
+    for (const Row& row : kShipped) bound.push_back({row.action, row.code, nameOf(row.code), row.controller});
+    return "Keys: " + names(bound, Action::Accelerate, false, "/") + " accelerate, " +
+           names(bound, Action::Brake, false, "/") + " brake and reverse, " + names(bound, Action::Pause, false, "/") +
+           " pause, " + names(bound, Action::FullScreen, false, "/") + " fullscreen.\n";
 }
 
 }  // namespace input

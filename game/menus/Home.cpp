@@ -15,6 +15,7 @@
 #include "game/records/BestRuns.h"
 #include "game/level/Levels.h"
 #include "game/menus/Help.h"
+#include "game/menus/KeysScreen.h"
 #include "game/menus/Toast.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
@@ -93,6 +94,11 @@ bool Home::init() {
     }
     addChild(quitMenu, 1);
 
+    // The controls screen's way in, in the top corner: always in sight, away from the row.
+    controlsMenu = Menu::create();
+    controlsItem = OtherButtons(0.55f, "controls.png", "controlsClicked.png", controlsMenu, [this](Ref* i) { controls(i); });
+    addChild(controlsMenu, 1);
+
     addLevelButtons();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
     addSoundButton();
@@ -120,6 +126,7 @@ void Home::onVisibleRectChanged(const Rect& visible) {
     }
     quitMenu->setPosition(layout::visiblePoint(this, visible, 0.05f, 0.08f));
     if (soundMenu) soundMenu->setPosition(layout::visiblePoint(this, visible, 0.95f, 0.08f));
+    controlsMenu->setPosition(layout::visiblePoint(this, visible, 0.95f, 0.92f));
     for (Menu* menu : {otherButtonsMenu, toggleMenu})
         if (menu) menu->setPosition(layout::visiblePoint(this, visible, 0.5f, 0.1f));
     Layer::onVisibleRectChanged(visible);
@@ -137,6 +144,7 @@ void Home::refreshFocus() {
         for (Node* child : otherButtonsMenu->getChildren())
             if (child != rowToggleItem) items.push_back(dynamic_cast<MenuItem*>(child));
     if (soundMenu && !soundMenu->getChildren().empty()) items.push_back(dynamic_cast<MenuItem*>(soundMenu->getChildren().front()));
+    items.push_back(controlsItem);
     focus->setItems(items);
 }
 
@@ -348,6 +356,7 @@ void Home::goRating(Ref*) { Toast::report(this, HostBridge::current().rateGame()
 void Home::goFacebook(Ref*) { Toast::report(this, HostBridge::current().openFacebook()); }
 void Home::shareGame(Ref*) { Toast::report(this, HostBridge::current().shareGame()); }
 void Home::help(Ref*) { Director::getInstance().pushScene(Help::scene()); }
+void Home::controls(Ref*) { KeysScreen::open(); }
 
 void Home::close(Ref*) {
     AudioEngine::end();

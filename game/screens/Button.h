@@ -6,9 +6,11 @@
 #include "game/shapes/AssetList.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Menu;
+class MenuItem;
 class Ref;
 }
 
@@ -19,4 +21,8 @@ public:
     using Action = std::function<void(engine::Ref*)>;
     // Adds an item scaled by content scale x `scale` to `menu`. Keeps no state.
     static void createButton(const char* text, float scale, engine::Menu* menu, Action action);
+    // A button `width` x `height` units whose caption keeps its shape: a one-letter key name
+    // and "right shoulder" side by side. Returns the item added, or nullptr.
+    static engine::MenuItem* createSized(const std::string& text, float width, float height, engine::Menu* menu,
+                                         Action action);
 };
