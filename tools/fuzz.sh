@@ -24,6 +24,7 @@ targets=(
     "bestrun_fuzz $seeds"
     "course_fuzz $root/assets-src/courses"
     "terrain_fuzz $seeds"
+    "catalogue_fuzz $root/assets-src/locale"
 )
 
 as_root() {

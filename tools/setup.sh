@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages the build, the asset pipeline and the tests need.
-# Only what is missing is installed; it says what it installs.
+# Installs the Debian packages the build, the asset pipeline and the tests need, and any others
+# named as arguments (a CI stage's own tools). Only what is missing is installed; it says what it
+# installs.
 set -euo pipefail
 
 packages=(
@@ -9,10 +10,11 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libjack-jackd2-dev
     libchipmunk-dev libpugixml-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    librsvg2-bin sox libsox-fmt-mp3 lame
+    librsvg2-bin sox libsox-fmt-mp3 lame gettext
     fonts-lobstertwo fonts-liberation2
     python3 zlib1g-dev
     appstream desktop-file-utils
+    "$@"
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Label.h"
+#include "engine/text/Translate.h"
 #include "game/level/LevelCourse.h"
 #include "game/shapes/Collision.h"
 #include "game/shell/GameFont.h"
@@ -25,7 +26,7 @@ void LoadingHint::attach(Node* hud, LevelCourse* course) {
     if (!hud) return;
     // A dark copy behind keeps the word readable over sky and clouds alike.
     for (int i = 0; i < 2; ++i) {
-        Label* label = Label::createWithTTF("LOADING", kGameFont, 24);
+        Label* label = Label::createWithTTF(text::tr("LOADING"), kGameFont, 24);
         if (!label) return;
         label->setColor(i == 0 ? Color3B(70, 35, 10) : Color3B(255, 214, 64));
         hud->addChild(label, 12);
@@ -64,7 +65,7 @@ bool LoadingHint::loadAtRest() const {
 void LoadingHint::showGo() {
     log::debug("go at frame " + std::to_string(sinceLoad_) + " after the drop");
     for (Label* label : labels_)
-        if (label) label->setString("GO!");
+        if (label) label->setString(text::tr("GO!"));
 }
 
 void LoadingHint::step() {

@@ -5,6 +5,7 @@
 #include "engine/core/KeyPosition.h"
 #include "engine/render/Label.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/text/Translate.h"
 #include "game/shell/GameFont.h"
 
 #include <SDL_keycode.h>
@@ -51,17 +52,33 @@ struct Named {
 };
 constexpr Named kOwnNames[] = {
     {SDLK_ESCAPE, "Esc"},
-    {SDLK_AC_BACK, "the phone's back key"},
-    {pad::LeftTrigger, "left trigger"},
-    {pad::RightTrigger, "right trigger"},
+    {SDLK_AC_BACK, text::marked("the phone's back key")},
+    {pad::LeftTrigger, text::marked("left trigger")},
+    {pad::RightTrigger, text::marked("right trigger")},
 };
 // The controller's buttons in SDL's order, from pad::kBase.
 constexpr const char* kPadButtonNames[] = {
-    "A button",     "B button",    "X button",      "Y button",       "Back button", "Guide button",
-    "Start button", "left stick",  "right stick",   "left shoulder",  "right shoulder",
-    "d-pad up",     "d-pad down",  "d-pad left",    "d-pad right",    "Misc button",
-    "paddle 1",     "paddle 2",    "paddle 3",      "paddle 4",       "touchpad",
+    text::marked("A button"),      text::marked("B button"),       text::marked("X button"),
+    text::marked("Y button"),      text::marked("Back button"),    text::marked("Guide button"),
+    text::marked("Start button"),  text::marked("left stick"),     text::marked("right stick"),
+    text::marked("left shoulder"), text::marked("right shoulder"), text::marked("d-pad up"),
+    text::marked("d-pad down"),    text::marked("d-pad left"),     text::marked("d-pad right"),
+    text::marked("Misc button"),   text::marked("paddle 1"),       text::marked("paddle 2"),
+    text::marked("paddle 3"),      text::marked("paddle 4"),       text::marked("touchpad"),
 };
+// SDL's names of the keys the game ships with, for the translators.
+[[maybe_unused]] constexpr const char* kShippedKeyNames[] = {text::marked("Right"), text::marked("Left"),
+                                                             text::marked("Backspace")};
+
+// As the game's records and its command line's help spell it.
+std::string englishName(int code) {
+    if (code == kUnbound) return "-";
+    for (const Named& named : kOwnNames)
+        if (named.code == code) return named.name;
+    if (!isControllerCode(code)) return keyLabel(code);
+    const int button = code - pad::kBase;
+    return button < static_cast<int>(std::size(kPadButtonNames)) ? kPadButtonNames[button] : "?";
+}
 
 bool isRebindable(Action action) {
     return std::find(std::begin(kRebindable), std::end(kRebindable), action) != std::end(kRebindable);
@@ -202,22 +219,15 @@ std::vector<int> codesFor(std::initializer_list<Action> actions) {
     return codes;
 }
 
-std::string nameOf(int code) {
-    if (code == kUnbound) return "-";
-    for (const Named& named : kOwnNames)
-        if (named.code == code) return named.name;
-    if (!isControllerCode(code)) return keyLabel(code);
-    const int button = code - pad::kBase;
-    return button < static_cast<int>(std::size(kPadButtonNames)) ? kPadButtonNames[button] : "?";
-}
+std::string nameOf(int code) { return text::tr(englishName(code).c_str()); }
 
-std::string nameOf(Action action) {
+std::string actionLabel(Action action) {
     switch (action) {
-    case Action::Accelerate: return "Accelerate";
-    case Action::Brake: return "Brake, reverse";
-    case Action::Pause: return "Pause";
-    case Action::Back: return "Back";
-    case Action::FullScreen: return "Full screen";
+    case Action::Accelerate: return text::tr("Accelerate:");
+    case Action::Brake: return text::tr("Brake, reverse:");
+    case Action::Pause: return text::tr("Pause:");
+    case Action::Back: return text::tr("Back");
+    case Action::FullScreen: return text::tr("Full screen:");
     }
     return "";
 }
@@ -242,14 +252,15 @@ std::string joined(const std::string& a, const std::string& b, const char* separ
 
 std::string lines() {
     const std::vector<Binding> bound = bindings();
+    const std::string controller = text::tr("controller:");
     auto pedal = [&](Action action) {
         const std::string pad = names(bound, action, true, " / ");
-        return nameOf(action) + ":  " + names(bound, action, false, " / ") +
-               (pad.empty() ? "" : "    controller: " + pad) + "\n";
+        return actionLabel(action) + "  " + names(bound, action, false, " / ") +
+               (pad.empty() ? "" : "    " + controller + " " + pad) + "\n";
     };
-    return pedal(Action::Accelerate) + pedal(Action::Brake) + nameOf(Action::Pause) + ":  " +
+    return pedal(Action::Accelerate) + pedal(Action::Brake) + actionLabel(Action::Pause) + "  " +
            joined(names(bound, Action::Pause, false, " / "), names(bound, Action::Pause, true, " / "), " / ") +
-           "     " + nameOf(Action::FullScreen) + ":  " + names(bound, Action::FullScreen, false, " / ");
+           "     " + actionLabel(Action::FullScreen) + "  " + names(bound, Action::FullScreen, false, " / ");
 }
 
 Label* label(float fontSize) {
@@ -260,7 +271,7 @@ Label* label(float fontSize) {
 std::string commandLineHelp() {
     // As shipped: the help is printed before any settings are opened, and reads the same anywhere.
     std::vector<Binding> bound;
-    for (const Row& row : kShipped) bound.push_back({row.action, row.code, nameOf(row.code), row.controller});
+    for (const Row& row : kShipped) bound.push_back({row.action, row.code, englishName(row.code), row.controller});
     return "Keys: " + names(bound, Action::Accelerate, false, "/") + " accelerate, " +
            names(bound, Action::Brake, false, "/") + " brake and reverse, " + names(bound, Action::Pause, false, "/") +
            " pause, " + names(bound, Action::FullScreen, false, "/") + " fullscreen.\n";

@@ -72,10 +72,11 @@ BindResult bind(const Slot& slot, int code);
 // The shipped bindings back, stored.
 void resetBindings();
 
-// How the player reads a code ("Right", "A button"), or "-" for kUnbound.
+// How the player reads a code ("Right", "A button") in the player's language, or "-" for
+// kUnbound.
 std::string nameOf(int code);
-// How the player reads an action ("Accelerate").
-std::string nameOf(Action action);
+// An action as the keys' boards head it ("Accelerate:").
+std::string actionLabel(Action action);
 
 // One line per control, for a narrow board.
 std::string lines();

@@ -10,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/text/Translate.h"
 #include "game/input/InputMap.h"
 #include "game/menus/Home.h"
 #include "game/shell/Layout.h"
@@ -62,18 +63,18 @@ bool Help::init() {
     const float bottom = std::min(0.f, layout::visibleIn(this, visible).getMinY());
     const auto below = [&](float fraction) { return Vec2(0.5f * W, bottom + fraction * H); };
 
-    heading = Label::createWithTTF("Instruction", "FORTE.TTF", 0.05f * W);
+    heading = Label::createWithTTF(text::tr("Instruction"), "FORTE.TTF", 0.05f * W);
     heading->setColor(Color3B(200, 84, 45));
     heading->setPosition(below(-0.1f));
     addChild(heading, 1);
 
-    text("Welcome to Haulix action game, wish this be interesting and enjoyable. ", below(-0.2f));
-    text("*-Different levels. ", below(-0.4f));
-    text("*-Drive defferent kinds of truck over the beutifful hills. ", below(-0.5f));
-    text("*-Try to do not let your truck tire to contact TNT , it is dengerous. ", below(-0.7f));
-    text("*-Drive carefully to do not loss loads , lossing too much load leads to game over. ", below(-0.9f));
-    text("*-If you see explosive bulbs , try to run fast because it will explode and ruin the way. ", below(-1.1f));
-    text("*-By completing each level the next level automatically become unlocked. ", below(-1.4f));
+    text(text::tr("Welcome to Haulix action game, wish this be interesting and enjoyable. "), below(-0.2f));
+    text(text::tr("*-Different levels. "), below(-0.4f));
+    text(text::tr("*-Drive defferent kinds of truck over the beutifful hills. "), below(-0.5f));
+    text(text::tr("*-Try to do not let your truck tire to contact TNT , it is dengerous. "), below(-0.7f));
+    text(text::tr("*-Drive carefully to do not loss loads , lossing too much load leads to game over. "), below(-0.9f));
+    text(text::tr("*-If you see explosive bulbs , try to run fast because it will explode and ruin the way. "), below(-1.1f));
+    text(text::tr("*-By completing each level the next level automatically become unlocked. "), below(-1.4f));
 
     backMenu = Menu::create();
     MenuItemImage* back = MenuItemImage::create("back.png", "backCl.png", [this](Ref* item) { goHome(item); });

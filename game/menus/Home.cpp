@@ -12,6 +12,7 @@
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/text/Translate.h"
 #include "game/records/BestRuns.h"
 #include "game/level/Levels.h"
 #include "game/menus/Help.h"
@@ -176,7 +177,7 @@ void Home::addLevelButtons() {
     }
     // A damaged course of the player's is a greyed card; pressing it says what is wrong.
     for (const DamagedCourse& damaged : damagedPlayerCourses()) {
-        createOpenLevelSprite(kPlayerCourseCard, kPlayerCourseCard, levelMenu, Card::Damaged, "Damaged", "",
+        createOpenLevelSprite(kPlayerCourseCard, kPlayerCourseCard, levelMenu, Card::Damaged, text::tr("Damaged"), "",
                               [this, damaged](Ref*) { Toast::show(this, damaged.error); });
     }
     // Each button takes a slot of 0.21 W of the strip (itself, its padding and its share of the

@@ -8,6 +8,7 @@
 #include "engine/core/Touch.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/text/Translate.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <utility>
 
@@ -37,6 +39,13 @@ constexpr float kBottomY = 0.1f;
 const Color3B kHeadline = Color3B::ORANGE;
 const Color3B kText(255, 240, 200);
 constexpr std::uint8_t kShadeOpacity = 170;
+
+// A translated line with the names put in.
+std::string said(const char* format, const std::string& name, const std::string& other = "") {
+    char line[256];
+    std::snprintf(line, sizeof line, format, name.c_str(), other.c_str());
+    return line;
+}
 
 input::Slot slotAt(std::size_t row, std::size_t column) {
     return {input::kRebindable[row], column >= input::kSlotsPerDevice, static_cast<int>(column) % input::kSlotsPerDevice};
@@ -84,11 +93,11 @@ bool KeysScreen::init() {
         addChild(label, 1);
         return label;
     };
-    text("Controls", 30, kHeadline, Vec2(0.5f * W, 0.88f * H));
-    text("Keyboard", 14, kHeadline, Vec2(0.5f * (kColumnX[0] + kColumnX[1]) * W, kHeaderY * H));
-    text("Controller", 14, kHeadline, Vec2(0.5f * (kColumnX[2] + kColumnX[3]) * W, kHeaderY * H));
+    text(text::tr("Controls"), 30, kHeadline, Vec2(0.5f * W, 0.88f * H));
+    text(text::tr("Keyboard"), 14, kHeadline, Vec2(0.5f * (kColumnX[0] + kColumnX[1]) * W, kHeaderY * H));
+    text(text::tr("Controller"), 14, kHeadline, Vec2(0.5f * (kColumnX[2] + kColumnX[3]) * W, kHeaderY * H));
     for (std::size_t row = 0; row < std::size(input::kRebindable); ++row)
-        text(input::nameOf(input::kRebindable[row]), 13, kText, Vec2(kActionX * W, kRowY[row] * H));
+        text(input::actionLabel(input::kRebindable[row]), 13, kText, Vec2(kActionX * W, kRowY[row] * H));
     status_ = text("", 11, Color3B::YELLOW, Vec2(0.5f * W, kStatusY * H));
 
     slotsMenu_ = Menu::create();
@@ -96,8 +105,8 @@ bool KeysScreen::init() {
     addChild(slotsMenu_, 1);
     bottomMenu_ = Menu::create();
     bottomMenu_->setPosition(0, 0);
-    resetItem_ = Button::createSized("Reset to defaults", 0.3f * W, kCellHeight * H, bottomMenu_, [this](Ref*) { reset(); });
-    backItem_ = Button::createSized("Back", 0.18f * W, kCellHeight * H, bottomMenu_, [this](Ref*) { close(); });
+    resetItem_ = Button::createSized(text::tr("Reset to defaults"), 0.3f * W, kCellHeight * H, bottomMenu_, [this](Ref*) { reset(); });
+    backItem_ = Button::createSized(text::tr("Back"), 0.18f * W, kCellHeight * H, bottomMenu_, [this](Ref*) { close(); });
     if (resetItem_) resetItem_->setPosition(0.36f * W, kBottomY * H);
     if (backItem_) backItem_->setPosition(0.68f * W, kBottomY * H);
     addChild(bottomMenu_, 1);
@@ -187,9 +196,9 @@ void KeysScreen::setStatus(const std::string& text) { status_->setString(text); 
 void KeysScreen::startWaiting(const input::Slot& slot) {
     waiting_ = slot;
     const std::vector<int> back = input::codesFor(input::Action::Back);
-    setStatus(std::string(slot.controller ? "Press a controller button for " : "Press a key for ") +
-              input::nameOf(slot.action) + "...   " + (back.empty() ? "A tap" : input::nameOf(back.front())) +
-              " cancels");
+    setStatus(said(slot.controller ? text::tr("Press a controller button...   %s cancels")
+                                   : text::tr("Press a key...   %s cancels"),
+                   back.empty() ? "" : input::nameOf(back.front())));
     buildSlots();
 }
 
@@ -211,23 +220,24 @@ bool KeysScreen::takeKey(int code) {
     // A key while a button is awaited, or the other way round, is not an answer.
     if (input::isControllerCode(code) != slot.controller) return true;
     if (!input::canBind(slot, code)) {
-        setStatus(input::nameOf(code) + " is kept for the menus. Another one, or Esc");
+        setStatus(said(text::tr("%s is kept for the menus"), input::nameOf(code)));
         return true;
     }
     const input::BindResult result = input::bind(slot, code);
-    std::string said;
+    std::string status;
     if (result.swapped) {
         const int given = input::boundCode(result.other);
-        said = input::nameOf(code) + " moved here from " + input::nameOf(result.other.action) +
-               (given == input::kUnbound ? "" : ", which takes " + input::nameOf(given));
+        status = given == input::kUnbound
+                     ? said(text::tr("%s moved here, its old place is empty"), input::nameOf(code))
+                     : said(text::tr("%s and %s swapped places"), input::nameOf(code), input::nameOf(given));
     }
-    stopWaiting(said);
+    stopWaiting(status);
     return true;
 }
 
 void KeysScreen::reset() {
     input::resetBindings();
-    stopWaiting("The shipped keys and buttons are back");
+    stopWaiting(text::tr("The shipped keys and buttons are back"));
 }
 
 void KeysScreen::close() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/text/Translate.h"
 #include "game/menus/Home.h"
 #include "game/menus/Toast.h"
 #include "game/shell/HostBridge.h"
@@ -69,7 +70,7 @@ bool Start::init() {
     addChild(playMenu, 1);
     playMenu->setEnabled(false);
 
-    Label* privacyLabel = Label::createWithTTF("Privacy Policy", "FORTE.TTF", 20);
+    Label* privacyLabel = Label::createWithTTF(text::tr("Privacy Policy"), "FORTE.TTF", 20);
     privacyLabel->setColor(Color3B::RED);
     MenuItemLabel* privacyItem = MenuItemLabel::create(privacyLabel, [this](Ref* item) { openPrivacy(item); });
     Menu* privacyMenu = Menu::create();

@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/Translate.h"
 #include "game/shell/GameFont.h"
 #include "game/shell/Layout.h"
 
@@ -22,10 +23,10 @@ constexpr float kHeightInVisible = 0.3f;
 const char* Toast::noteFor(HostBridge::Result result) {
     switch (result) {
     case HostBridge::Result::Shown: return "";
-    case HostBridge::Result::Copied: return "Copied";
-    case HostBridge::Result::NoBrowser: return "No web browser could be started";
-    case HostBridge::Result::NoPage: return "That page is missing from the game's files";
-    case HostBridge::Result::NotCopied: return "Could not copy to the clipboard";
+    case HostBridge::Result::Copied: return text::tr("Copied");
+    case HostBridge::Result::NoBrowser: return text::tr("No web browser could be started");
+    case HostBridge::Result::NoPage: return text::tr("That page is missing from the game's files");
+    case HostBridge::Result::NotCopied: return text::tr("Could not copy to the clipboard");
     }
     return "";
 }

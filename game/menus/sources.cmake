@@ -7,7 +7,7 @@ target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Start.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Toast.cpp
 )
-target_link_libraries(haulix_game PUBLIC engine_core engine_audio engine_storage)
+target_link_libraries(haulix_game PUBLIC engine_core engine_audio engine_storage engine_text)
 
 # A web address for the start screen's privacy link; empty (the default) opens the page that
 # ships with the game. A new name, so a build folder that cached the old placeholder address does

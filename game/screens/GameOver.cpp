@@ -10,6 +10,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
+#include "engine/text/Translate.h"
 #include "game/records/BestRunFile.h"
 #include "game/screens/Button.h"
 #include "game/level/Levels.h"
@@ -30,7 +31,6 @@ using namespace engine;
 namespace {
 constexpr const char* kBackground = "gameOverBackground.png";
 constexpr const char* kNewBestBurst = "newBest.png";
-constexpr const char* kUnsavedText = "Progress could not be saved";
 // A line that says something went wrong: a best run that no longer ends as stored, an unsaved win.
 const Color3B kWarningColour(255, 130, 90);
 }  // namespace
@@ -90,22 +90,22 @@ bool GameOver::init(int code, int seconds, int loads) {
 
     char detail[64];
     if (code == kCompleted) {
-        titleLabel->setString("Completed");
+        titleLabel->setString(text::tr("Completed"));
         titleLabel->setColor(Color3B(3, 250, 3));
-        std::snprintf(detail, sizeof detail, "Received Load: %i", loads);
+        std::snprintf(detail, sizeof detail, text::tr("Received Load: %i"), loads);
         detailLabel->setString(detail);
         detailLabel->setColor(Color3B::BLUE);
-        Button::createButton("Home", 0.7f, menu, [this](Ref* item) { goHome(item); });
-        Button::createButton("Next", 0.7f, menu, [this](Ref* item) { nextLevel(item); });
+        Button::createButton(text::tr("Home"), 0.7f, menu, [this](Ref* item) { goHome(item); });
+        Button::createButton(text::tr("Next"), 0.7f, menu, [this](Ref* item) { nextLevel(item); });
         AudioEngine::pauseAll();
     } else if (code == kLost) {
-        titleLabel->setString("Game Over");
+        titleLabel->setString(text::tr("Game Over"));
         titleLabel->setColor(Color3B(250, 3, 3));
-        std::snprintf(detail, sizeof detail, "Fallen Load: %i", loads);
+        std::snprintf(detail, sizeof detail, text::tr("Fallen Load: %i"), loads);
         detailLabel->setString(detail);
         detailLabel->setColor(Color3B::RED);
-        Button::createButton("Home", 0.7f, menu, [this](Ref* item) { goHome(item); });
-        Button::createButton("Replay", 0.7f, menu, [this](Ref* item) { replay(item); });
+        Button::createButton(text::tr("Home"), 0.7f, menu, [this](Ref* item) { goHome(item); });
+        Button::createButton(text::tr("Replay"), 0.7f, menu, [this](Ref* item) { replay(item); });
         AudioEngine::pauseAll();
     }
 
@@ -180,7 +180,7 @@ void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& out
         return label;
     };
     if (playedBack) {
-        line(playbackMismatch.empty() ? "Best run, as it was won"
+        line(playbackMismatch.empty() ? text::tr("Best run, as it was won")
                                       : "This best run " + playbackMismatch.substr(0, playbackMismatch.find(':')),
              0.53f, playbackMismatch.empty() ? Color3B::YELLOW : kWarningColour);
     } else if (outcome) {
@@ -191,13 +191,16 @@ void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& out
             medal->setPosition(0.5f * W - 85.f, 0.6f * H);
             addChild(medal, 1);
         }
-        bestLabel = line("Best " + (outcome->newBestTime ? timeLabel->getString() : formatRunTime(outcome->before.seconds)),
-                         0.53f, Color3B::YELLOW);
+        const std::string best =
+            outcome->newBestTime ? timeLabel->getString() : formatRunTime(outcome->before.seconds);
+        char bestText[96];
+        std::snprintf(bestText, sizeof bestText, text::tr("Best %s"), best.c_str());
+        bestLabel = line(bestText, 0.53f, Color3B::YELLOW);
         if (outcome->newBestTime) {
             if (Sprite* burst = Sprite::create(kNewBestBurst)) {
                 burst->setScale(Director::getInstance().getContentScaleFactor() * 0.4f);
                 burst->setPosition(0.5f * W + 125.f, 0.62f * H);
-                Label* words = Label::createWithTTF("New best!", "FORTE.TTF", 18);
+                Label* words = Label::createWithTTF(text::tr("New best!"), "FORTE.TTF", 18);
                 words->setColor(Color3B(170, 30, 20));
                 const Size size = burst->getContentSize();
                 words->setPosition(0.5f * size.width, 0.52f * size.height);
@@ -223,7 +226,7 @@ void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& out
         }
     }
     if (bestRunStored && !playedBack && level > 0) {
-        Button::createButton("Watch", 0.7f, menu, [this](Ref* item) { watchBestRun(item); });
+        Button::createButton(text::tr("Watch"), 0.7f, menu, [this](Ref* item) { watchBestRun(item); });
         menu->alignItemsHorizontallyWithPadding(0.1f * W);
         if (focus) focus->setItems(MenuFocus::itemsOf({menu}));  // the focus stays where it was
     }
@@ -231,7 +234,7 @@ void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& out
 
 void GameOver::addUnsavedWarning() {
     if (unsavedLabel) return;
-    unsavedLabel = Label::createWithTTF(kUnsavedText, kGameFont, 15);
+    unsavedLabel = Label::createWithTTF(text::tr("Progress could not be saved"), kGameFont, 15);
     unsavedLabel->setPosition(0.5f * winSize.width, 0.2f * winSize.height);
     unsavedLabel->setColor(kWarningColour);
     addChild(unsavedLabel, 1);

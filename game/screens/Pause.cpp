@@ -12,6 +12,7 @@
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/text/Translate.h"
 #include "game/records/BestRunFile.h"
 #include "game/records/BestRuns.h"
 #include "game/screens/Button.h"
@@ -129,16 +130,16 @@ bool Pause::init() {
         background->setScaleY(H / background->getContentSize().height);
     }
 
-    titleLabel = Label::createWithTTF("-Paused-", kGameFont, 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    titleLabel = Label::createWithTTF(text::tr("-Paused-"), kGameFont, 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
     titleLabel->setPosition(0.5f * W, 1.7f * H);
     titleLabel->setColor(Color3B::ORANGE);
     addChild(titleLabel, 1);
 
     menu = Menu::create();
     menu->setPosition(0.5f * W, 1.4f * H);
-    Button::createButton("Home", 0.7f, menu, [this](Ref* item) { goHome(item); });
-    Button::createButton("Replay", 0.7f, menu, [this](Ref* item) { replay(item); });
-    Button::createButton("Resume", 0.7f, menu, [this](Ref* item) { resume(item); });
+    Button::createButton(text::tr("Home"), 0.7f, menu, [this](Ref* item) { goHome(item); });
+    Button::createButton(text::tr("Replay"), 0.7f, menu, [this](Ref* item) { replay(item); });
+    Button::createButton(text::tr("Resume"), 0.7f, menu, [this](Ref* item) { resume(item); });
     menu->alignItemsHorizontallyWithPadding(0.08f * W);
     addGhostSwitch();
 
@@ -151,7 +152,7 @@ bool Pause::init() {
 
     controlsMenu = Menu::create();
     controlsMenu->setPosition(0.5f * W, (1.4f - kControlsBelowMenu) * H);
-    Button::createButton("Controls", 0.5f, controlsMenu, [this](Ref* item) { openControls(item); });
+    Button::createButton(text::tr("Controls"), 0.5f, controlsMenu, [this](Ref* item) { openControls(item); });
     addChild(controlsMenu, 1);
 
     addChild(menu, 1);
@@ -234,7 +235,7 @@ void Pause::addGhostSwitch() {
     const bool wasFocused = focus && focus->getFocused() && focus->getFocused()->getParent() == ghostMenu;
     ghostMenu->removeAllChildren();
     const bool shown = store.getBoolForKey(BestRuns::kGhostShown, BestRuns::kGhostShownDefault);
-    Button::createButton(shown ? "Ghost: on" : "Ghost: off", 0.55f, ghostMenu, [this](Ref* item) { switchGhost(item); });
+    Button::createButton(shown ? text::tr("Ghost: on") : text::tr("Ghost: off"), 0.55f, ghostMenu, [this](Ref* item) { switchGhost(item); });
     // The rebuilt switch takes the old one's place in the keys' walk.
     if (focus) {
         focus->setItems(MenuFocus::itemsOf({menu, ghostMenu, controlsMenu}));

@@ -5,3 +5,4 @@ target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LevelScreens.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Pause.cpp
 )
+target_link_libraries(haulix_game PUBLIC engine_text)

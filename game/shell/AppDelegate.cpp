@@ -3,9 +3,11 @@
 
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/text/Translate.h"
 #include "game/level/LevelScene.h"
 #include "game/screens/Pause.h"
 #include "game/menus/Start.h"
+#include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
 
 using namespace engine;
@@ -34,6 +36,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // at launch (a later resize keeps it), to stay sharp on a large screen.
     director.setContentScaleFactor(kLayoutContentScale);
     director.setTextScaleFactor(chooseContentScaleFactor(director.getFrameSize().height));
+    text::useLanguage(HostBridge::current().languageCode());
     director.runWithScene(firstScene_ ? firstScene_() : Start::createScene());
     if (launched_) launched_();
     return true;

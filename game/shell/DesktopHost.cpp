@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <map>
 #include <string_view>
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
@@ -14,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/text/Translate.h"
 #include "game/records/BestRuns.h"
 #include "game/level/Levels.h"
 #include "game/shell/ShippedPage.h"
@@ -26,45 +26,22 @@
 #include <iterator>
 #endif
 
+namespace text = engine::text;
+
 namespace {
 
-// The rating popup's texts, keyed as the popup asks: prefix + language code.
-const std::map<std::string, std::string>& table() {
-    static const std::map<std::string, std::string> strings = {
-        {"msg_en", "Enjoying Haulix? Please take a moment to rate it. Thanks for your support!"},
-        {"rate_en", "Rate"},
-        {"remindMeLater_en", "Later"},
-        {"noThanks_en", "No thanks"},
-
-        {"msg_de", "Gefällt dir Haulix? Nimm dir bitte einen Moment Zeit, um es zu bewerten. "
-                   "Danke für deine Unterstützung!"},
-        {"rate_de", "Bewerten"},
-        {"remindMeLater_de", "Später"},
-        {"noThanks_de", "Nein danke"},
-
-        {"msg_fr", "Vous aimez Haulix ? Prenez un instant pour le noter. Merci de votre soutien !"},
-        {"rate_fr", "Noter"},
-        {"remindMeLater_fr", "Plus tard"},
-        {"noThanks_fr", "Non merci"},
-
-        {"msg_es", "¿Te gusta Haulix? Tómate un momento para valorarlo. ¡Gracias por tu apoyo!"},
-        {"rate_es", "Valorar"},
-        {"remindMeLater_es", "Más tarde"},
-        {"noThanks_es", "No, gracias"},
-
-        {"msg_it", "Ti piace Haulix? Dedica un momento a valutarlo. Grazie per il tuo supporto!"},
-        {"rate_it", "Valuta"},
-        {"remindMeLater_it", "Più tardi"},
-        {"noThanks_it", "No, grazie"},
-
-        {"msg_pt", "Está gostando de Haulix? Reserve um momento para avaliá-lo. "
-                   "Obrigado pelo seu apoio!"},
-        {"rate_pt", "Avaliar"},
-        {"remindMeLater_pt", "Mais tarde"},
-        {"noThanks_pt", "Não, obrigado"},
-    };
-    return strings;
-}
+// The rating popup asks for its texts by a key of its own and the language's code
+// ("rate_de"); they are these English texts in that language's catalogue.
+struct PopupText {
+    const char* prefix;
+    const char* english;
+};
+const PopupText kPopupTexts[] = {
+    {"msg_", text::marked("Enjoying Haulix? Please take a moment to rate it. Thanks for your support!")},
+    {"rate_", text::marked("Rate")},
+    {"remindMeLater_", text::marked("Later")},
+    {"noThanks_", text::marked("No thanks")},
+};
 
 } // namespace
 
@@ -73,12 +50,19 @@ DesktopHost::Addresses DesktopHost::builtInAddresses() {
 }
 
 std::string DesktopHost::builtInString(const std::string& key) {
-    auto it = table().find(key);
-    return it == table().end() ? "" : it->second;
+    for (const PopupText& entry : kPopupTexts) {
+        const std::string prefix = entry.prefix;
+        if (key.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string code = key.substr(prefix.size());
+        if (!hasLanguage(code)) return "";
+        const std::string* found = text::catalogueOf(code).find(entry.english);
+        return found ? *found : entry.english;
+    }
+    return "";
 }
 
 bool DesktopHost::hasLanguage(const std::string& code) {
-    return table().count("msg_" + code) != 0;
+    return text::hasLanguage(code);
 }
 
 HostBridge::Result DesktopHost::openOrShipped(const std::string& url) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The host of the desktop and browser builds: web addresses instead of the store's own dialogs,
-// the clipboard for sharing, a built-in string table for the rating popup, and no advertising.
+// the clipboard for sharing, the rating popup's texts from the translation catalogues, and no advertising.
 
 #include <string>
 
@@ -35,8 +35,8 @@ class DesktopHost : public HostBridge {
     std::string getLocalizedString(const std::string& key) override;
     void startStatic() override;
     void showAds() override;
-    // The first preferred language (SDL_GetPreferredLocales) that the string table covers,
-    // else "en".
+    // The first preferred language (SDL_GetPreferredLocales: LANGUAGE, LC_ALL, LC_MESSAGES, LANG;
+    // the browser's languages in the browser build) that has a catalogue, else "en".
     std::string languageCode() override;
     // The browser through SDL, which hands the address to the desktop's opener as one argument:
     // no command line is ever built from it.
@@ -46,7 +46,8 @@ class DesktopHost : public HostBridge {
     // holds them, and `address` when there is one.
     static std::string shareText(const engine::UserDefault& store, const std::string& address);
 
-    // The built-in table: "" for a key it does not hold.
+    // The rating popup's text for `key` from the catalogue of the key's language: "" for a key
+    // of no popup text or of a language without a catalogue.
     static std::string builtInString(const std::string& key);
     static bool hasLanguage(const std::string& code);
 

@@ -11,7 +11,7 @@ target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShippedPage.cpp
 )
-target_link_libraries(haulix_game PUBLIC engine_storage engine_log engine_files SDL2::SDL2)
+target_link_libraries(haulix_game PUBLIC engine_storage engine_log engine_files engine_text SDL2::SDL2)
 
 # The desktop's rate, social and share pages: settings of the build, empty unless a packager
 # gives them. Without a store or social page those buttons open the page shipped with the game;

@@ -8,6 +8,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/text/Translate.h"
 #include "game/input/Controls.h"
 #include "game/records/InputScript.h"
 #include "game/level/LevelScene.h"
@@ -57,6 +58,7 @@ void GameFixture::TearDown() {
     Director::getInstance().reset();
     AudioEngine::setBackend(nullptr);
     HostBridge::setCurrent(nullptr);
+    text::useLanguage(text::kSourceLanguage);
     audio_ = nullptr;
     host_ = nullptr;
     std::error_code ignored;

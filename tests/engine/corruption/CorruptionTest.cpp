@@ -18,6 +18,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/text/Catalogue.h"
 #include "game/records/BestRunFile.h"
 #include "game/shapes/PhysicsShapeCache.h"
 #include "game/shapes/ShapeCheck.h"
@@ -630,4 +631,35 @@ TEST_F(CorruptionTest, DamagedTerrainProfileIsRefusedWithAReasonOrMakesWholeGrou
         }
     }
     EXPECT_LT(made, total) << "some damage must be seen";
+}
+
+// --- translation catalogues ------------------------------------------------------------------------
+
+TEST_F(CorruptionTest, DamagedCatalogueIsRefusedWithAReasonOrFindsWhatItRead) {
+    const std::string text = readFile(fs::path(HAULIX_TEST_SOURCE_DIR) / "assets-src/locale/de.po");
+    ASSERT_TRUE(engine::text::Catalogue::parse(text));
+    corruption::Budget budget;
+    budget.swaps = 0;  // no tags in this format
+    budget.nests = 0;
+    std::size_t accepted = 0, total = 0;
+    for (const Case& c : corruption::corruptionsOf(text, 53, budget)) {
+        ++total;
+        std::string error;
+        const auto catalogue = engine::text::Catalogue::parse(c.bytes, &error);
+        if (!catalogue) {
+            ASSERT_FALSE(error.empty()) << c.label << ": refused without a reason";
+            continue;
+        }
+        ++accepted;
+        for (const auto& entry : catalogue->entries()) {
+            const std::string* found = catalogue->find(entry.id, entry.context);
+            if (entry.fuzzy || entry.text.empty()) {
+                ASSERT_EQ(found, nullptr) << c.label << ": " << entry.id;
+            } else {
+                ASSERT_NE(found, nullptr) << c.label << ": " << entry.id;
+                ASSERT_EQ(*found, entry.text) << c.label;
+            }
+        }
+    }
+    EXPECT_LT(accepted, total) << "some damage must be seen";
 }

@@ -105,7 +105,7 @@ TEST_F(KeysScreenTest, AKeyAlreadyBoundIsSwappedAndTheMenusKeysAreRefused) {
         EXPECT_FALSE(screen->waitingSlot()) << c.name;
         EXPECT_EQ(input::boundCode(c.slot), c.code) << c.name;
         EXPECT_EQ(input::boundCode(c.other), c.otherAfter) << c.name;
-        EXPECT_NE(screen->statusText().find(input::nameOf(c.other.action)), std::string::npos) << c.name;
+        EXPECT_NE(screen->statusText().find(input::nameOf(c.code)), std::string::npos) << c.name;
         EXPECT_EQ(caption(screen->slotItem(c.slot)), input::nameOf(c.code)) << c.name;
         EXPECT_EQ(caption(screen->slotItem(c.other)), input::nameOf(c.otherAfter)) << c.name;
     }

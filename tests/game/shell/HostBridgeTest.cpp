@@ -21,36 +21,9 @@
 #include "game/shell/ShippedPage.h"
 #include "game/shell/StoredSettings.h"
 #include "support/CatchingHost.h"
+#include "support/LocaleEnv.h"
 #include "support/GameFixture.h"
 
-namespace {
-
-// Restores the locale variables SDL reads.
-class LocaleEnv {
-  public:
-    LocaleEnv() {
-        for (const char* name : kNames) {
-            const char* v = std::getenv(name);
-            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-            unsetenv(name);
-        }
-    }
-    ~LocaleEnv() {
-        for (std::size_t i = 0; i < saved_.size(); ++i) {
-            if (saved_[i]) {
-                setenv(kNames[i], saved_[i]->c_str(), 1);
-            } else {
-                unsetenv(kNames[i]);
-            }
-        }
-    }
-
-  private:
-    static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::vector<std::optional<std::string>> saved_;
-};
-
-} // namespace
 
 TEST(HostBridge, CurrentHostCanBeReplacedAndRestored) {
     auto recording = std::make_unique<RecordingHost>();
