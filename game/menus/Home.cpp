@@ -365,7 +365,9 @@ void Home::close(Ref*) {
 }
 
 void Home::openHelp(float) {
-    if (!settings->getBoolForKey(StoredSettings::kIsHelpShown, StoredSettings::kIsHelpShownDefault)) {
+    // Not from under the controls screen: the instructions wait for the next visit then.
+    const bool keysShown = getParent() && getParent()->getChildByTag(KeysScreen::kTag);
+    if (!keysShown && !settings->getBoolForKey(StoredSettings::kIsHelpShown, StoredSettings::kIsHelpShownDefault)) {
         Director::getInstance().pushScene(Help::scene());
         settings->setBoolForKey(StoredSettings::kIsHelpShown, true);
     }

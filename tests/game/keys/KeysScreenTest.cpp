@@ -50,9 +50,8 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         startScene();
-        controls = Controls::createControls();
+        controls = addControls();
         ASSERT_NE(controls, nullptr);
-        scene()->addChild(controls, 10);
         screen = KeysScreen::open([this] { ++closings; });
         ASSERT_NE(screen, nullptr);
         stepFrames(1);
