@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "engine/text/Translate.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -25,6 +28,47 @@ State& state() {
 
 std::string catalogueFile(const std::string& language) {
     return std::string(kLocaleFolder) + "/" + language + ".po";
+}
+
+namespace {
+
+// "de_AT.UTF-8@euro" -> "de"; "" for what names no language.
+std::string languageOf(const std::string& locale) {
+    std::string code;
+    for (char c : locale) {
+        if (c == '_' || c == '-' || c == '.' || c == '@') break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return code;
+}
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+std::vector<std::string> environmentLanguages() {
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = variable(name);
+        if (!locale.empty()) break;
+    }
+    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return {};
+    std::vector<std::string> out;
+    const auto add = [&out](const std::string& code) {
+        if (!code.empty() && std::find(out.begin(), out.end(), code) == out.end()) out.push_back(code);
+    };
+    const std::string list = variable("LANGUAGE");
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t colon = std::min(list.find(':', start), list.size());
+        add(languageOf(list.substr(start, colon - start)));
+        start = colon + 1;
+    }
+    add(languageOf(locale));
+    return out;
 }
 
 bool hasLanguage(const std::string& language) {

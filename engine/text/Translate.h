@@ -10,6 +10,7 @@
 // wrapped: they read the same in every language.
 
 #include <string>
+#include <vector>
 
 #include "engine/text/Catalogue.h"
 
@@ -25,6 +26,12 @@ bool hasLanguage(const std::string& language);
 // The catalogue of `language`, read once and kept; an empty one for English or a language
 // whose catalogue is missing or unreadable (one log line says which).
 const Catalogue& catalogueOf(const std::string& language);
+
+// The player's languages as a POSIX system names them, first choice first, as language codes
+// ("de" for de_AT.UTF-8@euro): the list in LANGUAGE, then the first set of LC_ALL, LC_MESSAGES
+// and LANG. As gettext does, a locale set to C or POSIX asks for the program's own texts, and
+// LANGUAGE is not read then.
+std::vector<std::string> environmentLanguages();
 
 // Makes `language` the one tr() answers in ("en" for the English texts).
 void useLanguage(const std::string& language);

@@ -26,11 +26,13 @@ struct Coord {
     int of = kNone;
     float sizeFactor = 0.f;
     float windowFactor = 0.f;
+    bool operator==(const Coord&) const = default;
 };
 
 struct Point {
     Coord x;
     Coord y;
+    bool operator==(const Point&) const = default;
 };
 
 // "on P (a, b)": (P.x + a·P.w, P.y + b·P.h).
@@ -62,6 +64,13 @@ struct Piece {
     double roadHeight(double u) const {
         return made->surfaceHeight(u) + (static_cast<double>(y) * kCourseHeight - made->profile().base);
     }
+
+    // Made pieces are the same when their profiles are: the ground is made from nothing else.
+    bool operator==(const Piece& other) const {
+        if (image != other.image || scale != other.scale || anchorY != other.anchorY || y != other.y) return false;
+        if (!made || !other.made) return !made && !other.made;
+        return made->profile() == other.made->profile();
+    }
 };
 
 // One entry of the course file's hazards; its kind builds it (game/hazards/).
@@ -71,6 +80,7 @@ struct HazardCall {
     Point at;
     Point end;               // for a kind with an end (a bridge's far side)
     bool withTruck = false;  // built after the start sound rather than with the course
+    bool operator==(const HazardCall&) const = default;
 };
 
 struct Decoration {
@@ -78,17 +88,20 @@ struct Decoration {
     Point at;
     float scale = 1.f;
     int z = 2;
+    bool operator==(const Decoration&) const = default;
 };
 
 struct Sign {
     std::string image;
     Point at;
+    bool operator==(const Sign&) const = default;
 };
 
 struct CargoCall {
     int count = 0;  // ignored by the container
     float x = 0.f;  // factor of W
     float y = 0.f;  // factor of H
+    bool operator==(const CargoCall&) const = default;
 };
 
 struct CourseData {
@@ -112,6 +125,7 @@ struct CourseData {
     float cameraLead = 0.2f;      // k
     float distanceOffset = 0.2f;  // d
     bool textureStep = false;
+    bool operator==(const CourseData&) const = default;
 };
 
 }  // namespace course

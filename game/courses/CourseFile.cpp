@@ -269,7 +269,8 @@ public:
                                              std::to_string(kFormatVersion) + ")");
         out.level.title = f.text("title", "");
         const Json& notes = f.list("notes", kMaxListItems);
-        for (std::size_t i = 0; i < notes.size(); ++i) Fields::checkedText(notes[i], under(f.at("notes"), i));
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            out.notes.push_back(Fields::checkedText(notes[i], under(f.at("notes"), i)));
 
         out.truck = f.text("truck", "");
         if (!names_.truck || !names_.truck(out.truck))

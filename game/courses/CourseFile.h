@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace course {
 
@@ -21,8 +22,10 @@ inline constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 struct CourseFile {
     std::string truck;  // a truck record's name
     std::string cargo;  // a cargo kind's name
+    std::vector<std::string> notes;
     LevelData level;
     CourseData course;
+    bool operator==(const CourseFile&) const = default;
 };
 
 struct ReadError {

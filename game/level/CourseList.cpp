@@ -15,13 +15,16 @@
 #include <fstream>
 #include <system_error>
 
-namespace {
+const course::KnownNames& gameNames() {
+    static const course::KnownNames names{
+        [](std::string_view name) { return truck_specs::byName(name).has_value(); },
+        [](std::string_view name) { return findCargoKind(name) != nullptr; },
+        &hazards::find,
+    };
+    return names;
+}
 
-const course::KnownNames kNames{
-    [](std::string_view name) { return truck_specs::byName(name).has_value(); },
-    [](std::string_view name) { return findCargoKind(name) != nullptr; },
-    &hazards::find,
-};
+namespace {
 
 // The folder of the stock courses: "courses" in the first asset folder that has one.
 std::filesystem::path stockFolder() {
@@ -82,7 +85,7 @@ CourseList& registry() {
 CourseLoad loadCourseText(std::string_view text, const std::string& file) {
     CourseLoad out;
     const std::string name = std::filesystem::path(file).filename().string();
-    course::CourseRead read = course::readCourse(text, kNames);
+    course::CourseRead read = course::readCourse(text, gameNames());
     if (!read.file) {
         out.error = "course " + name + ": " + read.error.text();
         return out;

@@ -7,6 +7,7 @@
 // read this list; the unlock chain and the command line's --level take the stock ones only.
 
 #include "game/courses/CourseData.h"
+#include "game/courses/CourseFile.h"
 #include "game/level/LevelData.h"
 #include "game/vehicles/TruckSpec.h"
 
@@ -64,6 +65,8 @@ struct CourseLoad {
     std::string text;  // loadCourseFile: what it read, which a player's course's records are named by
 };
 CourseLoad loadCourseText(std::string_view text, const std::string& file);
+// The trucks, loads and hazards a course file may name in this game.
+const course::KnownNames& gameNames();
 CourseLoad loadCourseFile(const std::string& path);
 // The file's text as loadCourseFile reads it (no more than the size bound and one byte), or
 // nullopt when it cannot be read.

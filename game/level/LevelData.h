@@ -16,6 +16,7 @@ struct MedalTimes {
     int gold;
     int silver;
     int bronze;
+    bool operator==(const MedalTimes&) const = default;
 };
 
 // A stock course ships with the game and unlocks in turn; a player's own is always open and
@@ -52,6 +53,7 @@ struct LevelData {
     bool logContacts = false;      // "contactdone with success"
     bool logSwitchPress = false;   // "mine Switch" / "mine Switch11111"
     MedalTimes medals{};
+    bool operator==(const LevelData&) const = default;
 
     // Scene tags below it belong to the other screens.
     static constexpr int kSceneTagOffset = 7;

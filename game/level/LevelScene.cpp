@@ -12,6 +12,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/text/Translate.h"
 #include "game/hazards/Kinds.h"
 #include "game/hud/GameProgress.h"
 #include "game/hud/SwitchBoard.h"
@@ -25,6 +26,7 @@
 #include "game/shell/GameFont.h"
 #include "game/shell/StoredSettings.h"
 
+#include <cstdio>
 #include <string>
 
 using namespace engine;
@@ -258,12 +260,18 @@ void LevelScene::showResult(int code, int loads) {
         const int delivered = data_.loadCount - fallenLoads;
         if (!playbackMismatch_.empty()) {
             // Said already: the run was stopped.
-        } else if (result_ != Result::Won)
+        } else if (result_ != Result::Won) {
             playbackMismatch_ = "no longer wins: lost at " + std::to_string(elapsedSeconds) + " s";
-        else if (elapsedSeconds != playback_->seconds || delivered != playback_->loads)
+            playbackMismatchLine_ = text::tr("This best run no longer wins");
+        } else if (elapsedSeconds != playback_->seconds || delivered != playback_->loads) {
             playbackMismatch_ = "now wins in " + std::to_string(elapsedSeconds) + " s with " +
                                 std::to_string(delivered) + " loads, stored " + std::to_string(playback_->seconds) +
                                 " s with " + std::to_string(playback_->loads);
+            char line[200];
+            std::snprintf(line, sizeof line, text::tr("This best run now wins in %d s with %d loads, stored %d s with %d"),
+                          elapsedSeconds, delivered, playback_->seconds, playback_->loads);
+            playbackMismatchLine_ = line;
+        }
         if (!playbackMismatch_.empty())
             log::warning("best run of level " + std::to_string(data_.level) + " " + playbackMismatch_);
     }
@@ -291,6 +299,7 @@ void LevelScene::Timer(float) {
     if (playback_ && elapsedSeconds > playback_->seconds + kPlaybackGraceSeconds) {
         playbackMismatch_ = "no longer wins: no result " + std::to_string(kPlaybackGraceSeconds) +
                             " s past its stored " + std::to_string(playback_->seconds) + " s";
+        playbackMismatchLine_ = text::tr("This best run no longer wins");
         showResult(2, fallenLoads);
         return;
     }

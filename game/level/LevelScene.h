@@ -100,8 +100,10 @@ public:
     // player; the win records nothing. Call before the first frame.
     void playBack(BestRun run);
     bool isPlayingBack() const { return playback_.has_value(); }
-    // After a played-back run's result: "" when it ended as stored, else what went differently.
+    // After a played-back run's result: "" when it ended as stored, else what went differently,
+    // as the log says it and as the result screen tells the player.
     const std::string& playbackMismatch() const { return playbackMismatch_; }
+    const std::string& playbackMismatchLine() const { return playbackMismatchLine_; }
     // This level becomes the ghost of `run`: it drives itself by the track, shows no result and
     // records nothing.
     void becomeGhost(const BestRun& run);
@@ -153,6 +155,7 @@ private:
     InputScript track_;
     std::optional<BestRun> playback_;
     std::string playbackMismatch_;
+    std::string playbackMismatchLine_;
     bool isGhost_ = false;
     std::unique_ptr<LevelGhost> ghost_;
 

@@ -169,7 +169,7 @@ void GameOver::replay(Ref*) {
 }
 
 void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& outcome, bool bestRunStored,
-                          bool playedBack, const std::string& playbackMismatch) {
+                          bool playedBack, const std::string& mismatchLine) {
     const float W = winSize.width;
     const float H = winSize.height;
     auto line = [&](const std::string& text, float y, const Color3B& color) {
@@ -180,9 +180,8 @@ void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& out
         return label;
     };
     if (playedBack) {
-        line(playbackMismatch.empty() ? text::tr("Best run, as it was won")
-                                      : "This best run " + playbackMismatch.substr(0, playbackMismatch.find(':')),
-             0.53f, playbackMismatch.empty() ? Color3B::YELLOW : kWarningColour);
+        line(mismatchLine.empty() ? text::tr("Best run, as it was won") : mismatchLine, 0.53f,
+             mismatchLine.empty() ? Color3B::YELLOW : kWarningColour);
     } else if (outcome) {
         // A run without a medal has no picture to show.
         Sprite* medal = outcome->medal == Medal::None ? nullptr : Sprite::create(BestRuns::medalImage(outcome->medal));

@@ -16,7 +16,7 @@ void showResult(engine::Scene* running, LevelScene& level, int code, int loads) 
     GameOver* screen = GameOver::show(code, level.elapsedSeconds, loads);
     if (level.getCourse() && level.getCourse()->settings())
         screen->addRecords(level.levelData().level, level.bestOutcome(), level.hasStoredBestRun(),
-                           level.isPlayingBack(), level.playbackMismatch());
+                           level.isPlayingBack(), level.playbackMismatchLine());
     if (!level.progressSaved()) screen->addUnsavedWarning();
     running->addChild(screen);
     // "Next" then finds the next course's pictures decoded; a replay keeps this level's.

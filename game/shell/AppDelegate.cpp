@@ -2,6 +2,7 @@
 #include "game/shell/AppDelegate.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/text/Translate.h"
 #include "game/level/LevelScene.h"
@@ -9,6 +10,8 @@
 #include "game/menus/Start.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
+
+#include <string>
 
 using namespace engine;
 
@@ -37,6 +40,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setContentScaleFactor(kLayoutContentScale);
     director.setTextScaleFactor(chooseContentScaleFactor(director.getFrameSize().height));
     text::useLanguage(HostBridge::current().languageCode());
+    log::debug(std::string("texts in ") + text::language());
     director.runWithScene(firstScene_ ? firstScene_() : Start::createScene());
     if (launched_) launched_();
     return true;

@@ -4,8 +4,10 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <unistd.h>
@@ -100,14 +102,15 @@ std::string DesktopHost::shareText(const engine::UserDefault& store, const std::
     const int gold = medals[static_cast<int>(Medal::Gold)];
     const int silver = medals[static_cast<int>(Medal::Silver)];
     const int bronze = medals[static_cast<int>(Medal::Bronze)];
-    std::string line = "I'm hauling loads over the hills in Haulix: " + std::to_string(open) + " of " +
-                       std::to_string(stockLevelCount()) + " levels open, ";
+    char levels[200], won[200];
+    std::snprintf(levels, sizeof levels, text::tr("I'm hauling loads over the hills in Haulix: %d of %d levels open, "),
+                  open, stockLevelCount());
     if (gold + silver + bronze == 0) {
-        line += "no medals yet.";
+        std::snprintf(won, sizeof won, "%s", text::tr("no medals yet."));
     } else {
-        line += std::to_string(gold) + " gold, " + std::to_string(silver) + " silver and " +
-                std::to_string(bronze) + " bronze medals.";
+        std::snprintf(won, sizeof won, text::tr("%d gold, %d silver and %d bronze medals."), gold, silver, bronze);
     }
+    std::string line = std::string(levels) + won;
     if (!address.empty()) line += " " + address;
     return line;
 }
@@ -125,20 +128,23 @@ void DesktopHost::showAds() {
 }
 
 std::string DesktopHost::languageCode() {
-    std::string chosen = "en";
+    std::vector<std::string> preferred;
+#ifdef __EMSCRIPTEN__
+    // The browser's languages (navigator.languages).
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         for (SDL_Locale* l = locales; l->language; ++l) {
             std::string code = l->language;
-            for (char& c : code)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (hasLanguage(code)) {
-                chosen = code;
-                break;
-            }
+            for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            preferred.push_back(code);
         }
         SDL_free(locales);
     }
-    return chosen;
+#else
+    preferred = text::environmentLanguages();
+#endif
+    for (const std::string& code : preferred)
+        if (hasLanguage(code)) return code;
+    return text::kSourceLanguage;
 }
 
 #if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)

@@ -35,8 +35,8 @@ class DesktopHost : public HostBridge {
     std::string getLocalizedString(const std::string& key) override;
     void startStatic() override;
     void showAds() override;
-    // The first preferred language (SDL_GetPreferredLocales: LANGUAGE, LC_ALL, LC_MESSAGES, LANG;
-    // the browser's languages in the browser build) that has a catalogue, else "en".
+    // The first of the player's languages (text::environmentLanguages; in the browser build the
+    // browser's languages) that has a catalogue, else "en".
     std::string languageCode() override;
     // The browser through SDL, which hands the address to the desktop's opener as one argument:
     // no command line is ever built from it.

@@ -179,4 +179,30 @@ ProfileRead readProfileFile(const std::string& path) {
     return readProfileText(text.str(), path);
 }
 
+nlohmann::ordered_json profileRecord(const Profile& p) {
+    using Json = nlohmann::ordered_json;
+    Json record = Json::object();
+    record["name"] = p.name;
+    record["theme"] = p.theme;
+    record["size"] = {p.width, p.height};
+    record["scale"] = p.scale;
+    record["anchor"] = {p.anchorX, p.anchorY};
+    record["base"] = p.base;
+    Json surface = Json::array();
+    for (const Point& q : p.surface) surface.push_back({q.x, q.y});
+    record["surface"] = std::move(surface);
+    if (p.smooth) record["smooth"] = *p.smooth;
+    Json keep = Json::array();
+    for (const KeepSpan& k : p.keep) {
+        Json span = {k.x0, k.x1};
+        if (k.fade) span.push_back(*k.fade);
+        keep.push_back(std::move(span));
+    }
+    record["keep"] = std::move(keep);
+    Json pits = Json::array();
+    for (const Pit& q : p.pits) pits.push_back({q.centre, q.width, q.depth});
+    record["pits"] = std::move(pits);
+    return record;
+}
+
 }  // namespace terrain

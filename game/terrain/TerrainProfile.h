@@ -35,18 +35,21 @@ inline constexpr std::size_t kMaxControlPoints = 4096;
 struct Point {
     double x = 0.0;
     double y = 0.0;
+    bool operator==(const Point&) const = default;
 };
 
 struct KeepSpan {
     double x0 = 0.0;
     double x1 = 0.0;
     std::optional<double> fade;  // design units; the profile's easing distance when absent
+    bool operator==(const KeepSpan&) const = default;
 };
 
 struct Pit {
     double centre = 0.0;
     double width = 0.0;
     double depth = 0.0;
+    bool operator==(const Pit&) const = default;
 };
 
 struct Profile {
@@ -64,6 +67,7 @@ struct Profile {
     std::vector<Pit> pits;
 
     double smoothUnits() const { return smooth ? *smooth : kSmoothUnits; }
+    bool operator==(const Profile&) const = default;
 };
 
 struct ProfileRead {
@@ -75,5 +79,8 @@ struct ProfileRead {
 ProfileRead readProfile(const nlohmann::json& record, const std::string& where = {});
 ProfileRead readProfileText(const std::string& text, const std::string& where);
 ProfileRead readProfileFile(const std::string& path);
+
+// The record readProfile reads back to `profile`, every field written out, in its order above.
+nlohmann::ordered_json profileRecord(const Profile& profile);
 
 }  // namespace terrain

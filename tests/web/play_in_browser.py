@@ -5,8 +5,10 @@
 Opens the page from a local server on 127.0.0.1 with a fresh profile, checks the start screen
 is drawn and the canvas follows the page's size, clicks Play for the home screen, plays level 1
 by its recorded script to a win with the report read from the page, then reloads, finds level 2
-unlocked in the kept data folder and opens the home screen with Enter.
-Screenshots go to the output folder: start, home, level1 (mid-run), result and home-after-win.
+unlocked in the kept data folder and opens the home screen with Enter, and opens the page in a
+browser that prefers German.
+Screenshots go to the output folder: start, home, level1 (mid-run), result, home-after-win and
+start-de.
 Given a desktop program, it then plays every recorded script unpaced in both and compares their
 reports byte for byte.
 
@@ -309,6 +311,15 @@ def main():
         check(not aborted and browser.evaluate("Module.animationFrames") > frames + 30 and
               browser.screenshot(os.path.join(out, "level1-from-home.png")) not in (start, home, home_after_win),
               "Enter on the home screen starts level 1 and it runs")
+        # The browser's languages choose the game's: a browser that prefers German gets German.
+        german = browser.page("Page.addScriptToEvaluateOnNewDocument", source=
+                              "Object.defineProperty(navigator, 'languages', {get: () => ['de-DE', 'de']});")
+        browser.open(base + "?verbose")
+        browser.wait_for_title()
+        in_german = browser.evaluate("Module.output.some(line => line.includes('texts in de'))")
+        check(in_german and browser.screenshot(os.path.join(out, "start-de.png")) != start,
+              "a browser that prefers German shows the start screen in German")
+        browser.page("Page.removeScriptToEvaluateOnNewDocument", identifier=german["identifier"])
         if args.desktop:
             compare_with_desktop(browser, base, os.path.abspath(args.desktop), check)
     finally:

@@ -75,20 +75,45 @@ TEST(DesktopHost, StringTableCoversEveryPrefixOfEveryLanguage) {
     EXPECT_GE(languages, 4);
 }
 
-TEST(DesktopHost, LanguageFromPreferredLocalesElseEnglish) {
-    LocaleEnv env;
+TEST(DesktopHost, LanguageFromTheLocaleVariablesElseEnglish) {
     DesktopHost host;
     const struct {
+        const char* language;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG; null: unset
+        const char* all;
+        const char* messages;
         const char* lang;
         const char* code;
-    } rows[] = {{"de_DE.UTF-8", "de"}, {"fr_CA", "fr"}, {"ja_JP.UTF-8", "en"}, {"C", "en"}, {"", "en"}};
+    } rows[] = {
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", "de"},
+        {nullptr, nullptr, nullptr, "fr_CA", "fr"},
+        {nullptr, nullptr, nullptr, "de_AT.UTF-8@euro", "de"},
+        {nullptr, nullptr, nullptr, "ja_JP.UTF-8", "en"},
+        {nullptr, nullptr, nullptr, "C", "en"},
+        {nullptr, nullptr, nullptr, "", "en"},
+        {nullptr, nullptr, nullptr, nullptr, "en"},
+        // LC_ALL over LC_MESSAGES over LANG.
+        {nullptr, nullptr, "it_IT.UTF-8", "de_DE.UTF-8", "it"},
+        {nullptr, "pt_BR.UTF-8", "it_IT.UTF-8", "de_DE.UTF-8", "pt"},
+        {nullptr, "", "it_IT.UTF-8", "de_DE.UTF-8", "it"},
+        // LANGUAGE over them all; a later entry it has is taken over an earlier one it lacks.
+        {"ja:es", nullptr, nullptr, "de_DE.UTF-8", "es"},
+        {"ja:es", nullptr, nullptr, nullptr, "es"},
+        {"ja", nullptr, nullptr, "de_DE.UTF-8", "de"},
+        {"fr_FR:de", "it_IT.UTF-8", nullptr, nullptr, "fr"},
+        // A locale set to C asks for the program's own texts, whatever LANGUAGE says.
+        {"de", "C", nullptr, "fr_FR.UTF-8", "en"},
+        {"de", nullptr, nullptr, "POSIX", "en"},
+    };
     for (const auto& row : rows) {
-        setenv("LANG", row.lang, 1);
-        EXPECT_EQ(host.languageCode(), row.code) << row.lang;
+        LocaleEnv env;
+        const std::pair<const char*, const char*> values[] = {
+            {"LANGUAGE", row.language}, {"LC_ALL", row.all}, {"LC_MESSAGES", row.messages}, {"LANG", row.lang}};
+        for (const auto& [name, value] : values)
+            if (value) setenv(name, value, 1);
+        EXPECT_EQ(host.languageCode(), row.code)
+            << (row.language ? row.language : "-") << " " << (row.all ? row.all : "-") << " "
+            << (row.messages ? row.messages : "-") << " " << (row.lang ? row.lang : "-");
     }
-    // A later preference the table knows is taken over an earlier one it does not.
-    setenv("LANGUAGE", "ja:es", 1);
-    EXPECT_EQ(host.languageCode(), "es");
 }
 
 class DesktopHostTest : public GameFixture {};

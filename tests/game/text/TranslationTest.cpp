@@ -17,8 +17,12 @@
 #include "game/screens/GameOver.h"
 #include "game/screens/Pause.h"
 #include "game/shell/DesktopHost.h"
+#include "game/shell/GameFont.h"
+
+#include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -106,6 +110,46 @@ TEST(Catalogues, PlaceholdersAreToldApart) {
     EXPECT_NE(placeholders("100 % sicher"), placeholders("100 %% sure"));
     EXPECT_EQ(placeholders("{level} in {time}"), placeholders("{time} für {level}"));
     EXPECT_NE(placeholders("{level}"), placeholders("{levels}"));
+}
+
+// The code points of a UTF-8 text; a malformed byte reads as U+FFFD, which no font of ours has.
+std::vector<std::uint32_t> codePoints(const std::string& s) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + extra >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        std::uint32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += extra + 1;
+    }
+    return out;
+}
+
+TEST(Catalogues, BothFontsDrawEveryCharacterOfEveryTranslation) {
+    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0) << TTF_GetError();
+    for (const char* name : {kGameFont, "fonts/arial.ttf"}) {
+        TTF_Font* font = TTF_OpenFont(FileUtils::getInstance().fullPathForFilename(name).c_str(), 20);
+        ASSERT_NE(font, nullptr) << name << ": " << TTF_GetError();
+        for (const auto& file : fs::directory_iterator(kLocaleSources)) {
+            if (file.path().extension() != ".po") continue;
+            const text::Catalogue catalogue = readCatalogue(file.path());
+            for (const auto& entry : catalogue.entries()) {
+                for (std::uint32_t c : codePoints(entry.text)) {
+                    if (c == '\n') continue;
+                    EXPECT_TRUE(TTF_GlyphIsProvided32(font, c))
+                        << name << " has no U+" << std::hex << c << " for " << file.path().filename() << ": \""
+                        << entry.text << "\"";
+                }
+            }
+        }
+        TTF_CloseFont(font);
+    }
 }
 
 class TranslationTest : public GameFixture {
