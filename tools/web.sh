@@ -8,7 +8,8 @@
 #
 #   bash tools/web.sh            build the page
 #   bash tools/web.sh serve      build it, then serve it on http://127.0.0.1:8000/haulix.html
-#   bash tools/web.sh test       build it, then play it in headless Chromium (tests/web); options
+#   bash tools/web.sh test       build it, check its sine and cosine against the desktop's record,
+#                                then play it in headless Chromium (tests/web); options
 #                                after "test" go to the browser test (--desktop HAULIX compares runs)
 #
 # JOBS sets the build's parallel jobs (default: every core).
@@ -138,9 +139,9 @@ build sdl2-mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF 
     -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
 # Its Release build adds -ffast-math; the desktop's Debian library is built without it, and a
-# level must come out the same in both.
-build chipmunk chipmunk -DBUILD_DEMOS=OFF -DBUILD_SHARED=OFF -DBUILD_STATIC=ON -DINSTALL_STATIC=ON \
-    -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS=-O2
+# level must come out the same in both. Its sine and cosine are the game's (engine/math).
+build chipmunk-game-trig chipmunk -DBUILD_DEMOS=OFF -DBUILD_SHARED=OFF -DBUILD_STATIC=ON -DINSTALL_STATIC=ON \
+    -DCMAKE_BUILD_TYPE=None "-DCMAKE_C_FLAGS=-O2 -Dsin=haulix_sin -Dcos=haulix_cos -Dsincos=haulix_sincos"
 build pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
 # Headers only: the install gives CMake its package file.
 build nlohmann-json nlohmann-json3 -DJSON_BuildTests=OFF
@@ -150,7 +151,7 @@ say "dependencies ready after $(($(date +%s) - start)) s"
 emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH=/ \
     -DHAULIX_BUILD_TESTS=OFF -DHAULIX_BUILD_BENCH=OFF >"$out/configure.log"
-cmake --build "$out" -j "$jobs" --target haulix
+cmake --build "$out" -j "$jobs" --target haulix trig_sample
 say "built $out/haulix.html after $(($(date +%s) - start)) s"
 
 case "${1:-}" in
@@ -159,6 +160,10 @@ serve)
     cd "$out" && exec python3 -m http.server --bind 127.0.0.1 8000
     ;;
 test)
+    # The game's sine and cosine must give the bits the desktop suite holds them to.
+    node "$out/tests/engine/math/trig_sample.js" | diff - "$root/tests/engine/math/trig-sample.txt" ||
+        { say "sine and cosine differ from the desktop build's"; exit 1; }
+    say "sine and cosine give the desktop build's bits"
     command -v chromium >/dev/null ||
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends chromium
     exec python3 "$root/tests/web/play_in_browser.py" "$out" "${@:2}"

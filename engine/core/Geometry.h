@@ -3,6 +3,8 @@
 // Plain value types of the 2-D engine. Units are design units unless a name says pixels;
 // y points up; angles in degrees are clockwise-positive (node rotation) unless noted.
 
+#include "engine/math/Trig.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -110,7 +112,7 @@ struct AffineTransform {
     static AffineTransform rotationCCW(float degrees) {
         const float r = degrees * 3.14159265358979323846f / 180.f;
         AffineTransform t;
-        t.a = std::cos(r); t.b = std::sin(r); t.c = -std::sin(r); t.d = std::cos(r);
+        t.a = haulix_cos(r); t.b = haulix_sin(r); t.c = -t.b; t.d = t.a;
         return t;
     }
 

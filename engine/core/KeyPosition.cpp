@@ -50,6 +50,12 @@ int positionOfKey(int keyCode) {
     return scancode > SDL_SCANCODE_UNKNOWN && scancode < SDL_NUM_SCANCODES ? scancode : SDL_SCANCODE_UNKNOWN;
 }
 
+int keyPrinting(int keyCode) {
+    if (keyCode & SDLK_SCANCODE_MASK) return keyCode;
+    const SDL_Scancode place = SDL_GetScancodeFromKey(keyCode);
+    return place != SDL_SCANCODE_UNKNOWN ? keyAtPosition(place, keyCode) : keyCode;
+}
+
 std::string keyLabel(int keyCode) {
     const int place = positionOfKey(keyCode);
     // Before the video system starts SDL knows no layout and answers no key for any place.

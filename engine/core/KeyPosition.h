@@ -14,6 +14,10 @@ namespace engine {
 int keyAtPosition(int scancode, int keycode);
 // The place (SDL scancode) of a key's code; 0 for a code no key has.
 int positionOfKey(int keyCode);
+// The code of the key that prints `keyCode`'s character on the player's layout, for the keys
+// that stand for their letter (Ctrl+Z undoes wherever Z is); `keyCode` itself for a key that
+// prints no character, or before the keyboard is known.
+int keyPrinting(int keyCode);
 // What the player's layout calls the key in the place of `keyCode` ("Q" for SDLK_a on a French
 // keyboard); the US layout's name before the keyboard is known.
 std::string keyLabel(int keyCode);

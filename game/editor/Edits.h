@@ -30,6 +30,8 @@ Edit removePit(std::size_t index);
 Edit place(Thing thing);
 Edit moveThing(std::size_t index, double x);
 Edit removeThing(std::size_t index);
+// A prop's or a sign's picture.
+Edit setPicture(std::size_t index, std::string image);
 
 Edit setTitle(std::string title);
 Edit setLoads(int loads);
@@ -40,4 +42,4 @@ Edit setSnow(bool snow);
 // The loading, bay and crane of a stock course (read with readStockStart).
 Edit useLoading(course::CourseFile stock);
 
-}  // namespace editor
+} // namespace editor

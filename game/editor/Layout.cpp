@@ -40,11 +40,16 @@ const char* const kShapeFiles[] = {"cranePhysics.plist", "terminalPhysics.plist"
 
 // Heights over the drawn road, from where the stock courses set each kind.
 const ThingType kTypes[] = {
-    {ThingKind::Charge, "charge", -8.0, 1},          {ThingKind::Plank, "plank", 32.0, 2},
-    {ThingKind::Bulbs, "bulb", 14.0, 5},             {ThingKind::CubicStone, "cubicStone", 20.0, 5},
-    {ThingKind::TriangleStone, "triangleStone", 22.0, 5}, {ThingKind::MineSwitch, "mineSwitch", 12.0, 1},
-    {ThingKind::Bridge, "bridge", -4.0, 1},          {ThingKind::SpringBoard, "springBoard", 0.0, 5},
-    {ThingKind::Prop, "prop", 20.0, 1},              {ThingKind::Sign, "sign", 20.0, 1},
+    {ThingKind::Charge, "charge", -8.0, 1},
+    {ThingKind::Plank, "plank", 32.0, 2},
+    {ThingKind::Bulbs, "bulb", 14.0, 5},
+    {ThingKind::CubicStone, "cubicStone", 20.0, 5},
+    {ThingKind::TriangleStone, "triangleStone", 22.0, 5},
+    {ThingKind::MineSwitch, "mineSwitch", 12.0, 1},
+    {ThingKind::Bridge, "bridge", -4.0, 1},
+    {ThingKind::SpringBoard, "springBoard", 0.0, 5},
+    {ThingKind::Prop, "prop", 20.0, 1},
+    {ThingKind::Sign, "sign", 20.0, 1},
 };
 
 course::Point placeAt(double x, double y) {
@@ -54,17 +59,20 @@ course::Point placeAt(double x, double y) {
 std::vector<terrain::Point> points(const std::vector<Handle>& road) {
     std::vector<terrain::Point> out;
     out.reserve(road.size());
-    for (const Handle& h : road) out.push_back({h.x, h.y});
+    for (const Handle& h : road)
+        out.push_back({h.x, h.y});
     return out;
 }
 
 // Where a piece may end: not inside a pit or a kept span, which must lie within one piece.
 bool splitsSomething(const Layout& l, double x) {
     for (const Pit& p : l.pits)
-        if (x >= p.x - p.width / 2 && x <= p.x + p.width / 2) return true;
+        if (x >= p.x - p.width / 2 && x <= p.x + p.width / 2)
+            return true;
     for (const terrain::KeepSpan& k : l.keep) {
         const double fade = k.fade ? *k.fade : terrain::kSmoothUnits;
-        if (x >= k.x0 - fade && x <= k.x1 + fade) return true;
+        if (x >= k.x0 - fade && x <= k.x1 + fade)
+            return true;
     }
     return false;
 }
@@ -85,21 +93,25 @@ std::string makePiece(const Layout& l, std::size_t first, std::size_t last, int 
         hi = std::max(hi, l.road[i].y);
     }
     for (const Pit& pit : l.pits) {
-        if (pit.x < left || pit.x > right) continue;
+        if (pit.x < left || pit.x > right)
+            continue;
         p.pits.push_back({pit.x - left, pit.width, pit.depth});
         lo = std::min(lo, l.roadHeight(pit.x) - pit.depth);
     }
     for (const terrain::KeepSpan& k : l.keep)
-        if (k.x0 >= left && k.x1 <= right) p.keep.push_back({k.x0 - left, k.x1 - left, k.fade});
+        if (k.x0 >= left && k.x1 <= right)
+            p.keep.push_back({k.x0 - left, k.x1 - left, k.fade});
     // Whole units, so the picture is whole pixels and its anchor a half unit at most.
     const double bottom = std::floor(lo - kGroundBelow), top = std::ceil(hi + kGroundAbove);
     p.width = (right - left) / kPieceScale;
     p.height = (top - bottom) / kPieceScale;
     if (p.height > terrain::kMaxImagePx)
-        return "the road climbs " + std::to_string(static_cast<int>(hi - lo)) + " units within one stretch: too high";
+        return "the road climbs " + std::to_string(static_cast<int>(hi - lo)) +
+               " units within one stretch: too high";
     p.base = 0.5 * (top + bottom);
     terrain::PieceMake made = terrain::Piece::make(p);
-    if (!made.piece) return made.error;
+    if (!made.piece)
+        return made.error;
     out = course::Piece{};
     out.scale = static_cast<float>(kPieceScale);
     out.anchorY = static_cast<float>(p.anchorY);
@@ -117,16 +129,20 @@ struct Boxes {
     double coord(const course::Coord& c, bool horizontal) const {
         const auto n = static_cast<int>(left.size());
         double v = 0.0;
-        if (c.from == course::kTerminal) v = horizontal ? end : terminalY;
-        else if (c.from >= 0 && c.from < n) v = horizontal ? left[c.from] : bottomY[c.from];
+        if (c.from == course::kTerminal)
+            v = horizontal ? end : terminalY;
+        else if (c.from >= 0 && c.from < n)
+            v = horizontal ? left[c.from] : bottomY[c.from];
         // The terminal's picture is not known here: a length of it counts as none.
-        if (c.of >= 0 && c.of < n) v += c.sizeFactor * (horizontal ? width[c.of] : height[c.of]);
+        if (c.of >= 0 && c.of < n)
+            v += c.sizeFactor * (horizontal ? width[c.of] : height[c.of]);
         return v + c.windowFactor * (horizontal ? kW : kH);
     }
     Handle at(const course::Point& p) const { return {snap(coord(p.x, true)), snap(coord(p.y, false))}; }
 };
 
-Boxes boxesOf(const std::vector<const terrain::Profile*>& profiles, const std::vector<float>& ys, float terminalY) {
+Boxes boxesOf(const std::vector<const terrain::Profile*>& profiles, const std::vector<float>& ys,
+              float terminalY) {
     Boxes b;
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         b.left.push_back(b.end);
@@ -154,29 +170,36 @@ Loading loadingOf(const course::CourseFile& f, const Boxes& boxes) {
     return l;
 }
 
-}  // namespace
+} // namespace
 
-double snap(double v) { return std::round(v * kTenths) / kTenths; }
+double snap(double v) {
+    return std::round(v * kTenths) / kTenths;
+}
 
 const ThingType& typeOf(ThingKind kind) {
     for (const ThingType& t : kTypes)
-        if (t.kind == kind) return t;
+        if (t.kind == kind)
+            return t;
     return kTypes[0];
 }
 
 const ThingType* typeNamed(const std::string& name) {
     for (const ThingType& t : kTypes)
-        if (name == t.name) return &t;
+        if (name == t.name)
+            return &t;
     return nullptr;
 }
 
 std::size_t Layout::bayHandles() const {
     for (std::size_t i = 0; i < road.size(); ++i)
-        if (road[i].x >= kBayEnd) return i + 1;
+        if (road[i].x >= kBayEnd)
+            return i + 1;
     return road.size();
 }
 
-double Layout::roadHeight(double x) const { return road.empty() ? 0.0 : terrain::heightAt(points(road), x); }
+double Layout::roadHeight(double x) const {
+    return road.empty() ? 0.0 : terrain::heightAt(points(road), x);
+}
 
 Built toCourse(const Layout& l) {
     Built out;
@@ -206,19 +229,23 @@ Built toCourse(const Layout& l) {
 
     for (std::size_t first = 0; first + 1 < l.road.size();) {
         std::size_t last = first + 1;
-        for (std::size_t next = last + 1; next < l.road.size() && l.road[next].x - l.road[first].x <= kPieceUnits; ++next)
-            if (next + 1 == l.road.size() || !splitsSomething(l, l.road[next].x)) last = next;
+        for (std::size_t next = last + 1;
+             next < l.road.size() && l.road[next].x - l.road[first].x <= kPieceUnits; ++next)
+            if (next + 1 == l.road.size() || !splitsSomething(l, l.road[next].x))
+                last = next;
         if (l.road[last].x - l.road[first].x > kPieceUnits) {
             out.error = "handles at x = " + std::to_string(static_cast<int>(l.road[first].x)) + " and " +
                         std::to_string(static_cast<int>(l.road[last].x)) + " are too far apart";
             return out;
         }
         if (c.pieces.size() == static_cast<std::size_t>(course::kTerminal)) {
-            out.error = "the road is longer than " + std::to_string(course::kTerminal) + " pieces of ground hold";
+            out.error =
+                "the road is longer than " + std::to_string(course::kTerminal) + " pieces of ground hold";
             return out;
         }
         course::Piece piece;
-        if (std::string error = makePiece(l, first, last, static_cast<int>(c.pieces.size()), piece); !error.empty()) {
+        if (std::string error = makePiece(l, first, last, static_cast<int>(c.pieces.size()), piece);
+            !error.empty()) {
             out.error = error;
             return out;
         }
@@ -241,7 +268,8 @@ Built toCourse(const Layout& l) {
             call.kind = hazards::find(type.name);
             call.count = t.count;
             call.at = at;
-            if (call.kind && call.kind->hasEnd) call.end = placeAt(t.endX, l.roadHeight(t.endX) + type.aboveRoad);
+            if (call.kind && call.kind->hasEnd)
+                call.end = placeAt(t.endX, l.roadHeight(t.endX) + type.aboveRoad);
             call.withTruck = call.kind && call.kind->built == hazards::Built::WithTruck;
             c.hazards.push_back(call);
             hasSwitch = hasSwitch || t.kind == ThingKind::MineSwitch;
@@ -252,7 +280,8 @@ Built toCourse(const Layout& l) {
         level.spentSwitchCategory = static_cast<int>(collision::kCategorySpentSwitch);
     }
     const int gold = std::max(kShortestGold, static_cast<int>(std::ceil(l.end() / kGoldPace)));
-    level.medals = {gold, static_cast<int>(std::ceil(gold * kSilverFactor)), static_cast<int>(std::ceil(gold * kBronzeFactor))};
+    level.medals = {gold, static_cast<int>(std::ceil(gold * kSilverFactor)),
+                    static_cast<int>(std::ceil(gold * kBronzeFactor))};
     out.file = std::move(f);
     return out;
 }
@@ -281,8 +310,10 @@ Opened fromCourse(const course::CourseFile& f) {
         const double left = boxes.left[i], rise = ys[i] * kH - p.base;
         for (std::size_t k = i == 0 ? 0 : 1; k < p.surface.size(); ++k)
             l.road.push_back({snap(left + p.surface[k].x), snap(p.surface[k].y + rise)});
-        for (const terrain::Pit& pit : p.pits) l.pits.push_back({snap(left + pit.centre), pit.width, pit.depth});
-        for (const terrain::KeepSpan& k : p.keep) l.keep.push_back({snap(left + k.x0), snap(left + k.x1), k.fade});
+        for (const terrain::Pit& pit : p.pits)
+            l.pits.push_back({snap(left + pit.centre), pit.width, pit.depth});
+        for (const terrain::KeepSpan& k : p.keep)
+            l.keep.push_back({snap(left + k.x0), snap(left + k.x1), k.fade});
     }
     l.title = f.level.title;
     l.loading = loadingOf(f, boxes);
@@ -293,17 +324,20 @@ Opened fromCourse(const course::CourseFile& f) {
     l.snow = f.level.snow;
     for (const course::HazardCall& h : c.hazards) {
         const ThingType* type = h.kind ? typeNamed(h.kind->name) : nullptr;
-        if (!type) continue;
+        if (!type)
+            continue;
         Thing t;
         t.kind = type->kind;
         t.x = boxes.at(h.at).x;
         t.count = h.count;
-        if (h.kind->hasEnd) t.endX = boxes.at(h.end).x;
+        if (h.kind->hasEnd)
+            t.endX = boxes.at(h.end).x;
         l.things.push_back(t);
     }
     for (const course::Decoration& d : c.decorations)
         l.things.push_back({ThingKind::Prop, boxes.at(d.at).x, 0.0, 1, d.image, d.scale, d.z});
-    for (const course::Sign& s : c.signs) l.things.push_back({ThingKind::Sign, boxes.at(s.at).x, 0.0, 1, s.image});
+    for (const course::Sign& s : c.signs)
+        l.things.push_back({ThingKind::Sign, boxes.at(s.at).x, 0.0, 1, s.image});
     out.layout = std::move(l);
     return out;
 }
@@ -313,17 +347,21 @@ namespace {
 // The stock course's bay: its first piece's surface up to the first point at or past kBayEnd.
 std::string bayOf(const course::CourseFile& stock, const terrain::Profile& first, std::vector<Handle>& bay,
                   std::vector<terrain::KeepSpan>& keep, Loading& loading) {
-    if (stock.course.pieces.empty()) return "the stock course has no ground";
+    if (stock.course.pieces.empty())
+        return "the stock course has no ground";
     const float y = stock.course.pieces[0].y;
     const Boxes boxes = boxesOf({&first}, {y}, stock.course.terminalY);
     const double rise = y * kH - first.base;
     for (const terrain::Point& p : first.surface) {
         bay.push_back({snap(kRoadStart + p.x), snap(p.y + rise)});
-        if (bay.back().x >= kBayEnd) break;
+        if (bay.back().x >= kBayEnd)
+            break;
     }
-    if (bay.back().x < kBayEnd) return "the stock course's first piece is shorter than a loading bay";
+    if (bay.back().x < kBayEnd)
+        return "the stock course's first piece is shorter than a loading bay";
     for (const terrain::KeepSpan& k : first.keep)
-        if (kRoadStart + k.x1 <= bay.back().x) keep.push_back({snap(kRoadStart + k.x0), snap(kRoadStart + k.x1), k.fade});
+        if (kRoadStart + k.x1 <= bay.back().x)
+            keep.push_back({snap(kRoadStart + k.x0), snap(kRoadStart + k.x1), k.fade});
     loading = loadingOf(stock, boxes);
     return {};
 }
@@ -331,7 +369,7 @@ std::string bayOf(const course::CourseFile& stock, const terrain::Profile& first
 // The road on past a new course's bay, before anything is drawn: level, to the terminal.
 constexpr double kFirstRoad = 600.0;
 
-}  // namespace
+} // namespace
 
 Opened startFrom(const course::CourseFile& stock) {
     Opened out;
@@ -357,12 +395,15 @@ Opened startFrom(const course::CourseFile& stock) {
 
 Opened withLoadingOf(const Layout& layout, const course::CourseFile& stock) {
     Opened start = startFrom(stock);
-    if (!start.layout) return start;
+    if (!start.layout)
+        return start;
     Layout l = layout;
     std::vector<Handle> road(start.layout->road.begin(), start.layout->road.end() - 1);
     for (std::size_t i = l.bayHandles(); i < l.road.size(); ++i)
-        if (l.road[i].x > road.back().x) road.push_back(l.road[i]);
-    if (road.size() == start.layout->road.size() - 1) road.push_back(start.layout->road.back());
+        if (l.road[i].x > road.back().x)
+            road.push_back(l.road[i]);
+    if (road.size() == start.layout->road.size() - 1)
+        road.push_back(start.layout->road.back());
     l.road = std::move(road);
     l.keep = start.layout->keep;
     l.loading = start.layout->loading;
@@ -371,4 +412,4 @@ Opened withLoadingOf(const Layout& layout, const course::CourseFile& stock) {
     return start;
 }
 
-}  // namespace editor
+} // namespace editor

@@ -43,6 +43,23 @@ constexpr Row kShipped[] = {
     {Action::Back, SDLK_AC_BACK, false},
     {Action::Back, pad::B, true},
     {Action::FullScreen, SDLK_F11, false},
+    {Action::EditorPanLeft, SDLK_LEFT, false},
+    {Action::EditorPanRight, SDLK_RIGHT, false},
+    {Action::EditorPanUp, SDLK_UP, false},
+    {Action::EditorPanDown, SDLK_DOWN, false},
+    {Action::EditorZoomIn, SDLK_PLUS, false},
+    {Action::EditorZoomIn, SDLK_EQUALS, false},
+    {Action::EditorZoomIn, SDLK_KP_PLUS, false},
+    {Action::EditorZoomOut, SDLK_MINUS, false},
+    {Action::EditorZoomOut, SDLK_KP_MINUS, false},
+    {Action::EditorRemove, SDLK_DELETE, false},
+    {Action::EditorCommand, SDLK_LCTRL, false},
+    {Action::EditorCommand, SDLK_RCTRL, false},
+    {Action::EditorUndo, SDLK_z, false},
+    {Action::EditorRedo, SDLK_y, false},
+    {Action::EditorSave, SDLK_s, false},
+    {Action::EditorTestDrive, SDLK_F5, false},
+    {Action::EditorTestDrive, SDLK_t, false},
 };
 
 // Names that read better than SDL's.
@@ -52,6 +69,10 @@ struct Named {
 };
 constexpr Named kOwnNames[] = {
     {SDLK_ESCAPE, "Esc"},
+    {SDLK_KP_PLUS, "+"},
+    {SDLK_KP_MINUS, "-"},
+    {SDLK_LCTRL, "Ctrl"},
+    {SDLK_RCTRL, "Ctrl"},
     {SDLK_AC_BACK, text::marked("the phone's back key")},
     {pad::LeftTrigger, text::marked("left trigger")},
     {pad::RightTrigger, text::marked("right trigger")},
@@ -67,8 +88,9 @@ constexpr const char* kPadButtonNames[] = {
     text::marked("paddle 3"),      text::marked("paddle 4"),       text::marked("touchpad"),
 };
 // SDL's names of the keys the game ships with, for the translators.
-[[maybe_unused]] constexpr const char* kShippedKeyNames[] = {text::marked("Right"), text::marked("Left"),
-                                                             text::marked("Backspace")};
+[[maybe_unused]] constexpr const char* kShippedKeyNames[] = {
+    text::marked("Right"), text::marked("Left"), text::marked("Up"), text::marked("Down"),
+    text::marked("Backspace"), text::marked("Delete")};
 
 // As the game's records and its command line's help spell it.
 std::string englishName(int code) {
@@ -91,8 +113,8 @@ const char* storedName(Action action) {
     case Action::Pause: return "Pause";
     case Action::Back: return "Back";
     case Action::FullScreen: return "FullScreen";
+    default: return "";
     }
-    return "";
 }
 
 // "bindAccelerateKey1", "bindBrakePad2", …
@@ -189,21 +211,20 @@ std::vector<Binding> bindings() {
     std::vector<Binding> out;
     const std::vector<Slot> slots = allSlots();
     const std::vector<int> codes = storedCodes(slots);
-    for (Action action : {Action::Accelerate, Action::Brake, Action::Pause, Action::Back, Action::FullScreen}) {
-        for (bool controller : {false, true}) {
-            if (isRebindable(action)) {
-                for (std::size_t i = 0; i < slots.size(); ++i)
-                    if (slots[i].action == action && slots[i].controller == controller && codes[i] != kUnbound)
-                        out.push_back({action, codes[i], nameOf(codes[i]), controller});
-                continue;
-            }
-            for (const Row& row : kShipped)
-                if (row.action == action && row.controller == controller)
-                    out.push_back({action, row.code, nameOf(row.code), controller});
-        }
+    for (Action action : kRebindable)
+        for (bool controller : {false, true})
+            for (std::size_t i = 0; i < slots.size(); ++i)
+                if (slots[i].action == action && slots[i].controller == controller && codes[i] != kUnbound)
+                    out.push_back({action, codes[i], nameOf(codes[i]), controller});
+    for (const Row& row : kShipped) {
+        if (isRebindable(row.action)) continue;
+        const int code = row.controller ? row.code : keyPrinting(row.code);
+        out.push_back({row.action, code, nameOf(code), row.controller});
     }
     return out;
 }
+
+bool editorAction(Action action) { return action >= Action::EditorPanLeft; }
 
 std::vector<int> codesFor(Action action) {
     std::vector<int> codes;
@@ -228,8 +249,8 @@ std::string actionLabel(Action action) {
     case Action::Pause: return text::tr("Pause:");
     case Action::Back: return text::tr("Back");
     case Action::FullScreen: return text::tr("Full screen:");
+    default: return "";
     }
-    return "";
 }
 
 namespace {

@@ -22,6 +22,19 @@ enum class Action {
     Pause,       // opens the pause menu in a level, and closes it again
     Back,        // leaves a menu screen
     FullScreen,
+    // The course editor's.
+    EditorPanLeft,
+    EditorPanRight,
+    EditorPanUp,
+    EditorPanDown,
+    EditorZoomIn,
+    EditorZoomOut,
+    EditorRemove,  // the chosen handle or thing
+    EditorCommand, // held: the next key is a command (Ctrl+Z), the wheel zooms
+    EditorUndo,    // with EditorCommand
+    EditorRedo,    // with EditorCommand
+    EditorSave,    // with EditorCommand
+    EditorTestDrive,  // from the editor into a drive of the course, and back
 };
 
 struct Binding {
@@ -31,8 +44,11 @@ struct Binding {
     bool controller;
 };
 
-// What is bound now, the player's choices included.
+// What is bound now, the player's choices included. The fixed keys that stand for their letter
+// (the editor's Ctrl+Z) are the keys printing it on the player's layout.
 std::vector<Binding> bindings();
+// The course editor's keys, which the drive's board does not list.
+bool editorAction(Action action);
 
 // The codes bound to `action`, keys first.
 std::vector<int> codesFor(Action action);

@@ -19,8 +19,9 @@ public:
     // The button pictures and the caption's font.
     static void listFiles(AssetList& out);
     using Action = std::function<void(engine::Ref*)>;
-    // Adds an item scaled by content scale x `scale` to `menu`. Keeps no state.
-    static void createButton(const char* text, float scale, engine::Menu* menu, Action action);
+    // Adds an item scaled by content scale x `scale` to `menu` and hands it back (nullptr when its
+    // pictures are missing). Keeps no state.
+    static engine::MenuItem* createButton(const char* text, float scale, engine::Menu* menu, Action action);
     // A button `width` x `height` units whose caption keeps its shape: a one-letter key name
     // and "right shoulder" side by side. Returns the item added, or nullptr.
     static engine::MenuItem* createSized(const std::string& text, float width, float height, engine::Menu* menu,

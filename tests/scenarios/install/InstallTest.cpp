@@ -73,21 +73,24 @@ protected:
 
     // The installed program, started from a directory that has nothing of the game in it.
     static Outcome play(const std::string& args) {
-        return shell("cd " + quoted(root / "elsewhere") + " && " + quoted(prefix() / "bin" / "haulix") +
+        return shell("cd " + quoted(root / "elsewhere") + " && " + quoted(program()) +
                      " --headless --data-dir " + quoted(root / "data") + " " + args);
     }
     static fs::path prefix() { return root / "prefix"; }
+    // Where the build's install dirs put them (the games layout of a package build too).
+    static fs::path program() { return prefix() / HAULIX_INSTALL_BINDIR / "haulix"; }
+    static fs::path assets() { return prefix() / HAULIX_INSTALL_DATADIR / "haulix"; }
 
     static inline fs::path root;
     static inline Outcome installed;
 };
 
 TEST_F(InstallTest, LaysOutProgramAssetsMenuEntryAndIcon) {
-    const fs::path bin = prefix() / "bin" / "haulix";
+    const fs::path bin = program();
     ASSERT_TRUE(fs::is_regular_file(bin));
     EXPECT_NE(fs::status(bin).permissions() & fs::perms::owner_exec, fs::perms::none);
 
-    const fs::path share = prefix() / "share" / "haulix";
+    const fs::path share = assets();
     for (const char* asset : {"FORTE.TTF", "fonts/arial.ttf", "playButton.png", "accelerate.png", "gameOver.wav"})
         EXPECT_TRUE(fs::is_regular_file(share / asset)) << asset;
     // The start screen's privacy link opens this page in the browser.
@@ -110,7 +113,7 @@ TEST_F(InstallTest, InstalledGameUsesItsOwnAssetsFromAnyDirectory) {
     // The start screen and a level, each for a few frames.
     const Outcome start = play("--frames 30 --verbose");
     EXPECT_EQ(start.exitCode, 0) << start.out;
-    EXPECT_NE(start.out.find("assets: " + (prefix() / "share" / "haulix").string()), std::string::npos) << start.out;
+    EXPECT_NE(start.out.find("assets: " + assets().string()), std::string::npos) << start.out;
 
     const Outcome level = play("--level 1 --frames 90 --report");
     EXPECT_EQ(level.exitCode, 0) << level.out;
@@ -120,7 +123,7 @@ TEST_F(InstallTest, InstalledGameUsesItsOwnAssetsFromAnyDirectory) {
 
 TEST_F(InstallTest, InstalledGameNamesAMissingAsset) {
     // A damaged install says what is wrong instead of starting without pictures.
-    const fs::path picture = prefix() / "share" / "haulix" / "playButton.png";
+    const fs::path picture = assets() / "playButton.png";
     const fs::path aside = root / "playButton.png";
     fs::rename(picture, aside);
     const Outcome broken = play("--frames 30");

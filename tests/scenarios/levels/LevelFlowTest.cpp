@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // tall to land in a second and a half at all.
 int settleFrames(int level) {
     switch (level) {
-        case 3: return 180;
+        case 3: return 210;
         case 4: return 270;
         case 7: return 150;
         case 8: return 340;
