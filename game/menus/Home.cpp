@@ -130,7 +130,7 @@ void Home::onVisibleRectChanged(const Rect& visible) {
     quitMenu->setPosition(layout::visiblePoint(this, visible, 0.05f, 0.08f));
     if (myCoursesMenu) myCoursesMenu->setPosition(layout::visiblePoint(this, visible, 0.89f, 0.92f));
     if (soundMenu) soundMenu->setPosition(layout::visiblePoint(this, visible, 0.95f, 0.08f));
-    controlsMenu->setPosition(layout::visiblePoint(this, visible, 0.95f, 0.92f));
+    controlsMenu->setPosition(layout::visiblePoint(this, visible, 0.05f, 0.92f));
     for (Menu* menu : {otherButtonsMenu, toggleMenu})
         if (menu) menu->setPosition(layout::visiblePoint(this, visible, 0.5f, 0.1f));
     Layer::onVisibleRectChanged(visible);

@@ -3,7 +3,7 @@
 // The level-select screen: a button per level in a scrolling strip (locked or playable), quit,
 // sound on/off (menu tag 6) and a folding row of small buttons (rate, social page, show/hide,
 // share, instructions), whose host calls end in a short note when there is something to say, and
-// the controls screen's button in the top corner.
+// the controls screen's button in the top left corner.
 // Arrow keys move a focus over all of them. Seeds the stored settings
 // on first run and opens the instructions once, 2 s after the first visit.
 
