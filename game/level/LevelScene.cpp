@@ -317,8 +317,9 @@ void LevelScene::showResult(int code, int loads) {
                                 std::to_string(delivered) + " loads, stored " + std::to_string(playback_->seconds) +
                                 " s with " + std::to_string(playback_->loads);
             char line[200];
-            std::snprintf(line, sizeof line, text::tr("This best run now wins in %d s with %d loads, stored %d s with %d"),
-                          elapsedSeconds, delivered, playback_->seconds, playback_->loads);
+            std::snprintf(line, sizeof line,
+                          text::tr("This best run now wins in %d s with %d loads, stored %d s with %d"), elapsedSeconds,
+                          delivered, playback_->seconds, playback_->loads);
             playbackMismatchLine_ = line;
         }
         if (!playbackMismatch_.empty())
