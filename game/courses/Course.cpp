@@ -280,6 +280,27 @@ void Course::standOnRoad(engine::Sprite* sprite) const {
     if (road) sprite->setPositionY(sprite->getPositionY() + (*road - foot->y));
 }
 
+std::optional<float> Course::lowestRoad(float from, float to, float floor) const {
+    if (pieces.empty() || to < from) return std::nullopt;
+    const float start = pieces.front()->getBoundingBox().getMinX();
+    if (roadProfile_.empty())
+        roadProfile_.assign(static_cast<std::size_t>(std::max(0.f, (terrainEnd() - start) / kRoadProfileStep)) + 2,
+                            std::numeric_limits<float>::quiet_NaN());
+    const auto last = static_cast<std::ptrdiff_t>(roadProfile_.size()) - 1;
+    const auto first =
+        std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(std::floor((from - start) / kRoadProfileStep)));
+    const auto end = std::min(last, static_cast<std::ptrdiff_t>(std::ceil((to - start) / kRoadProfileStep)));
+    std::optional<float> lowest;
+    for (std::ptrdiff_t i = first; i <= end; ++i) {
+        float& y = roadProfile_[static_cast<std::size_t>(i)];
+        if (std::isnan(y))
+            y = roadAt(start + static_cast<float>(i) * kRoadProfileStep)
+                    .value_or(-std::numeric_limits<float>::infinity());
+        if (y >= floor && (!lowest || y < *lowest)) lowest = y;
+    }
+    return lowest;
+}
+
 bool Course::isGround(const engine::Node* node) const {
     return node && (node == crane || node == terminal || node == mirroredCrane ||
                     std::find(pieces.begin(), pieces.end(), node) != pieces.end());
@@ -323,6 +344,9 @@ void Course::addTruckExtras(engine::PhysicsWorld* world) {
 }
 
 void Course::addTruck(engine::PhysicsWorld* world) {
+    // What the truck and its hazards read from the store is the one the course was made with,
+    // also when they come later: a ghost's course is made with a silent scratch store.
+    engine::UserDefault::ScopedInstance own(*store_);
     truck = std::make_unique<TruckAssembly>(*truckSpec_);
     truck->init(world, this, Vec2(0.17f * winSize.width, 0.6f * winSize.height));
     followChassis(truck->bodySprite->getPosition());
@@ -331,6 +355,7 @@ void Course::addTruck(engine::PhysicsWorld* world) {
 }
 
 void Course::addLoad() {
+    engine::UserDefault::ScopedInstance own(*store_);
     for (const auto& call : data_->cargo)
         cargo->createObjects(this, call.count, Vec2(call.x * winSize.width, call.y * winSize.height));
     // A load without a body cannot fall off, so a run with one could be won whatever the driving.
