@@ -66,6 +66,7 @@ TEST(CommandLine, EveryOptionReachesItsField) {
 }
 
 TEST(CommandLine, BadValuesAreErrorsWithExitCodeTwo) {
+    // clang-format off
     const std::vector<std::vector<std::string>> cases = {
         {"--window"},          {"--window", "960"},   {"--window", "0x640"}, {"--window", "-5x3"},
         {"--window", "12x"},   {"--level", "0"},      {"--level", "13"},     {"--level", "two"},
@@ -76,6 +77,7 @@ TEST(CommandLine, BadValuesAreErrorsWithExitCodeTwo) {
         {"--replay", "3", "--level", "4"}, {"--course"}, {"--course", "a.json", "--level", "2"},
         {"--replay", "2", "--course", "a.json"},
     };
+    // clang-format on
     for (const auto& args : cases) {
         const ParsedCommandLine r = parseCommandLine(args);
         EXPECT_EQ(r.action, ParsedCommandLine::Action::Error) << args.front();

@@ -38,6 +38,7 @@ namespace detail {
 inline const char* const kElementNames[] = {"dict", "array", "key",  "string", "integer", "real",
                                             "true", "false", "date", "data",   "plist"};
 
+// clang-format off
 inline const char* const kOddNumbers[] = {
     "1e309",  "-1e309", "nan",  "-nan",  "inf", "-inf", "99999999999999999999999", "-9223372036854775809",
     "-9223372036854775808", "9223372036854775807", "4294967295", "4294967296", "2147483648",
@@ -48,6 +49,7 @@ inline const char* const kInsertions[] = {
     "<dict>", "</dict>", "<array>", "</array>", "<key>", "</key>", "<string>", "<real>", "<true/>",
     "]]>", "<![CDATA[", "<!--", "-->", "&#0;", "&#xFFFFFFFF;", "&unknown;", "<?xml", "<!DOCTYPE x [",
     "{{", "}}", "{1e999,nan}", "%0", "%zz", "end ", "bool ", "int ", "\nend 0\n", "=", "bplist00"};
+// clang-format on
 
 inline std::size_t pick(std::mt19937_64& random, std::size_t n) {
     return n == 0 ? 0 : static_cast<std::size_t>(random() % n);

@@ -64,6 +64,7 @@ TEST(TerrainProfile, ABadRecordIsRefusedNamingWhatIsWrong) {
         std::function<void(Json&)> change;
         const char* message;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"no surface", [](Json& r) { r.erase("surface"); }, "test-1: missing 'surface'"},
         {"no theme", [](Json& r) { r.erase("theme"); }, "test-1: missing 'theme'"},
@@ -88,6 +89,7 @@ TEST(TerrainProfile, ABadRecordIsRefusedNamingWhatIsWrong) {
         {"too many pits", [](Json& r) { r["pits"] = Json::array(); for (int i = 0; i < 4097; ++i) r["pits"].push_back({300, 1, 1}); },
          "'pits' has 4097 entries, at most 4096 allowed"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Json record = testRecord();
         c.change(record);
