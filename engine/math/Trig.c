@@ -5,28 +5,15 @@
  * true value) finish it. */
 #include "engine/math/Trig.h"
 
-#include <stdint.h>
-#include <string.h>
-
-static uint64_t bits_of(double x) {
-    uint64_t u;
-    memcpy(&u, &x, sizeof u);
-    return u;
-}
-
-static double from_bits(uint64_t u) {
-    double x;
-    memcpy(&x, &u, sizeof x);
-    return x;
-}
+#include "engine/math/Bits.h"
 
 static int biased_exponent(double x) {
-    return (int)((bits_of(x) >> 52) & 0x7ff);
+    return (int)((haulix_bits_of(x) >> 52) & 0x7ff);
 }
 
 /* 2^k for a k that keeps the result a normal number. */
 static double power_of_two(int k) {
-    return from_bits((uint64_t)(k + 1023) << 52);
+    return haulix_from_bits((uint64_t)(k + 1023) << 52);
 }
 
 /* Sine and cosine of x + y for |x + y| <= about pi/4, y a small tail of x. */
@@ -121,7 +108,7 @@ static double product_error(double a, double b, double product) {
 /* Any finite x >= medium_limit: x times 2/pi in whole integers, taking from the bits of 2/pi
  * only those whose product with x is not a multiple of 4. */
 static int reduce_large(double x, double* hi, double* lo) {
-    const uint64_t u = bits_of(x);
+    const uint64_t u = haulix_bits_of(x);
     const uint64_t mantissa = (u & ((UINT64_C(1) << 52) - 1)) | (UINT64_C(1) << 52);
     const int exponent = biased_exponent(x) - 1075; /* x = mantissa * 2^exponent */
     const int first = exponent >= 2 ? exponent - 2 : 0; /* index of the first bit taken */
@@ -201,27 +188,9 @@ static int is_finite(double x) {
     return biased_exponent(x) != 0x7ff;
 }
 
-void haulix_sincos(double x, double* s, double* c) {
-    if (!is_finite(x)) {
-        *s = *c = x - x;
-        return;
-    }
-    double hi, lo;
-    const int quadrant = reduce(x, &hi, &lo);
-    const double sine = near_sin(hi, lo), cosine = near_cos(hi, lo);
-    switch (quadrant) {
-    case 0: *s = sine; *c = cosine; break;
-    case 1: *s = cosine; *c = -sine; break;
-    case 2: *s = -sine; *c = -cosine; break;
-    default: *s = -cosine; *c = sine; break;
-    }
-}
-
-double haulix_sin(double x) {
-    if (!is_finite(x)) return x - x;
-    double hi, lo;
-    const int quadrant = reduce(x, &hi, &lo);
-    switch (quadrant) {
+/* The sine of quadrant * pi/2 + hi + lo; a quadrant further on, its cosine. */
+static double sine_at(int quadrant, double hi, double lo) {
+    switch (quadrant & 3) {
     case 0: return near_sin(hi, lo);
     case 1: return near_cos(hi, lo);
     case 2: return -near_sin(hi, lo);
@@ -229,14 +198,27 @@ double haulix_sin(double x) {
     }
 }
 
+void haulix_sincos(double x, double* s, double* c) {
+    if (!is_finite(x)) {
+        *s = *c = x - x;
+        return;
+    }
+    double hi, lo;
+    const int quadrant = reduce(x, &hi, &lo);
+    *s = sine_at(quadrant, hi, lo);
+    *c = sine_at(quadrant + 1, hi, lo);
+}
+
+double haulix_sin(double x) {
+    if (!is_finite(x)) return x - x;
+    double hi, lo;
+    const int quadrant = reduce(x, &hi, &lo);
+    return sine_at(quadrant, hi, lo);
+}
+
 double haulix_cos(double x) {
     if (!is_finite(x)) return x - x;
     double hi, lo;
     const int quadrant = reduce(x, &hi, &lo);
-    switch (quadrant) {
-    case 0: return near_cos(hi, lo);
-    case 1: return -near_sin(hi, lo);
-    case 2: return -near_cos(hi, lo);
-    default: return near_sin(hi, lo);
-    }
+    return sine_at(quadrant + 1, hi, lo);
 }

@@ -112,6 +112,7 @@ void SdlRenderer::beginOcclusionPass() {
 }
 
 void SdlRenderer::beginFrame() {
+    flushTriangles();
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     recording_ = false;
     useCover_ = coverPending_ && shortcuts_;
@@ -129,6 +130,7 @@ void SdlRenderer::beginFrame() {
 void SdlRenderer::endFrame() {
     useCover_ = false;
     lastStats_ = stats_;
+    flushTriangles();
     SDL_RenderFlush(renderer_);
     if (!target_) SDL_RenderPresent(renderer_);
 }
@@ -480,6 +482,7 @@ bool SdlRenderer::copyRectangle(const Texture* texture, const TexturedVertex c[4
         !keepVisibleTexels(src, dst, flip, outW, outH))
         return true;
 
+    flushTriangles();
     setTextureState(texture, tex, nearest, blend);
     const Uint8 r = toByte(c[0].color.r), g = toByte(c[0].color.g), b = toByte(c[0].color.b), a = toByte(c[0].color.a);
     const bool tinted = r != 255 || g != 255 || b != 255 || a != 255;
@@ -513,10 +516,14 @@ void SdlRenderer::drawGeometry(const Texture* texture, const TexturedVertex* ver
     if (count < 3) return;
     SDL_Texture* tex = texture ? texture->sdlTexture() : nullptr;
     if (texture && !tex) return;
-    vertices_.resize(static_cast<std::size_t>(count));
+    if (!vertices_.empty() &&
+        (tex != batchTex_ || texture != batchTexture_ || blend != batchBlend_ || nearest != batchNearest_))
+        flushTriangles();
+    const std::size_t first = vertices_.size();
+    vertices_.resize(first + static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const TexturedVertex& s = vertices[i];
-        SDL_Vertex& d = vertices_[static_cast<std::size_t>(i)];
+        SDL_Vertex& d = vertices_[first + static_cast<std::size_t>(i)];
         d.position.x = pixelX(s.position);
         d.position.y = pixelY(s.position);
         d.color = {toByte(s.color.r), toByte(s.color.g), toByte(s.color.b), toByte(s.color.a)};
@@ -525,27 +532,43 @@ void SdlRenderer::drawGeometry(const Texture* texture, const TexturedVertex* ver
         // reach it. Nothing drawn 16 million pixels away can be seen anyway.
         constexpr float kFarthest = 16777216.f;
         if (!(std::fabs(d.position.x) < kFarthest) || !(std::fabs(d.position.y) < kFarthest) ||
-            !std::isfinite(s.texCoord.x) || !std::isfinite(s.texCoord.y))
+            !std::isfinite(s.texCoord.x) || !std::isfinite(s.texCoord.y)) {
+            vertices_.resize(first);
             return;
+        }
         d.tex_coord.x = std::clamp(s.texCoord.x, 0.f, 1.f);
         d.tex_coord.y = std::clamp(s.texCoord.y, 0.f, 1.f);
     }
-    if (tex) {
-        setTextureState(texture, tex, nearest, blend);
-    } else if (SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend)) != 0) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    }
-    SDL_RenderGeometry(renderer_, tex, vertices_.data(), count, nullptr, 0);
+    batchTexture_ = texture;
+    batchTex_ = tex;
+    batchBlend_ = blend;
+    batchNearest_ = nearest;
     ++stats_.drawn;
     double area = 0;
-    float minX = vertices_[0].position.x, maxX = minX, minY = vertices_[0].position.y, maxY = minY;
+    const SDL_Vertex* drawn = vertices_.data() + first;
+    float minX = drawn[0].position.x, maxX = minX, minY = drawn[0].position.y, maxY = minY;
     for (int i = 0; i + 2 < count; i += 3) {
-        const SDL_FPoint a = vertices_[i].position, b = vertices_[i + 1].position, c = vertices_[i + 2].position;
+        const SDL_FPoint a = drawn[i].position, b = drawn[i + 1].position, c = drawn[i + 2].position;
         area += 0.5 * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
         for (const SDL_FPoint& p : {a, b, c})
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
     stats_.pixels += area * visibleShare(minX, minY, maxX, maxY);
+    // A list that is not whole triangles would shift every triangle after it, and SDL's software
+    // renderer reads pairs of triangles across a whole list as rectangles to copy (see drawQuad):
+    // there each draw keeps a list of its own.
+    if (count % 3 != 0 || softwareCopy_) flushTriangles();
+}
+
+void SdlRenderer::flushTriangles() {
+    if (vertices_.empty()) return;
+    if (batchTex_) {
+        setTextureState(batchTexture_, batchTex_, batchNearest_, batchBlend_);
+    } else if (SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batchBlend_)) != 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(renderer_, batchTex_, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    vertices_.clear();
 }
 
 void SdlRenderer::pushClipRect(const Rect& worldRect) {
@@ -573,6 +596,7 @@ void SdlRenderer::popClipRect() {
 }
 
 void SdlRenderer::applyClip() {
+    flushTriangles();
     if (clips_.empty() && !viewportClips_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -584,6 +608,7 @@ void SdlRenderer::applyClip() {
 }
 
 std::vector<std::uint8_t> SdlRenderer::readPixels(int& width, int& height) {
+    flushTriangles();
     SDL_RenderFlush(renderer_);
     width = outputWidth();
     height = outputHeight();

@@ -87,6 +87,8 @@ public:
     bool saveScreenshot(const std::string& path);
     // Straight RGBA8 of the last drawn frame, top row first.
     std::vector<std::uint8_t> readPixels(int& width, int& height);
+    // Hands the triangles gathered so far to SDL (before a texture they may use goes away).
+    void flushTriangles();
 
 private:
     // An upright rectangle through SDL's scaled copy (software targets); false when it is not one.
@@ -142,7 +144,13 @@ private:
     int outputH_ = 0;
     FrameStats stats_;
     FrameStats lastStats_;
+    // Triangles of consecutive draws with one texture and one state, drawn as one on a GPU: each
+    // draw call costs the driver far more than its vertices do.
     std::vector<SDL_Vertex> vertices_;
+    const Texture* batchTexture_ = nullptr;
+    SDL_Texture* batchTex_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Alpha;
+    bool batchNearest_ = false;
     struct PixelRect {
         int x, y, w, h;
     };

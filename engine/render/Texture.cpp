@@ -228,8 +228,10 @@ Texture* Texture::createFromRGBA(int width, int height, const void* pixels, cons
 
 Texture::~Texture() {
     // A texture of an older view went with its SDL renderer.
-    if (texture_ && textureGeneration_ == SdlRenderer::currentGeneration())
+    if (texture_ && textureGeneration_ == SdlRenderer::currentGeneration()) {
+        if (SdlRenderer* r = SdlRenderer::current()) r->flushTriangles();
         SDL_DestroyTexture(texture_);
+    }
     if (surface_)
         SDL_FreeSurface(surface_);
 }

@@ -24,14 +24,6 @@ State& state() {
     return s;
 }
 
-}  // namespace
-
-std::string catalogueFile(const std::string& language) {
-    return std::string(kLocaleFolder) + "/" + language + ".po";
-}
-
-namespace {
-
 // "de_AT.UTF-8@euro" -> "de"; "" for what names no language.
 std::string languageOf(const std::string& locale) {
     std::string code;
@@ -48,6 +40,10 @@ std::string variable(const char* name) {
 }
 
 }  // namespace
+
+std::string catalogueFile(const std::string& language) {
+    return std::string(kLocaleFolder) + "/" + language + ".po";
+}
 
 std::vector<std::string> environmentLanguages() {
     std::string locale;

@@ -30,6 +30,8 @@ Edit removePit(std::size_t index);
 Edit place(Thing thing);
 Edit moveThing(std::size_t index, double x);
 Edit removeThing(std::size_t index);
+// A prop's or a sign's picture.
+Edit setPicture(std::size_t index, std::string image);
 
 Edit setTitle(std::string title);
 Edit setLoads(int loads);

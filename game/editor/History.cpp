@@ -9,8 +9,8 @@ constexpr std::size_t kMostSteps = 1000;
 }  // namespace
 
 History::History(Layout start) {
+    saved_ = start;
     done_.push_back({std::move(start), "", 0});
-    saved_ = 0;
 }
 
 std::string History::apply(const Edit& edit) {

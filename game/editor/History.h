@@ -32,10 +32,11 @@ public:
     bool canRedo() const { return !undone_.empty(); }
     const std::string& undoName() const { return done_.back().name; }
 
-    // Each distinct course it has held has its own number; an undo goes back to the old one.
+    // Each step has its own number; an undo goes back to the old one.
     std::uint64_t revision() const { return done_.back().revision; }
-    void markSaved() { saved_ = revision(); }
-    bool unsaved() const { return saved_ != revision(); }
+    void markSaved() { saved_ = layout(); }
+    // Whether the course differs from the one last saved (an edit and its reverse are none).
+    bool unsaved() const { return layout() != saved_; }
 
 private:
     struct Step {
@@ -46,7 +47,7 @@ private:
     std::vector<Step> done_;  // the last is the course as it stands
     std::vector<Step> undone_;
     std::uint64_t next_ = 1;
-    std::uint64_t saved_ = 0;
+    Layout saved_;
 };
 
 }  // namespace editor

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/editor/Layout.h"
 
+#include "game/editor/Say.h"
 #include "game/hazards/Kinds.h"
 #include "game/shapes/Collision.h"
 #include "game/terrain/TerrainPiece.h"
@@ -40,11 +41,16 @@ const char* const kShapeFiles[] = {"cranePhysics.plist", "terminalPhysics.plist"
 
 // Heights over the drawn road, from where the stock courses set each kind.
 const ThingType kTypes[] = {
-    {ThingKind::Charge, "charge", -8.0, 1},          {ThingKind::Plank, "plank", 32.0, 2},
-    {ThingKind::Bulbs, "bulb", 14.0, 5},             {ThingKind::CubicStone, "cubicStone", 20.0, 5},
-    {ThingKind::TriangleStone, "triangleStone", 22.0, 5}, {ThingKind::MineSwitch, "mineSwitch", 12.0, 1},
-    {ThingKind::Bridge, "bridge", -4.0, 1},          {ThingKind::SpringBoard, "springBoard", 0.0, 5},
-    {ThingKind::Prop, "prop", 20.0, 1},              {ThingKind::Sign, "sign", 20.0, 1},
+    {ThingKind::Charge, "charge", -8.0, 1},
+    {ThingKind::Plank, "plank", 32.0, 2},
+    {ThingKind::Bulbs, "bulb", 14.0, 5},
+    {ThingKind::CubicStone, "cubicStone", 20.0, 5},
+    {ThingKind::TriangleStone, "triangleStone", 22.0, 5},
+    {ThingKind::MineSwitch, "mineSwitch", 12.0, 1},
+    {ThingKind::Bridge, "bridge", -4.0, 1},
+    {ThingKind::SpringBoard, "springBoard", 0.0, 5},
+    {ThingKind::Prop, "prop", 20.0, 1},
+    {ThingKind::Sign, "sign", 20.0, 1},
 };
 
 course::Point placeAt(double x, double y) {
@@ -96,7 +102,7 @@ std::string makePiece(const Layout& l, std::size_t first, std::size_t last, int 
     p.width = (right - left) / kPieceScale;
     p.height = (top - bottom) / kPieceScale;
     if (p.height > terrain::kMaxImagePx)
-        return "the road climbs " + std::to_string(static_cast<int>(hi - lo)) + " units within one stretch: too high";
+        return say(engine::text::marked("The road climbs too high within one stretch."));
     p.base = 0.5 * (top + bottom);
     terrain::PieceMake made = terrain::Piece::make(p);
     if (!made.piece) return made.error;
@@ -117,8 +123,10 @@ struct Boxes {
     double coord(const course::Coord& c, bool horizontal) const {
         const auto n = static_cast<int>(left.size());
         double v = 0.0;
-        if (c.from == course::kTerminal) v = horizontal ? end : terminalY;
-        else if (c.from >= 0 && c.from < n) v = horizontal ? left[c.from] : bottomY[c.from];
+        if (c.from == course::kTerminal)
+            v = horizontal ? end : terminalY;
+        else if (c.from >= 0 && c.from < n)
+            v = horizontal ? left[c.from] : bottomY[c.from];
         // The terminal's picture is not known here: a length of it counts as none.
         if (c.of >= 0 && c.of < n) v += c.sizeFactor * (horizontal ? width[c.of] : height[c.of]);
         return v + c.windowFactor * (horizontal ? kW : kH);
@@ -181,7 +189,7 @@ double Layout::roadHeight(double x) const { return road.empty() ? 0.0 : terrain:
 Built toCourse(const Layout& l) {
     Built out;
     if (l.road.size() < 2) {
-        out.error = "the road needs two handles at least";
+        out.error = say(engine::text::marked("The road needs two handles at least."));
         return out;
     }
     course::CourseFile f;
@@ -206,15 +214,16 @@ Built toCourse(const Layout& l) {
 
     for (std::size_t first = 0; first + 1 < l.road.size();) {
         std::size_t last = first + 1;
-        for (std::size_t next = last + 1; next < l.road.size() && l.road[next].x - l.road[first].x <= kPieceUnits; ++next)
+        for (std::size_t next = last + 1; next < l.road.size() && l.road[next].x - l.road[first].x <= kPieceUnits;
+             ++next)
             if (next + 1 == l.road.size() || !splitsSomething(l, l.road[next].x)) last = next;
         if (l.road[last].x - l.road[first].x > kPieceUnits) {
-            out.error = "handles at x = " + std::to_string(static_cast<int>(l.road[first].x)) + " and " +
-                        std::to_string(static_cast<int>(l.road[last].x)) + " are too far apart";
+            out.error = say(engine::text::marked("Two handles are too far apart."));
             return out;
         }
         if (c.pieces.size() == static_cast<std::size_t>(course::kTerminal)) {
-            out.error = "the road is longer than " + std::to_string(course::kTerminal) + " pieces of ground hold";
+            out.error =
+                say(engine::text::marked("The road is longer than %d pieces of ground hold."), course::kTerminal);
             return out;
         }
         course::Piece piece;
@@ -252,7 +261,8 @@ Built toCourse(const Layout& l) {
         level.spentSwitchCategory = static_cast<int>(collision::kCategorySpentSwitch);
     }
     const int gold = std::max(kShortestGold, static_cast<int>(std::ceil(l.end() / kGoldPace)));
-    level.medals = {gold, static_cast<int>(std::ceil(gold * kSilverFactor)), static_cast<int>(std::ceil(gold * kBronzeFactor))};
+    level.medals = {gold, static_cast<int>(std::ceil(gold * kSilverFactor)),
+                    static_cast<int>(std::ceil(gold * kBronzeFactor))};
     out.file = std::move(f);
     return out;
 }
@@ -264,14 +274,15 @@ Opened fromCourse(const course::CourseFile& f) {
     std::vector<float> ys;
     for (const course::Piece& piece : c.pieces) {
         if (!piece.made) {
-            out.error = "its ground is drawn from pictures: the editor edits ground made at load";
+            out.error =
+                say(engine::text::marked("Its ground is drawn from pictures: the editor edits ground made at load."));
             return out;
         }
         profiles.push_back(&piece.made->profile());
         ys.push_back(piece.y);
     }
     if (c.gap != 0.f || profiles.empty()) {
-        out.error = "its road has a gap: the editor edits one road";
+        out.error = say(engine::text::marked("Its road has a gap: the editor edits one road."));
         return out;
     }
     const Boxes boxes = boxesOf(profiles, ys, c.terminalY);
@@ -323,7 +334,8 @@ std::string bayOf(const course::CourseFile& stock, const terrain::Profile& first
     }
     if (bay.back().x < kBayEnd) return "the stock course's first piece is shorter than a loading bay";
     for (const terrain::KeepSpan& k : first.keep)
-        if (kRoadStart + k.x1 <= bay.back().x) keep.push_back({snap(kRoadStart + k.x0), snap(kRoadStart + k.x1), k.fade});
+        if (kRoadStart + k.x1 <= bay.back().x)
+            keep.push_back({snap(kRoadStart + k.x0), snap(kRoadStart + k.x1), k.fade});
     loading = loadingOf(stock, boxes);
     return {};
 }

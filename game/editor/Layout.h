@@ -47,9 +47,9 @@ enum class ThingKind { Charge, Plank, Bulbs, CubicStone, TriangleStone, MineSwit
 
 struct ThingType {
     ThingKind kind;
-    const char* name;   // a hazard kind's name in a course file, or "prop" / "sign"
-    double aboveRoad;   // where it is set, over the drawn road at its place
-    int mostCount;      // a row of how many it may be (1: just one)
+    const char* name;  // a hazard kind's name in a course file, or "prop" / "sign"
+    double aboveRoad;  // where it is set, over the drawn road at its place
+    int mostCount;     // a row of how many it may be (1: just one)
 };
 const ThingType& typeOf(ThingKind kind);
 const ThingType* typeNamed(const std::string& name);

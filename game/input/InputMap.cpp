@@ -29,9 +29,28 @@ const std::vector<Binding>& bindings() {
         {Action::Back, SDLK_AC_BACK, text::marked("the phone's back key"), false},
         {Action::Back, pad::B, text::marked("B button"), true},
         {Action::FullScreen, SDLK_F11, "F11", false},
+        {Action::EditorPanLeft, SDLK_LEFT, text::marked("Left"), false},
+        {Action::EditorPanRight, SDLK_RIGHT, text::marked("Right"), false},
+        {Action::EditorPanUp, SDLK_UP, text::marked("Up"), false},
+        {Action::EditorPanDown, SDLK_DOWN, text::marked("Down"), false},
+        {Action::EditorZoomIn, SDLK_PLUS, "+", false},
+        {Action::EditorZoomIn, SDLK_EQUALS, "=", false},
+        {Action::EditorZoomIn, SDLK_KP_PLUS, "+", false},
+        {Action::EditorZoomOut, SDLK_MINUS, "-", false},
+        {Action::EditorZoomOut, SDLK_KP_MINUS, "-", false},
+        {Action::EditorRemove, SDLK_DELETE, text::marked("Delete"), false},
+        {Action::EditorCommand, SDLK_LCTRL, "Ctrl", false},
+        {Action::EditorCommand, SDLK_RCTRL, "Ctrl", false},
+        {Action::EditorUndo, SDLK_z, "Z", false},
+        {Action::EditorRedo, SDLK_y, "Y", false},
+        {Action::EditorSave, SDLK_s, "S", false},
+        {Action::EditorTestDrive, SDLK_F5, "F5", false},
+        {Action::EditorTestDrive, SDLK_t, "T", false},
     };
     return table;
 }
+
+bool editorAction(Action action) { return action >= Action::EditorPanLeft; }
 
 std::vector<int> codesFor(Action action) {
     std::vector<int> codes;

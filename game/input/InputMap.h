@@ -19,6 +19,19 @@ enum class Action {
     Pause,       // opens the pause menu in a level, and closes it again
     Back,        // leaves a menu screen
     FullScreen,
+    // The course editor's.
+    EditorPanLeft,
+    EditorPanRight,
+    EditorPanUp,
+    EditorPanDown,
+    EditorZoomIn,
+    EditorZoomOut,
+    EditorRemove,  // the chosen handle or thing
+    EditorCommand, // held: the next key is a command (Ctrl+Z), the wheel zooms
+    EditorUndo,    // with EditorCommand
+    EditorRedo,    // with EditorCommand
+    EditorSave,    // with EditorCommand
+    EditorTestDrive,  // from the editor into a drive of the course, and back
 };
 
 struct Binding {
@@ -29,6 +42,8 @@ struct Binding {
 };
 
 const std::vector<Binding>& bindings();
+// The course editor's keys, which the drive's board does not list.
+bool editorAction(Action action);
 
 // The codes bound to `action`, keys first.
 std::vector<int> codesFor(Action action);

@@ -15,7 +15,9 @@
 #include "engine/text/Translate.h"
 #include "game/records/BestRuns.h"
 #include "game/level/Levels.h"
+#include "game/editor/MyCourses.h"
 #include "game/menus/Help.h"
+#include "game/screens/Button.h"
 #include "game/menus/Toast.h"
 #include "game/shell/HostBridge.h"
 #include "game/shell/Layout.h"
@@ -93,6 +95,7 @@ bool Home::init() {
         quitItem = quit;
     }
     addChild(quitMenu, 1);
+    addMyCoursesButton();
 
     addLevelButtons();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
@@ -120,6 +123,7 @@ void Home::onVisibleRectChanged(const Rect& visible) {
         levelStrip->setContentSize(Size(own.size.width, winSize.height));
     }
     quitMenu->setPosition(layout::visiblePoint(this, visible, 0.05f, 0.08f));
+    if (myCoursesMenu) myCoursesMenu->setPosition(layout::visiblePoint(this, visible, 0.89f, 0.92f));
     if (soundMenu) soundMenu->setPosition(layout::visiblePoint(this, visible, 0.95f, 0.08f));
     for (Menu* menu : {otherButtonsMenu, toggleMenu})
         if (menu) menu->setPosition(layout::visiblePoint(this, visible, 0.5f, 0.1f));
@@ -131,6 +135,7 @@ void Home::refreshFocus() {
     std::vector<MenuItem*> items;
     for (Node* child : levelMenu->getChildren()) items.push_back(dynamic_cast<MenuItem*>(child));
     items.push_back(quitItem);
+    if (myCoursesItem) items.push_back(myCoursesItem);
     // A folded row lies stacked under its show/hide button: only that button is reachable then.
     // The row's own show/hide copy always sits under it.
     items.push_back(toggleItem);
@@ -139,6 +144,14 @@ void Home::refreshFocus() {
             if (child != rowToggleItem) items.push_back(dynamic_cast<MenuItem*>(child));
     if (soundMenu && !soundMenu->getChildren().empty()) items.push_back(dynamic_cast<MenuItem*>(soundMenu->getChildren().front()));
     focus->setItems(items);
+}
+
+void Home::addMyCoursesButton() {
+    myCoursesMenu = Menu::create();
+    Button::createButton(text::tr("My courses"), kMyCoursesButtonScale, myCoursesMenu,
+                         [](Ref*) { Director::getInstance().pushScene(MyCourses::createScene()); });
+    if (!myCoursesMenu->getChildren().empty()) myCoursesItem = dynamic_cast<MenuItem*>(myCoursesMenu->getChildren().front());
+    addChild(myCoursesMenu, 1);
 }
 
 void Home::checkIsItFirstTime() { StoredSettings::checkIsItFirstTime(*settings); }

@@ -56,6 +56,9 @@ public:
     void addLevelButtons();
     void addSoundButton();
     void addOtherButtons();
+    // The way into the player's own courses and the editor, in the top right corner.
+    void addMyCoursesButton();
+    static constexpr float kMyCoursesButtonScale = 0.55f;
     // One card of the strip: `text` in its top band, the medal won on the course `records`
     // ("" for none).
     enum class Card { Open, Locked, Damaged };
@@ -78,6 +81,8 @@ public:
     engine::Menu* otherButtonsMenu = nullptr;
     engine::Menu* levelMenu = nullptr;
     engine::Menu* quitMenu = nullptr;
+    engine::Menu* myCoursesMenu = nullptr;
+    engine::MenuItem* myCoursesItem = nullptr;
     engine::Menu* toggleMenu = nullptr;
     engine::Node* backdrop = nullptr;
     engine::Node* levelStrip = nullptr;

@@ -36,13 +36,14 @@ void addCaption(Sprite* sprite, const char* text, const Color3B& color) {
 }
 }  // namespace
 
-void Button::createButton(const char* text, float scale, Menu* menu, Action action) {
+MenuItem* Button::createButton(const char* text, float scale, Menu* menu, Action action) {
     Sprite* normal = Sprite::create(kImage);
     Sprite* pressed = Sprite::create(kPressedImage);
-    if (!normal || !pressed || !menu) return;
+    if (!normal || !pressed || !menu) return nullptr;
     addCaption(normal, text, Color3B::YELLOW);
     addCaption(pressed, text, Color3B::GRAY);
     MenuItemSprite* item = MenuItemSprite::create(normal, pressed, std::move(action));
     item->setScale(Director::getInstance().getContentScaleFactor() * scale);
     menu->addChild(item);
+    return item;
 }

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Menu;
+class MenuItem;
 class Ref;
 }
 
@@ -17,6 +18,7 @@ public:
     // The button pictures and the caption's font.
     static void listFiles(AssetList& out);
     using Action = std::function<void(engine::Ref*)>;
-    // Adds an item scaled by content scale x `scale` to `menu`. Keeps no state.
-    static void createButton(const char* text, float scale, engine::Menu* menu, Action action);
+    // Adds an item scaled by content scale x `scale` to `menu` and hands it back (nullptr when its
+    // pictures are missing). Keeps no state.
+    static engine::MenuItem* createButton(const char* text, float scale, engine::Menu* menu, Action action);
 };

@@ -37,6 +37,8 @@ int hexDigit(char c) {
 
 }  // namespace
 
+std::span<const Theme> themes() { return kThemes; }
+
 const Theme* findTheme(std::string_view name) {
     for (const Theme& theme : kThemes)
         if (theme.name == name) return &theme;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace terrain {
@@ -32,6 +33,8 @@ inline constexpr double kOutlineWidthPx = 7.0;
 
 // The theme of that name, or nullptr.
 const Theme* findTheme(std::string_view name);
+// Every theme, in the order COURSES.md lists them.
+std::span<const Theme> themes();
 
 struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;

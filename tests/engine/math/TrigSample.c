@@ -1,27 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "TrigSample.h"
 
+#include "engine/math/Bits.h"
 #include "engine/math/Trig.h"
-
-#include <string.h>
 
 static uint64_t mix(uint64_t i) { /* splitmix64 */
     uint64_t z = i * UINT64_C(0x9E3779B97F4A7C15) + UINT64_C(0x9E3779B97F4A7C15);
     z = (z ^ (z >> 30)) * UINT64_C(0xBF58476D1CE4E5B9);
     z = (z ^ (z >> 27)) * UINT64_C(0x94D049BB133111EB);
     return z ^ (z >> 31);
-}
-
-static uint64_t bits_of(double x) {
-    uint64_t u;
-    memcpy(&u, &x, sizeof u);
-    return u;
-}
-
-static double from_bits(uint64_t u) {
-    double x;
-    memcpy(&x, &u, sizeof x);
-    return x;
 }
 
 double trig_sample_angle(uint64_t i) {
@@ -34,17 +21,17 @@ double trig_sample_angle(uint64_t i) {
         const double quarter_turns = (double)(1 + r % 0x400000u);
         const double near = quarter_turns * 0x1.921fb54442d18p+0;
         const double signed_near = (r >> 63) ? -near : near;
-        return from_bits(bits_of(signed_near) + ((r >> 32) % 65) - 32);
+        return haulix_from_bits(haulix_bits_of(signed_near) + ((r >> 32) % 65) - 32);
     }
     default: { /* any finite double */
         const uint64_t exponent = (r >> 52) % 0x7ff;
-        return from_bits((r & UINT64_C(0x800FFFFFFFFFFFFF)) | (exponent << 52));
+        return haulix_from_bits((r & UINT64_C(0x800FFFFFFFFFFFFF)) | (exponent << 52));
     }
     }
 }
 
 static uint64_t fnv1a(uint64_t hash, double value) {
-    const uint64_t bits = bits_of(value);
+    const uint64_t bits = haulix_bits_of(value);
     for (int byte = 0; byte < 8; ++byte) {
         hash ^= (bits >> (8 * byte)) & 0xFF;
         hash *= UINT64_C(0x100000001B3);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A course written out reads back to the same records, for every stock course and for ground
 // made at load, and the text it writes is a fixed point: writing what was read changes nothing.
-#include "game/courses/CourseFile.h"
 #include "game/courses/CourseWriter.h"
+#include "game/courses/CourseFile.h"
 #include "game/hazards/Kinds.h"
 #include "game/level/Levels.h"
 
@@ -15,8 +15,8 @@
 
 namespace {
 
-const course::KnownNames kAnyNames{[](std::string_view) { return true; }, [](std::string_view) { return true; },
-                                   &hazards::find};
+const course::KnownNames kAnyNames{[](std::string_view) { return true; },
+                                   [](std::string_view) { return true; }, &hazards::find};
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,11 +34,12 @@ void expectRoundTrip(const std::string& text, const std::string& what) {
     EXPECT_EQ(course::writeCourse(*again.file), written);
 }
 
-}  // namespace
+} // namespace
 
 TEST(CourseWriterTest, EveryStockCourseAndMadeGroundReadBackTheSame) {
     ASSERT_GE(stockLevelCount(), 10);
-    for (int level = 1; level <= stockLevelCount(); ++level) expectRoundTrip(readText(levelEntry(level).file), levelEntry(level).file);
+    for (int level = 1; level <= stockLevelCount(); ++level)
+        expectRoundTrip(readText(levelEntry(level).file), levelEntry(level).file);
     expectRoundTrip(readText(HAULIX_MADE_GROUND), "made ground");
 }
 

@@ -21,9 +21,11 @@ bool has(const std::vector<Problem>& problems, Fault fault) {
     return std::any_of(problems.begin(), problems.end(), [&](const Problem& p) { return p.fault == fault; });
 }
 
-std::size_t last(const History& h) { return h.layout().road.size() - 1; }
+std::size_t last(const History& h) {
+    return h.layout().road.size() - 1;
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(EditorTest, ACourseBuiltStepByStepIsSavedReadBackPlayableAndUndoneToNew) {
     const Layout start = newCourse();
@@ -47,12 +49,17 @@ TEST_F(EditorTest, ACourseBuiltStepByStepIsSavedReadBackPlayableAndUndoneToNew) 
         setBackdrop("snowBackground.png", "snowRunningHills.png"),
         setTheme("snow"),
         // Far enough for several pieces of ground.
-        extendRoad(900), extendRoad(900), extendRoad(900), extendRoad(900), extendRoad(900),
+        extendRoad(900),
+        extendRoad(900),
+        extendRoad(900),
+        extendRoad(900),
+        extendRoad(900),
         moveHandle(bay + 2, {1400, 180}),
         addPit({2000, 30, 12}),
         moveThing(0, 320),
     };
-    for (const Edit& edit : steps) ASSERT_EQ(h.apply(edit), "") << edit.name;
+    for (const Edit& edit : steps)
+        ASSERT_EQ(h.apply(edit), "") << edit.name;
     const Layout built = h.layout();
     EXPECT_EQ(built.pits.size(), 2u) << "the charge's pit and the one dug";
     EXPECT_EQ(built.pits[0].x, 320.0) << "a charge's pit moves with it";
@@ -74,7 +81,8 @@ TEST_F(EditorTest, ACourseBuiltStepByStepIsSavedReadBackPlayableAndUndoneToNew) 
     EXPECT_EQ(played.entry->course.hazards.size(), 3u);
 
     int undone = 0;
-    while (h.undo()) ++undone;
+    while (h.undo())
+        ++undone;
     EXPECT_EQ(undone, static_cast<int>(steps.size()));
     EXPECT_TRUE(h.layout() == start);
     EXPECT_TRUE(h.unsaved());
@@ -85,12 +93,15 @@ TEST_F(EditorTest, ACourseBuiltStepByStepIsSavedReadBackPlayableAndUndoneToNew) 
     ASSERT_EQ(h.apply(setSnow(false)), "");
     EXPECT_FALSE(h.canRedo()) << "a new edit drops the undone ones";
     EXPECT_TRUE(h.unsaved());
+    ASSERT_EQ(h.apply(setSnow(true)), "");
+    EXPECT_FALSE(h.unsaved()) << "an edit and its reverse leave nothing to save";
 }
 
 TEST_F(EditorTest, AnEditThatWouldBreakTheRoadIsRefusedAndChangesNothing) {
     History h(newCourse());
     ASSERT_EQ(h.apply(extendRoad(400)), "");
     ASSERT_EQ(h.apply(place(thing(ThingKind::Sign, 600, 0, 1, "go.png"))), "");
+    ASSERT_EQ(h.apply(place(thing(ThingKind::Plank, 500))), "");
     const Layout before = h.layout();
     const std::uint64_t revision = h.revision();
     const struct {
@@ -113,6 +124,8 @@ TEST_F(EditorTest, AnEditThatWouldBreakTheRoadIsRefusedAndChangesNothing) {
         {"more loads than the crane drops", setLoads(2)},
         {"a ground that does not exist", setTheme("lava")},
         {"no backdrop", setBackdrop("", "")},
+        {"a picture for a hazard", setPicture(0, "go.png")},
+        {"a sign without its picture", setPicture(1, "")},
     };
     for (const auto& c : cases) {
         ASSERT_NE(h.apply(c.edit), "") << c.what;
@@ -120,7 +133,8 @@ TEST_F(EditorTest, AnEditThatWouldBreakTheRoadIsRefusedAndChangesNothing) {
         EXPECT_EQ(h.revision(), revision) << c.what;
     }
     History fresh(newCourse());
-    EXPECT_NE(fresh.apply(removeHandle(fresh.layout().bayHandles())), "") << "the road's one handle past the bay";
+    EXPECT_NE(fresh.apply(removeHandle(fresh.layout().bayHandles())), "")
+        << "the road's one handle past the bay";
 }
 
 TEST_F(EditorTest, ALoadingComesWholeFromItsStockCourseAndTheRoadBeyondStays) {
@@ -137,7 +151,8 @@ TEST_F(EditorTest, ALoadingComesWholeFromItsStockCourseAndTheRoadBeyondStays) {
     EXPECT_NE(std::find(l.road.begin(), l.road.end(), drawn), l.road.end()) << "the drawn road stays";
     ASSERT_EQ(h.apply(setLoads(7)), "");
     int dropped = 0;
-    for (const auto& d : h.layout().loading.drops) dropped += d.count;
+    for (const auto& d : h.layout().loading.drops)
+        dropped += d.count;
     EXPECT_EQ(dropped, 7);
     ASSERT_EQ(h.apply(setFallLimit(7)), "");
     ASSERT_EQ(h.apply(setLoads(4)), "");
@@ -183,16 +198,24 @@ TEST_F(EditorTest, EachCheckIsRaisedByItsFaultAtItsPlace) {
         Fault fault;
         double x;
     } cases[] = {
-        {"a wall", with([](Layout& l) { l.road.insert(l.road.begin() + static_cast<std::ptrdiff_t>(l.bayHandles()), {{600, 100}, {620, 160}}); }),
+        {"a wall", with([](Layout& l) {
+             l.road.insert(l.road.begin() + static_cast<std::ptrdiff_t>(l.bayHandles()),
+                           {{600, 100}, {620, 160}});
+         }),
          Fault::UnclimbableSlope, 610},
-        {"a wide deep pit", with([](Layout& l) { l.pits.push_back({700, 80, 60}); }), Fault::NeverReachesTerminal, 700},
-        {"a sign past the end", with([](Layout& l) { l.things.push_back(thing(ThingKind::Sign, l.end() + 100, 0, 1, "stop.png")); }),
+        {"a wide deep pit", with([](Layout& l) {
+             l.pits.push_back({700, 80, 60});
+         }),
+         Fault::NeverReachesTerminal, 700},
+        {"a sign past the end",
+         with([](Layout& l) { l.things.push_back(thing(ThingKind::Sign, l.end() + 100, 0, 1, "stop.png")); }),
          Fault::NeverReachesTerminal, clean.end() + 100},
-        {"two signs on one spot", with([](Layout& l) { l.things.push_back(thing(ThingKind::Sign, 405, 0, 1, "go.png")); }),
+        {"two signs on one spot",
+         with([](Layout& l) { l.things.push_back(thing(ThingKind::Sign, 405, 0, 1, "go.png")); }),
          Fault::TwoOnOneSpot, 405},
-        {"a road longer than the pieces hold",
-         with([](Layout& l) {
-             for (int i = 0; i < 20; ++i) l.road.push_back({l.end() + kMaxHandleGap, l.road.back().y});
+        {"a road longer than the pieces hold", with([](Layout& l) {
+             for (int i = 0; i < 20; ++i)
+                 l.road.push_back({l.end() + kMaxHandleGap, l.road.back().y});
          }),
          Fault::OverSizeBound, clean.end() + 20 * kMaxHandleGap},
     };
@@ -204,5 +227,6 @@ TEST_F(EditorTest, EachCheckIsRaisedByItsFaultAtItsPlace) {
         EXPECT_FALSE(problems[0].message.empty()) << c.what;
     }
     // A sign and a plank at one place are two different things, as the stock courses set them.
-    EXPECT_FALSE(has(check(with([](Layout& l) { l.things.push_back(thing(ThingKind::Plank, 400)); })), Fault::TwoOnOneSpot));
+    EXPECT_FALSE(has(check(with([](Layout& l) { l.things.push_back(thing(ThingKind::Plank, 400)); })),
+                     Fault::TwoOnOneSpot));
 }

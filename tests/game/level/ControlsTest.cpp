@@ -167,7 +167,7 @@ TEST_F(ControlsTest, EveryPedalBindingPressesItsPedalAndTheBoardNamesIt) {
     auto& dispatcher = Director::getInstance().getEventDispatcher();
     const std::string board = input::lines();
     for (const input::Binding& b : input::bindings()) {
-        if (b.action == input::Action::Back) continue;  // a menu's, not a drive's
+        if (b.action == input::Action::Back || input::editorAction(b.action)) continue;  // a menu's, not a drive's
         EXPECT_NE(board.find(b.name), std::string::npos) << b.name;
         if (b.action != input::Action::Accelerate && b.action != input::Action::Brake) continue;
         const bool accelerator = b.action == input::Action::Accelerate;

@@ -18,6 +18,9 @@
 #include "game/screens/Pause.h"
 #include "game/shell/DesktopHost.h"
 #include "game/shell/GameFont.h"
+#include "game/shell/StoredSettings.h"
+#include "game/level/Levels.h"
+#include "game/records/BestRuns.h"
 
 #include <SDL_ttf.h>
 
@@ -237,4 +240,17 @@ TEST_F(TranslationTest, TheHelpScreenAndItsKeysAreTranslated) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "*-Niveles variados. "), texts.end());
     const std::string keys = input::lines();
     EXPECT_NE(keys.find("Acelerar:  Derecha / D    mando: gatillo derecho / botón A"), std::string::npos) << keys;
+}
+
+TEST_F(TranslationTest, TheShareLineIsWrittenInThePlayersLanguage) {
+    useThePlayersLanguage("de_DE.UTF-8");
+    StoredSettings::checkIsItFirstTime(settings());
+    const std::string total = std::to_string(stockLevelCount());
+    EXPECT_EQ(DesktopHost::shareText(settings(), ""),
+              "Ich fahre in Haulix Ladungen über die Hügel: 1 von " + total + " Levels offen, noch keine Medaillen.");
+    BestRuns::recordWin(settings(), levelData(1), 20, 1);
+    settings().setBoolForKey(StoredSettings::lockLevelKey(2), false);
+    EXPECT_EQ(DesktopHost::shareText(settings(), "https://share.example/haulix"),
+              "Ich fahre in Haulix Ladungen über die Hügel: 2 von " + total +
+                  " Levels offen, 1 Gold-, 0 Silber- und 0 Bronzemedaillen. https://share.example/haulix");
 }

@@ -74,8 +74,10 @@ class ProgramTest : public ::testing::Test {
         fs::remove_all(dir, ignored);
     }
 
-    Outcome run(const std::string& args, bool withStderr = true) const {
-        return runCommand(std::string("exec '") + HAULIX_PROGRAM + "' --headless --assets '" + HAULIX_TEST_ASSET_DIR +
+    // `environment`: "NAME=value" words for the program's environment, "-u NAME" to drop one.
+    Outcome run(const std::string& args, bool withStderr = true, const std::string& environment = "") const {
+        return runCommand(std::string("exec env ") + environment + " '" + HAULIX_PROGRAM + "' --headless --assets '" +
+                          HAULIX_TEST_ASSET_DIR +
                           "' --data-dir '" + (dir / "data").string() + "' " + args +
                           (withStderr ? " 2>&1" : " 2>/dev/null"));
     }
@@ -111,6 +113,31 @@ TEST_F(ProgramTest, LevelOptionStartsInThatLevelAndReportsIt) {
     EXPECT_EQ(field(report, "fallen"), 0);
     EXPECT_EQ(field(report, "loads"), 8);
     EXPECT_GT(field(report, "distance"), 10);
+}
+
+TEST_F(ProgramTest, LangChoosesTheLanguageOfTheScreensNotOfTheRecords) {
+    // Level 3 with the accelerator held loses its loads in seconds: a short run to a result screen.
+    const std::string args = "--verbose --level 3 --until-result --frames 3000 --report --drive '" +
+                             write("floor.txt", "0 accelerate\n") + "' --screenshot '";
+    const std::string unset = "-u LANGUAGE -u LC_ALL -u LC_MESSAGES ";
+    const Outcome german = run(args + (dir / "de.png").string() + "'", true, unset + "LANG=de_DE.UTF-8");
+    const Outcome english = run(args + (dir / "en.png").string() + "'", true, unset + "LANG=C");
+    ASSERT_EQ(german.exitCode, 0) << german.out;
+    ASSERT_EQ(english.exitCode, 0) << english.out;
+    EXPECT_NE(german.out.find("texts in de"), std::string::npos) << german.out;
+    EXPECT_NE(english.out.find("texts in en"), std::string::npos) << english.out;
+    EXPECT_NE(reportOf(german.out).find("\"result\":\"lost\""), std::string::npos) << german.out;
+    EXPECT_EQ(reportOf(german.out), reportOf(english.out));
+    // The same run to the same frame: only the result screen's words tell the pictures apart.
+    const auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const Outcome again = run(args + (dir / "en-again.png").string() + "'", true, unset + "LANG=C");
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    ASSERT_FALSE(bytes(dir / "de.png").empty());
+    EXPECT_EQ(bytes(dir / "en-again.png"), bytes(dir / "en.png"));
+    EXPECT_NE(bytes(dir / "de.png"), bytes(dir / "en.png"));
 }
 
 TEST_F(ProgramTest, WithoutALevelThereIsNoLevelToReport) {
