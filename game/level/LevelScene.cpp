@@ -102,8 +102,7 @@ void LevelScene::becomeGhost(const BestRun& run) {
 
 void LevelScene::addGhost(std::unique_ptr<LevelGhost> ghost) {
     ghost_ = std::move(ghost);
-    if (ghost_ && course && course->layer() && ghost_->view())
-        course->layer()->addChild(ghost_->view(), kGhostZ);
+    if (ghost_ && course && course->layer() && ghost_->view()) course->layer()->addChild(ghost_->view(), kGhostZ);
 }
 
 void LevelScene::setGhostShown(bool shown) {
@@ -317,8 +316,9 @@ void LevelScene::showResult(int code, int loads) {
                                 std::to_string(delivered) + " loads, stored " + std::to_string(playback_->seconds) +
                                 " s with " + std::to_string(playback_->loads);
             char line[200];
-            std::snprintf(line, sizeof line, text::tr("This best run now wins in %d s with %d loads, stored %d s with %d"),
-                          elapsedSeconds, delivered, playback_->seconds, playback_->loads);
+            std::snprintf(line, sizeof line,
+                          text::tr("This best run now wins in %d s with %d loads, stored %d s with %d"), elapsedSeconds,
+                          delivered, playback_->seconds, playback_->loads);
             playbackMismatchLine_ = line;
         }
         if (!playbackMismatch_.empty())
@@ -338,7 +338,8 @@ void LevelScene::showResult(int code, int loads) {
 
 void LevelScene::Timer(float) {
     if (!isBuilt()) {
-        if (!reportedUnbuilt_) log::error("level " + std::to_string(data_.level) + " is incomplete; it cannot be won or lost");
+        if (!reportedUnbuilt_)
+            log::error("level " + std::to_string(data_.level) + " is incomplete; it cannot be won or lost");
         reportedUnbuilt_ = true;
         return;
     }

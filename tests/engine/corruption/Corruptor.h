@@ -147,7 +147,9 @@ inline std::vector<Case> corruptionsOf(const std::string& text, std::uint64_t se
     using namespace detail;
     std::mt19937_64 random(seed);
     std::vector<Case> cases;
-    const auto add = [&](std::string label, std::string bytes) { cases.push_back({std::move(label), std::move(bytes)}); };
+    const auto add = [&](std::string label, std::string bytes) {
+        cases.push_back({std::move(label), std::move(bytes)});
+    };
 
     for (int i = 0; i < budget.flips && !text.empty(); ++i) {
         std::string bytes = text;
@@ -155,7 +157,8 @@ inline std::vector<Case> corruptionsOf(const std::string& text, std::uint64_t se
         for (int f = 0; f < flips; ++f) bytes[pick(random, bytes.size())] ^= static_cast<char>(1u << pick(random, 8));
         add("flip#" + std::to_string(i), std::move(bytes));
     }
-    for (std::size_t length : truncationLengths(text.size())) add("cut@" + std::to_string(length), text.substr(0, length));
+    for (std::size_t length : truncationLengths(text.size()))
+        add("cut@" + std::to_string(length), text.substr(0, length));
     for (int i = 0; i < budget.inserts; ++i) {
         std::string bytes = text;
         const int pieces = 1 + static_cast<int>(pick(random, 4));
@@ -243,10 +246,14 @@ inline engine::Value oddValue(std::mt19937_64& random) {
 inline std::string escaped(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -286,8 +293,10 @@ inline void write(const engine::Value& value, std::string& out) {
     case Type::Integer: out += "<integer>" + value.asString() + "</integer>"; break;
     case Type::Real: {
         const double d = value.asDouble();
-        if (std::isnan(d)) out += "<real>nan</real>";
-        else if (std::isinf(d)) out += d > 0 ? "<real>inf</real>" : "<real>-inf</real>";
+        if (std::isnan(d))
+            out += "<real>nan</real>";
+        else if (std::isinf(d))
+            out += d > 0 ? "<real>inf</real>" : "<real>-inf</real>";
         else {
             char buffer[40];
             std::snprintf(buffer, sizeof buffer, "%.17g", d);

@@ -36,28 +36,25 @@ constexpr std::uint64_t kLoadedFrames = 150;
 
 namespace {
 
-template <class T> T* runningLayer() {
+template <class T>
+T* runningLayer() {
     Scene* scene = Director::getInstance().getRunningScene();
-    if (!scene)
-        return nullptr;
+    if (!scene) return nullptr;
     for (Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<T*>(child))
-            return layer;
+        if (auto* layer = dynamic_cast<T*>(child)) return layer;
     return nullptr;
 }
 
 class EditorScreenTest : public GameFixture {
-  protected:
+protected:
     // Presses the item whose caption reads `caption` among `menu`'s, by a tap on it.
     static bool press(Menu* menu, const std::string& caption) {
         for (Node* child : menu ? menu->getChildren() : std::vector<Node*>{}) {
             auto* item = dynamic_cast<MenuItemSprite*>(child);
-            if (!item)
-                continue;
+            if (!item) continue;
             for (Node* part : item->getNormalImage()->getChildren()) {
                 auto* label = dynamic_cast<Label*>(part);
-                if (!label || label->getString() != caption)
-                    continue;
+                if (!label || label->getString() != caption) continue;
                 const Rect box = MenuFocus::worldBox(item);
                 GameFixture::tap(Vec2(box.getMidX(), box.getMidY()));
                 GameFixture::stepFrames(2);
@@ -73,12 +70,10 @@ class EditorScreenTest : public GameFixture {
                 for (Node* item : menu->getChildren())
                     if (auto* sprite = dynamic_cast<MenuItemSprite*>(item))
                         for (Node* part : sprite->getNormalImage()->getChildren())
-                            if (auto* label = dynamic_cast<Label*>(part);
-                                label && label->getString() == caption)
+                            if (auto* label = dynamic_cast<Label*>(part); label && label->getString() == caption)
                                 return menu;
             }
-            if (Menu* inner = menuHolding(child, caption))
-                return inner;
+            if (Menu* inner = menuHolding(child, caption)) return inner;
         }
         return nullptr;
     }
@@ -88,8 +83,7 @@ class EditorScreenTest : public GameFixture {
     }
 
     static Vec2 at(const EditorScreen& screen, const Handle& h) {
-        return screen.convertToWorldSpace(
-            screen.toScreen(Vec2(static_cast<float>(h.x), static_cast<float>(h.y))));
+        return screen.convertToWorldSpace(screen.toScreen(Vec2(static_cast<float>(h.x), static_cast<float>(h.y))));
     }
 
     static void key(int code) {
@@ -112,7 +106,7 @@ class EditorScreenTest : public GameFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(EditorScreenTest, MyCoursesListsBestTimesDeletesOnlyAfterAskingAndNewOpensTheEditor) {
     const std::string folder = MyCourses::folder();
@@ -289,14 +283,14 @@ TEST_F(EditorScreenTest, ATestDriveWonComesBackToTheEditorAsItWasAndVerifiesTheC
 // The course's own settings take the palette's row: the loading of each stock course in turn,
 // the sky, the snow, the loads and the falls, each an edit Ctrl+Z takes back.
 TEST_F(EditorScreenTest, TheCourseRowPicksTheLoadingSkySnowLoadsAndFalls) {
-    Director::getInstance().runWithScene(
-        EditorScreen::createScene(MyCourses::folder() + "/set.json", editor_test::newCourse(), true));
+    Director::getInstance().runWithScene(EditorScreen::createScene(MyCourses::folder() + "/set.json",
+                                                                   editor_test::newCourse(), true));
     stepFrames(2);
     EditorScreen* screen = runningLayer<EditorScreen>();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(pressAnywhere(screen, "Course"));
     const Layout start = screen->history().layout();
-    ASSERT_TRUE(pressAnywhere(screen, "Load")); // level 1's: the one it has
+    ASSERT_TRUE(pressAnywhere(screen, "Load"));  // level 1's: the one it has
     ASSERT_TRUE(pressAnywhere(screen, "Load"));
     EXPECT_EQ(screen->history().layout().loading.truck, "kamas") << "level 2's";
     EXPECT_EQ(screen->history().layout().loading.cargo, "stone");
@@ -309,16 +303,15 @@ TEST_F(EditorScreenTest, TheCourseRowPicksTheLoadingSkySnowLoadsAndFalls) {
     ASSERT_TRUE(pressAnywhere(screen, "Snow"));
     EXPECT_NE(screen->history().layout().snow, start.snow);
     shoot("editor-course-row.png");
-    for (int i = 0; i < 5; ++i)
-        command(SDLK_z);
+    for (int i = 0; i < 5; ++i) command(SDLK_z);
     EXPECT_TRUE(screen->history().layout() == start);
     ASSERT_TRUE(pressAnywhere(screen, "Things"));
     EXPECT_TRUE(pressAnywhere(screen, "Sign")) << "the palette is back";
 }
 
 TEST_F(EditorScreenTest, TwoFingersPinchTheViewAndASecondTapTurnsASignsPicture) {
-    Director::getInstance().runWithScene(
-        EditorScreen::createScene(MyCourses::folder() + "/pinch.json", editor_test::newCourse(), true));
+    Director::getInstance().runWithScene(EditorScreen::createScene(MyCourses::folder() + "/pinch.json",
+                                                                   editor_test::newCourse(), true));
     stepFrames(2);
     EditorScreen* screen = runningLayer<EditorScreen>();
     ASSERT_NE(screen, nullptr);
@@ -343,7 +336,7 @@ TEST_F(EditorScreenTest, TwoFingersPinchTheViewAndASecondTapTurnsASignsPicture) 
     const Layout& l = screen->history().layout();
     const Vec2 foot = screen->toScreen(Vec2(300.f, static_cast<float>(l.roadHeight(300))));
     const Vec2 onSign = screen->convertToWorldSpace(foot + Vec2(0.f, 8.f));
-    tap(onSign); // chooses it
+    tap(onSign);  // chooses it
     tap(onSign);
     EXPECT_EQ(screen->history().layout().things.at(0).image, "go.png");
     tap(onSign);

@@ -106,8 +106,10 @@ TEST(DesktopHost, LanguageFromTheLocaleVariablesElseEnglish) {
     };
     for (const auto& row : rows) {
         LocaleEnv env;
-        const std::pair<const char*, const char*> values[] = {
-            {"LANGUAGE", row.language}, {"LC_ALL", row.all}, {"LC_MESSAGES", row.messages}, {"LANG", row.lang}};
+        const std::pair<const char*, const char*> values[] = {{"LANGUAGE", row.language},
+                                                              {"LC_ALL", row.all},
+                                                              {"LC_MESSAGES", row.messages},
+                                                              {"LANG", row.lang}};
         for (const auto& [name, value] : values)
             if (value) setenv(name, value, 1);
         EXPECT_EQ(host.languageCode(), row.code)
@@ -196,9 +198,13 @@ TEST_F(DesktopHostTest, ShareLineNamesTheGameTheProgressAndTheSharePage) {
         std::vector<std::string> parts;
     } cases[] = {
         {{}, {}, "", {"Haulix", "1 of " + total + " levels open", "no medals yet."}},
-        {{2, 3}, {{1, 20, 1}, {2, 45, 4}, {3, 80, 8}}, "",
+        {{2, 3},
+         {{1, 20, 1}, {2, 45, 4}, {3, 80, 8}},
+         "",
          {"3 of " + total + " levels open", "1 gold, 1 silver and 1 bronze medals."}},
-        {{4}, {{4, 500, 8}}, "https://share.example/haulix",
+        {{4},
+         {{4, 500, 8}},
+         "https://share.example/haulix",
          {"4 of " + total, "1 gold, 1 silver and 1 bronze medals. https://share.example/haulix"}},
     };
     StoredSettings::checkIsItFirstTime(settings());
