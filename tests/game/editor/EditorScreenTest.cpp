@@ -100,6 +100,13 @@ protected:
         GameFixture::stepFrames(1);
     }
 
+    // A new course in the editor, to be saved as `file`.
+    static EditorScreen* openEditor(const std::string& file) {
+        Director::getInstance().runWithScene(EditorScreen::createScene(file, editor_test::newCourse(), true));
+        stepFrames(2);
+        return runningLayer<EditorScreen>();
+    }
+
     static void shoot(const char* name) {
         if (const char* shots = std::getenv("HAULIX_SCREENSHOT_DIR"))
             GameFixture::screenshot(std::string(shots) + "/" + name);
@@ -132,7 +139,9 @@ TEST_F(EditorScreenTest, MyCoursesListsBestTimesDeletesOnlyAfterAskingAndNewOpen
     EXPECT_TRUE(screen->entries()[0].record.won);
     EXPECT_EQ(screen->entries()[0].record.seconds, 5);
     EXPECT_NE(screen->entries()[0].record.medal, Medal::None);
+    EXPECT_TRUE(screen->entries()[0].verified) << "won as it stands, nothing against it";
     EXPECT_FALSE(screen->entries()[1].record.won);
+    EXPECT_FALSE(screen->entries()[1].verified);
     shoot("my-courses.png");
 
     // The first row's Delete asks; Keep keeps the file.
@@ -160,9 +169,7 @@ TEST_F(EditorScreenTest, MyCoursesListsBestTimesDeletesOnlyAfterAskingAndNewOpen
 
 TEST_F(EditorScreenTest, HandlesDragAndAddKeysUndoRedoAndSaveAndLeavingUnsavedAsks) {
     const std::string file = MyCourses::folder() + "/drawn.json";
-    Director::getInstance().runWithScene(EditorScreen::createScene(file, editor_test::newCourse(), true));
-    stepFrames(2);
-    EditorScreen* screen = runningLayer<EditorScreen>();
+    EditorScreen* screen = openEditor(file);
     ASSERT_NE(screen, nullptr);
     const Layout start = screen->history().layout();
     const std::size_t end = start.road.size() - 1;
@@ -239,9 +246,7 @@ TEST_F(EditorScreenTest, HandlesDragAndAddKeysUndoRedoAndSaveAndLeavingUnsavedAs
 // the course verified until its next change.
 TEST_F(EditorScreenTest, ATestDriveWonComesBackToTheEditorAsItWasAndVerifiesTheCourse) {
     const std::string file = MyCourses::folder() + "/drive.json";
-    Director::getInstance().runWithScene(EditorScreen::createScene(file, editor_test::newCourse(), true));
-    stepFrames(2);
-    EditorScreen* screen = runningLayer<EditorScreen>();
+    EditorScreen* screen = openEditor(file);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->apply(place(editor_test::thing(ThingKind::Sign, 300, 0, 1, "go.png"))), "");
     key(SDLK_LEFT);
@@ -283,10 +288,7 @@ TEST_F(EditorScreenTest, ATestDriveWonComesBackToTheEditorAsItWasAndVerifiesTheC
 // The course's own settings take the palette's row: the loading of each stock course in turn,
 // the sky, the snow, the loads and the falls, each an edit Ctrl+Z takes back.
 TEST_F(EditorScreenTest, TheCourseRowPicksTheLoadingSkySnowLoadsAndFalls) {
-    Director::getInstance().runWithScene(EditorScreen::createScene(MyCourses::folder() + "/set.json",
-                                                                   editor_test::newCourse(), true));
-    stepFrames(2);
-    EditorScreen* screen = runningLayer<EditorScreen>();
+    EditorScreen* screen = openEditor(MyCourses::folder() + "/set.json");
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(pressAnywhere(screen, "Course"));
     const Layout start = screen->history().layout();
@@ -310,10 +312,7 @@ TEST_F(EditorScreenTest, TheCourseRowPicksTheLoadingSkySnowLoadsAndFalls) {
 }
 
 TEST_F(EditorScreenTest, TwoFingersPinchTheViewAndASecondTapTurnsASignsPicture) {
-    Director::getInstance().runWithScene(EditorScreen::createScene(MyCourses::folder() + "/pinch.json",
-                                                                   editor_test::newCourse(), true));
-    stepFrames(2);
-    EditorScreen* screen = runningLayer<EditorScreen>();
+    EditorScreen* screen = openEditor(MyCourses::folder() + "/pinch.json");
     ASSERT_NE(screen, nullptr);
     const Layout start = screen->history().layout();
     const float zoom = screen->zoom();
