@@ -342,6 +342,9 @@ void Course::addTruckExtras(engine::PhysicsWorld* world) {
 }
 
 void Course::addTruck(engine::PhysicsWorld* world) {
+    // What the truck and its hazards read from the store is the one the course was made with,
+    // also when they come later: a ghost's course is made with a silent scratch store.
+    engine::UserDefault::ScopedInstance own(*store_);
     truck = std::make_unique<TruckAssembly>(*truckSpec_);
     truck->init(world, this, Vec2(0.17f * winSize.width, 0.6f * winSize.height));
     followChassis(truck->bodySprite->getPosition());
@@ -350,6 +353,7 @@ void Course::addTruck(engine::PhysicsWorld* world) {
 }
 
 void Course::addLoad() {
+    engine::UserDefault::ScopedInstance own(*store_);
     for (const auto& call : data_->cargo)
         cargo->createObjects(this, call.count, Vec2(call.x * winSize.width, call.y * winSize.height));
     // A load without a body cannot fall off, so a run with one could be won whatever the driving.

@@ -286,7 +286,9 @@ void TruckAssembly::update() {
     const bool gearGoes = !spec_.gears.empty() && spec_.gears.front().outAtFirstPress;
     if (accelerating) {
         const float rate = motorJoint->getRate();
-        if (rate == 0.f)
+        // Straight from reverse, the rate still stands below zero: climbing from there by the step
+        // would drive the truck backwards for seconds under a held accelerator.
+        if (rate <= 0.f)
             motorJoint->setRate(spec_.motorStartRate);
         else if (rate < spec_.motorCap)
             motorJoint->setRate(static_cast<float>(static_cast<double>(rate) + spec_.motorStep));

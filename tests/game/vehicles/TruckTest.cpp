@@ -119,11 +119,12 @@ TEST_P(TruckTest, MotorRateFollowsThePedals) {
     t.update();
     EXPECT_FLOAT_EQ(rate(), c.reverse);
 
-    // Straight from reverse to accelerate: the rate is not 0, so it climbs from the reverse rate.
+    // Straight from reverse to accelerate drives forward at once, not backwards while the rate
+    // climbs up from the reverse rate by its small step.
     t.reverse(false);
     t.accelerate(true);
     t.update();
-    EXPECT_FLOAT_EQ(rate(), static_cast<float>(static_cast<double>(c.reverse) + 0.01));
+    EXPECT_FLOAT_EQ(rate(), c.start);
 
     t.reverse(true);
     t.update();
