@@ -212,7 +212,10 @@ void MenuFocus::draw(Renderer& renderer, const AffineTransform&) {
     if (view) renderer.pushClipRect(worldBox(view));
     const Rect box = worldBox(item);
     auto quad = [&](float ax, float ay, float bx, float by, const Color4F& c, BlendMode blend) {
-        const TexturedVertex v[4] = {{{ax, ay}, {0, 0}, c}, {{bx, ay}, {0, 0}, c}, {{bx, by}, {0, 0}, c}, {{ax, by}, {0, 0}, c}};
+        const TexturedVertex v[4] = {{{ax, ay}, {0, 0}, c},
+                                     {{bx, ay}, {0, 0}, c},
+                                     {{bx, by}, {0, 0}, c},
+                                     {{ax, by}, {0, 0}, c}};
         renderer.drawQuad(nullptr, v, blend);
     };
     // A band `from` to `to` units outside the box.
@@ -230,7 +233,8 @@ void MenuFocus::draw(Renderer& renderer, const AffineTransform&) {
     // not its hue, so that it stands out as well to a player who cannot tell red from green
     // (the game's orange buttons and boards and its green meadows look alike then): a pale gold
     // band between two dark lines, which show it on a light sky too.
-    quad(box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY(), Color4F(1.f, 0.9f, 0.5f, 0.18f), BlendMode::Additive);
+    quad(box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY(), Color4F(1.f, 0.9f, 0.5f, 0.18f),
+         BlendMode::Additive);
     const Color4F dark(0.17f, 0.1f, 0.03f, 1.f);
     ring(0.f, kFrameInner, dark);
     ring(kFrameInner, kFrameBand, Color4F(1.f, 0.87f, 0.35f, 1.f));

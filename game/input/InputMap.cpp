@@ -88,9 +88,9 @@ constexpr const char* kPadButtonNames[] = {
     text::marked("paddle 3"),      text::marked("paddle 4"),       text::marked("touchpad"),
 };
 // SDL's names of the keys the game ships with, for the translators.
-[[maybe_unused]] constexpr const char* kShippedKeyNames[] = {
-    text::marked("Right"), text::marked("Left"), text::marked("Up"), text::marked("Down"),
-    text::marked("Backspace"), text::marked("Delete")};
+[[maybe_unused]] constexpr const char* kShippedKeyNames[] = {text::marked("Right"),     text::marked("Left"),
+                                                             text::marked("Up"),        text::marked("Down"),
+                                                             text::marked("Backspace"), text::marked("Delete")};
 
 // As the game's records and its command line's help spell it.
 std::string englishName(int code) {
@@ -285,8 +285,7 @@ std::string lines() {
 }
 
 Label* label(float fontSize) {
-    return Label::createWithTTF(lines(), kGameFont, fontSize, Size(0, 0), TextHAlignment::CENTER,
-                                TextVAlignment::TOP);
+    return Label::createWithTTF(lines(), kGameFont, fontSize, Size(0, 0), TextHAlignment::CENTER, TextVAlignment::TOP);
 }
 
 std::string commandLineHelp() {

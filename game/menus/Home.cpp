@@ -99,7 +99,8 @@ bool Home::init() {
     addMyCoursesButton();
     // The controls screen's way in, in the top corner: always in sight, away from the row.
     controlsMenu = Menu::create();
-    controlsItem = OtherButtons(0.55f, "controls.png", "controlsClicked.png", controlsMenu, [this](Ref* i) { controls(i); });
+    controlsItem =
+        OtherButtons(0.55f, "controls.png", "controlsClicked.png", controlsMenu, [this](Ref* i) { controls(i); });
     addChild(controlsMenu, 1);
 
     addLevelButtons();
@@ -148,7 +149,8 @@ void Home::refreshFocus() {
     if (!otherButtonsCollapsed)
         for (Node* child : otherButtonsMenu->getChildren())
             if (child != rowToggleItem) items.push_back(dynamic_cast<MenuItem*>(child));
-    if (soundMenu && !soundMenu->getChildren().empty()) items.push_back(dynamic_cast<MenuItem*>(soundMenu->getChildren().front()));
+    if (soundMenu && !soundMenu->getChildren().empty())
+        items.push_back(dynamic_cast<MenuItem*>(soundMenu->getChildren().front()));
     items.push_back(controlsItem);
     focus->setItems(items);
 }
@@ -157,7 +159,8 @@ void Home::addMyCoursesButton() {
     myCoursesMenu = Menu::create();
     Button::createButton(text::tr("My courses"), kMyCoursesButtonScale, myCoursesMenu,
                          [](Ref*) { Director::getInstance().pushScene(MyCourses::createScene()); });
-    if (!myCoursesMenu->getChildren().empty()) myCoursesItem = dynamic_cast<MenuItem*>(myCoursesMenu->getChildren().front());
+    if (!myCoursesMenu->getChildren().empty())
+        myCoursesItem = dynamic_cast<MenuItem*>(myCoursesMenu->getChildren().front());
     addChild(myCoursesMenu, 1);
 }
 
@@ -287,9 +290,10 @@ void Home::shakeLockedCard(int level) {
     card->stopAllActions();
     card->setPosition(cardRest[index]);
     const float d = kShakeWidth * winSize.width;
-    card->runAction(Sequence::create(MoveBy::create(kShakeStep, Vec2(d, 0.f)), MoveBy::create(2 * kShakeStep, Vec2(-2 * d, 0.f)),
-                                     MoveBy::create(2 * kShakeStep, Vec2(2 * d, 0.f)), MoveBy::create(kShakeStep, Vec2(-d, 0.f)),
-                                     CallFunc::create([card, rest = cardRest[index]] { card->setPosition(rest); })));
+    card->runAction(
+        Sequence::create(MoveBy::create(kShakeStep, Vec2(d, 0.f)), MoveBy::create(2 * kShakeStep, Vec2(-2 * d, 0.f)),
+                         MoveBy::create(2 * kShakeStep, Vec2(2 * d, 0.f)), MoveBy::create(kShakeStep, Vec2(-d, 0.f)),
+                         CallFunc::create([card, rest = cardRest[index]] { card->setPosition(rest); })));
 }
 
 void Home::addSoundButton() {
@@ -309,8 +313,7 @@ void Home::enableOrDisableSound(Ref*) {
     settings->setBoolForKey(StoredSettings::kIsSoundEnable, !was);
     settings->flush();
     soundEnabled = !was;
-    const bool focused = focus && soundMenu && focus->getFocused() &&
-                         focus->getFocused()->getParent() == soundMenu;
+    const bool focused = focus && soundMenu && focus->getFocused() && focus->getFocused()->getParent() == soundMenu;
     if (getChildByTag(kSoundMenuTag)) removeChildByTag(kSoundMenuTag, true);
     addSoundButton();
     refreshFocus();
@@ -326,8 +329,7 @@ void Home::addOtherButtons() {
     OtherButtons(0.5f, "fb.png", "fbClicked.png", otherButtonsMenu, [this](Ref* i) { goFacebook(i); });
     rowToggleItem = OtherButtons(0.5f, "showButtons.png", "showButtonsClicked.png", otherButtonsMenu,
                                  [this](Ref* i) { inflateMenu(i); });
-    OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu,
-                 [this](Ref* i) { shareGame(i); });
+    OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu, [this](Ref* i) { shareGame(i); });
     OtherButtons(0.5f, "help.png", "helpClicked.png", otherButtonsMenu, [this](Ref* i) { help(i); });
     // Not aligned: all of them start stacked at the menu's origin, folded.
     addChild(otherButtonsMenu, 0);

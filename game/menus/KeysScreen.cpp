@@ -48,7 +48,8 @@ std::string said(const char* format, const std::string& name, const std::string&
 }
 
 input::Slot slotAt(std::size_t row, std::size_t column) {
-    return {input::kRebindable[row], column >= input::kSlotsPerDevice, static_cast<int>(column) % input::kSlotsPerDevice};
+    return {input::kRebindable[row], column >= input::kSlotsPerDevice,
+            static_cast<int>(column) % input::kSlotsPerDevice};
 }
 }  // namespace
 
@@ -87,7 +88,8 @@ bool KeysScreen::init() {
         addChild(background_, 0);
     }
     auto text = [&](const std::string& s, float size, const Color3B& color, Vec2 at) {
-        Label* label = Label::createWithTTF(s, kGameFont, size, Size(0, 0), TextHAlignment::CENTER, TextVAlignment::CENTER);
+        Label* label =
+            Label::createWithTTF(s, kGameFont, size, Size(0, 0), TextHAlignment::CENTER, TextVAlignment::CENTER);
         label->setColor(color);
         label->setPosition(at);
         addChild(label, 1);
@@ -105,8 +107,10 @@ bool KeysScreen::init() {
     addChild(slotsMenu_, 1);
     bottomMenu_ = Menu::create();
     bottomMenu_->setPosition(0, 0);
-    resetItem_ = Button::createSized(text::tr("Reset to defaults"), 0.3f * W, kCellHeight * H, bottomMenu_, [this](Ref*) { reset(); });
-    backItem_ = Button::createSized(text::tr("Back"), 0.18f * W, kCellHeight * H, bottomMenu_, [this](Ref*) { close(); });
+    resetItem_ = Button::createSized(text::tr("Reset to defaults"), 0.3f * W, kCellHeight * H, bottomMenu_,
+                                     [this](Ref*) { reset(); });
+    backItem_ =
+        Button::createSized(text::tr("Back"), 0.18f * W, kCellHeight * H, bottomMenu_, [this](Ref*) { close(); });
     if (resetItem_) resetItem_->setPosition(0.36f * W, kBottomY * H);
     if (backItem_) backItem_->setPosition(0.68f * W, kBottomY * H);
     addChild(bottomMenu_, 1);

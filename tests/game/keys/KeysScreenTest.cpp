@@ -197,7 +197,7 @@ TEST_F(KeysScreenTest, AReboundKeyDrivesTheOldOneDoesNotAndTheBindingOutlivesARe
         bool accelerates;
         bool reverses;
     } presses[] = {
-        {SDLK_q, true, false}, {SDLK_e, false, true}, {SDLK_d, true, false},
+        {SDLK_q, true, false}, {SDLK_e, false, true},      {SDLK_d, true, false},
         {SDLK_a, false, true}, {SDLK_RIGHT, false, false}, {SDLK_LEFT, false, false},
     };
     for (const auto& p : presses) {
@@ -245,7 +245,8 @@ TEST_F(KeysScreenTest, KeysAreReadByTheirPlaceWhateverTheLayoutPrintsOnThem) {
     };
     closeScreen();
     for (const auto& c : cases) {
-        const std::string name = std::string(c.layout) + " " + SDL_GetScancodeName(c.place) + "/" + SDL_GetKeyName(c.printed);
+        const std::string name = std::string(c.layout) + " " + SDL_GetScancodeName(c.place) + "/" +
+                                 SDL_GetKeyName(c.printed);
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.scancode = c.place;

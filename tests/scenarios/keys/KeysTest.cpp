@@ -53,7 +53,8 @@ public:
     explicit KeyDriver(int levelNumber, int accelerateKey = SDLK_RIGHT, int brakeKey = SDLK_LEFT)
         : accelerateKey(accelerateKey), brakeKey(brakeKey) {
         std::string error;
-        script = InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(levelNumber) + ".txt", error);
+        script =
+            InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(levelNumber) + ".txt", error);
         EXPECT_TRUE(script) << error;
     }
     // One frame, with the keys the script holds at this level frame.
@@ -72,8 +73,10 @@ private:
     static void hold(int key, bool want, bool& state) {
         if (want == state) return;
         state = want;
-        if (want) keys().keyDown(key);
-        else keys().keyUp(key);
+        if (want)
+            keys().keyDown(key);
+        else
+            keys().keyUp(key);
     }
     int accelerateKey;
     int brakeKey;
