@@ -2,6 +2,7 @@
 #include "engine/core/Application.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/KeyPosition.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -76,7 +77,8 @@ void Application::openController(int deviceIndex) {
         return;
     }
     controllers_[id] = controller;
-    log::debug(std::string("controller: ") + (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?"));
+    log::debug(std::string("controller: ") +
+               (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?"));
     EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
     if (dispatcher.getDrivingController() < 0) dispatcher.setDrivingController(id);
 }
@@ -96,15 +98,9 @@ void Application::closeController(int instanceId) {
 void Application::handleEvent(const SDL_Event& e) {
     Director& director = Director::getInstance();
     switch (e.type) {
-    case SDL_QUIT:
-        director.end();
-        return;
-    case SDL_CONTROLLERDEVICEADDED:
-        openController(e.cdevice.which);
-        return;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        closeController(e.cdevice.which);
-        return;
+    case SDL_QUIT: director.end(); return;
+    case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); return;
+    case SDL_CONTROLLERDEVICEREMOVED: closeController(e.cdevice.which); return;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: director.frameSizeChanged(); break;
@@ -123,7 +119,9 @@ void Application::handleEvent(const SDL_Event& e) {
         director.recreateRenderer();
         return;
     case SDL_KEYDOWN:
-        if (!e.key.repeat && std::find(fullscreenKeys_.begin(), fullscreenKeys_.end(), e.key.keysym.sym) != fullscreenKeys_.end()) {
+        if (!e.key.repeat &&
+            std::find(fullscreenKeys_.begin(), fullscreenKeys_.end(),
+                      keyAtPosition(e.key.keysym.scancode, e.key.keysym.sym)) != fullscreenKeys_.end()) {
             director.setFullscreen(!director.isFullscreen());
             return;
         }
@@ -202,10 +200,12 @@ void Application::browserFrame(void* application) {
     while (going && !app->realTime_ && emscripten_get_now() - start < 12.0) going = app->loopOnce();
     // Whoever drives the page counts these to know a screen has been drawn; the first takes the
     // loading screen down.
+    // clang-format off
     EM_ASM({
         Module.animationFrames = (Module.animationFrames || 0) + 1;
         if (Module.animationFrames === 1 && Module.onFirstFrame) Module.onFirstFrame();
     });
+    // clang-format on
     if (going) return;
     emscripten_cancel_main_loop();
     app->endLoop();

@@ -2,6 +2,7 @@
 #include "engine/core/EventDispatcher.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/KeyPosition.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
@@ -254,17 +255,18 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
         const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
         const Size frame = director.getFrameSize();
         const Vec2 p = director.convertFramePixelToDesign(e.tfinger.x * frame.width, e.tfinger.y * frame.height);
-        if (e.type == SDL_FINGERDOWN) touchBegan(id, p);
-        else if (e.type == SDL_FINGERMOTION) touchMoved(id, p);
-        else touchEnded(id, p);
+        if (e.type == SDL_FINGERDOWN)
+            touchBegan(id, p);
+        else if (e.type == SDL_FINGERMOTION)
+            touchMoved(id, p);
+        else
+            touchEnded(id, p);
         return true;
     }
     case SDL_KEYDOWN:
-        if (!e.key.repeat) keyDown(e.key.keysym.sym);
+        if (!e.key.repeat) keyDown(keyAtPosition(e.key.keysym.scancode, e.key.keysym.sym));
         return true;
-    case SDL_KEYUP:
-        keyUp(e.key.keysym.sym);
-        return true;
+    case SDL_KEYUP: keyUp(keyAtPosition(e.key.keysym.scancode, e.key.keysym.sym)); return true;
     case SDL_MOUSEWHEEL: {
         const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
         scrolled(flip * e.wheel.preciseX, flip * e.wheel.preciseY);
@@ -279,7 +281,7 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
         if (e.caxis.which != drivingController_) return true;
         const int side = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT    ? 0
                          : e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 1
-                                                                             : -1;
+                                                                            : -1;
         if (side < 0) return true;
         // Apart thresholds, so a trigger resting near one of them does not chatter.
         const bool down = triggerDown_[side] ? e.caxis.value > 6000 : e.caxis.value > 11000;
@@ -289,8 +291,7 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
         }
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -62,8 +62,7 @@ OwnedCourse Course::create(const course::CourseData& data, const TruckSpec& truc
     return nullptr;
 }
 
-void Course::listFiles(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo,
-                       AssetList& out) {
+void Course::listFiles(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo, AssetList& out) {
     out.file(kStartSound);
     for (const auto& file : data.shapeFiles) out.file(file);
     for (const auto& piece : data.pieces) {
@@ -274,8 +273,7 @@ void Course::standOnRoad(engine::Sprite* sprite) const {
     if (!road && terminal) {
         const engine::Rect dock = terminal->getBoundingBox();
         const float x = sprite->getPositionX();
-        if (x >= dock.origin.x && x <= dock.origin.x + dock.size.width)
-            road = dock.origin.y + dock.size.height;
+        if (x >= dock.origin.x && x <= dock.origin.x + dock.size.width) road = dock.origin.y + dock.size.height;
     }
     if (road) sprite->setPositionY(sprite->getPositionY() + (*road - foot->y));
 }
@@ -369,9 +367,7 @@ void Course::update() {
     if (loadAdded_ && data_->textureStep) cargo->step(this);
 }
 
-engine::Node* Course::loadBed() const {
-    return truck && truck->towedSprite ? truck->towedSprite : truckChassis();
-}
+engine::Node* Course::loadBed() const { return truck && truck->towedSprite ? truck->towedSprite : truckChassis(); }
 
 std::vector<engine::Node*> Course::truckParts() const {
     std::vector<engine::Node*> parts;
@@ -437,8 +433,6 @@ void Course::explodeBulb() { bulbs().explodeNext(this); }
 void Course::explode() { charges().explodeFired(this, false); }
 
 // Each kind's make gives its own part class.
-TNTForBridgeExplosion& Course::charges() {
-    return static_cast<TNTForBridgeExplosion&>(partOf(hazards::kinds::Charge));
-}
+TNTForBridgeExplosion& Course::charges() { return static_cast<TNTForBridgeExplosion&>(partOf(hazards::kinds::Charge)); }
 
 ExplosiveBulbs& Course::bulbs() { return static_cast<ExplosiveBulbs&>(partOf(hazards::kinds::Bulb)); }

@@ -98,6 +98,11 @@ bool Home::init() {
     }
     addChild(quitMenu, 1);
     addMyCoursesButton();
+    // The controls screen's way in, in the top corner: always in sight, away from the row.
+    controlsMenu = Menu::create();
+    controlsItem =
+        OtherButtons(0.55f, "controls.png", "controlsClicked.png", controlsMenu, [this](Ref* i) { controls(i); });
+    addChild(controlsMenu, 1);
 
     addLevelButtons();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
@@ -127,6 +132,7 @@ void Home::onVisibleRectChanged(const Rect& visible) {
     quitMenu->setPosition(layout::visiblePoint(this, visible, 0.05f, 0.08f));
     if (myCoursesMenu) myCoursesMenu->setPosition(layout::visiblePoint(this, visible, 0.89f, 0.92f));
     if (soundMenu) soundMenu->setPosition(layout::visiblePoint(this, visible, 0.95f, 0.08f));
+    controlsMenu->setPosition(layout::visiblePoint(this, visible, 0.05f, 0.92f));
     for (Menu* menu : {otherButtonsMenu, toggleMenu})
         if (menu) menu->setPosition(layout::visiblePoint(this, visible, 0.5f, 0.1f));
     Layer::onVisibleRectChanged(visible);
@@ -144,7 +150,9 @@ void Home::refreshFocus() {
     if (!otherButtonsCollapsed)
         for (Node* child : otherButtonsMenu->getChildren())
             if (child != rowToggleItem) items.push_back(dynamic_cast<MenuItem*>(child));
-    if (soundMenu && !soundMenu->getChildren().empty()) items.push_back(dynamic_cast<MenuItem*>(soundMenu->getChildren().front()));
+    if (soundMenu && !soundMenu->getChildren().empty())
+        items.push_back(dynamic_cast<MenuItem*>(soundMenu->getChildren().front()));
+    items.push_back(controlsItem);
     focus->setItems(items);
 }
 
@@ -152,7 +160,8 @@ void Home::addMyCoursesButton() {
     myCoursesMenu = Menu::create();
     Button::createButton(text::tr("My courses"), kMyCoursesButtonScale, myCoursesMenu,
                          [](Ref*) { Director::getInstance().pushScene(MyCourses::createScene()); });
-    if (!myCoursesMenu->getChildren().empty()) myCoursesItem = dynamic_cast<MenuItem*>(myCoursesMenu->getChildren().front());
+    if (!myCoursesMenu->getChildren().empty())
+        myCoursesItem = dynamic_cast<MenuItem*>(myCoursesMenu->getChildren().front());
     addChild(myCoursesMenu, 1);
 }
 
@@ -282,9 +291,10 @@ void Home::shakeLockedCard(int level) {
     card->stopAllActions();
     card->setPosition(cardRest[index]);
     const float d = kShakeWidth * winSize.width;
-    card->runAction(Sequence::create(MoveBy::create(kShakeStep, Vec2(d, 0.f)), MoveBy::create(2 * kShakeStep, Vec2(-2 * d, 0.f)),
-                                     MoveBy::create(2 * kShakeStep, Vec2(2 * d, 0.f)), MoveBy::create(kShakeStep, Vec2(-d, 0.f)),
-                                     CallFunc::create([card, rest = cardRest[index]] { card->setPosition(rest); })));
+    card->runAction(
+        Sequence::create(MoveBy::create(kShakeStep, Vec2(d, 0.f)), MoveBy::create(2 * kShakeStep, Vec2(-2 * d, 0.f)),
+                         MoveBy::create(2 * kShakeStep, Vec2(2 * d, 0.f)), MoveBy::create(kShakeStep, Vec2(-d, 0.f)),
+                         CallFunc::create([card, rest = cardRest[index]] { card->setPosition(rest); })));
 }
 
 void Home::addSoundButton() {
@@ -304,8 +314,7 @@ void Home::enableOrDisableSound(Ref*) {
     settings->setBoolForKey(StoredSettings::kIsSoundEnable, !was);
     settings->flush();
     soundEnabled = !was;
-    const bool focused = focus && soundMenu && focus->getFocused() &&
-                         focus->getFocused()->getParent() == soundMenu;
+    const bool focused = focus && soundMenu && focus->getFocused() && focus->getFocused()->getParent() == soundMenu;
     if (getChildByTag(kSoundMenuTag)) removeChildByTag(kSoundMenuTag, true);
     addSoundButton();
     refreshFocus();
@@ -321,8 +330,7 @@ void Home::addOtherButtons() {
     OtherButtons(0.5f, "fb.png", "fbClicked.png", otherButtonsMenu, [this](Ref* i) { goFacebook(i); });
     rowToggleItem = OtherButtons(0.5f, "showButtons.png", "showButtonsClicked.png", otherButtonsMenu,
                                  [this](Ref* i) { inflateMenu(i); });
-    OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu,
-                 [this](Ref* i) { shareGame(i); });
+    OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu, [this](Ref* i) { shareGame(i); });
     OtherButtons(0.5f, "help.png", "helpClicked.png", otherButtonsMenu, [this](Ref* i) { help(i); });
     // Not aligned: all of them start stacked at the menu's origin, folded.
     addChild(otherButtonsMenu, 0);
@@ -364,6 +372,7 @@ void Home::goRating(Ref*) { Toast::report(this, HostBridge::current().rateGame()
 void Home::goFacebook(Ref*) { Toast::report(this, HostBridge::current().openFacebook()); }
 void Home::shareGame(Ref*) { Toast::report(this, HostBridge::current().shareGame()); }
 void Home::help(Ref*) { Director::getInstance().pushScene(Help::scene()); }
+void Home::controls(Ref*) { KeysScreen::open(); }
 
 void Home::close(Ref*) {
 #ifdef __EMSCRIPTEN__
@@ -376,7 +385,9 @@ void Home::close(Ref*) {
 }
 
 void Home::openHelp(float) {
-    if (!settings->getBoolForKey(StoredSettings::kIsHelpShown, StoredSettings::kIsHelpShownDefault)) {
+    // Not from under the controls screen: the instructions wait for the next visit then.
+    const bool keysShown = getParent() && getParent()->getChildByTag(KeysScreen::kTag);
+    if (!keysShown && !settings->getBoolForKey(StoredSettings::kIsHelpShown, StoredSettings::kIsHelpShownDefault)) {
         Director::getInstance().pushScene(Help::scene());
         settings->setBoolForKey(StoredSettings::kIsHelpShown, true);
     }

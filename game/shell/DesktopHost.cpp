@@ -42,7 +42,7 @@ const PopupText kPopupTexts[] = {
     {"noThanks_", text::marked("No thanks")},
 };
 
-} // namespace
+}  // namespace
 
 DesktopHost::Addresses DesktopHost::builtInAddresses() {
     return {HAULIX_STORE_URL, HAULIX_SOCIAL_URL, HAULIX_SHARE_URL};
@@ -72,13 +72,9 @@ HostBridge::Result DesktopHost::openOrShipped(const std::string& url) {
     return openUrl(page);
 }
 
-HostBridge::Result DesktopHost::rateGame() {
-    return openOrShipped(addresses_.storePage);
-}
+HostBridge::Result DesktopHost::rateGame() { return openOrShipped(addresses_.storePage); }
 
-HostBridge::Result DesktopHost::openFacebook() {
-    return openOrShipped(addresses_.socialPage);
-}
+HostBridge::Result DesktopHost::openFacebook() { return openOrShipped(addresses_.socialPage); }
 
 HostBridge::Result DesktopHost::shareGame() {
     return copyToClipboard(shareText(engine::UserDefault::getInstance(), addresses_.sharePage)) ? Result::Copied
@@ -90,8 +86,8 @@ std::string DesktopHost::shareText(const engine::UserDefault& store, const std::
     int medals[static_cast<int>(Medal::Gold) + 1] = {};  // by Medal
     for (int level = 1; level <= stockLevelCount(); ++level) {
         // Level 1 is never locked, whatever the file says.
-        open += level == 1 || !store.getBoolForKey(StoredSettings::lockLevelKey(level),
-                                                    StoredSettings::lockLevelDefault(level));
+        open += level == 1 ||
+                !store.getBoolForKey(StoredSettings::lockLevelKey(level), StoredSettings::lockLevelDefault(level));
         ++medals[static_cast<int>(BestRuns::stored(store, levelData(level).records).medal)];
     }
     const int gold = medals[static_cast<int>(Medal::Gold)];
@@ -110,17 +106,11 @@ std::string DesktopHost::shareText(const engine::UserDefault& store, const std::
     return line;
 }
 
-std::string DesktopHost::getLocalizedString(const std::string& key) {
-    return builtInString(key);
-}
+std::string DesktopHost::getLocalizedString(const std::string& key) { return builtInString(key); }
 
-void DesktopHost::startStatic() {
-    engine::log::debug("advertising: none on the desktop");
-}
+void DesktopHost::startStatic() { engine::log::debug("advertising: none on the desktop"); }
 
-void DesktopHost::showAds() {
-    engine::log::debug("advertisement: none on the desktop");
-}
+void DesktopHost::showAds() { engine::log::debug("advertisement: none on the desktop"); }
 
 std::string DesktopHost::languageCode() {
     std::vector<std::string> preferred;

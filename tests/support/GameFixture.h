@@ -22,6 +22,7 @@ class PhysicsWorld;
 class Scene;
 class UserDefault;
 }  // namespace engine
+class Controls;
 class InputScript;
 class LevelScene;
 class RecordingHost;
@@ -37,6 +38,8 @@ protected:
     // A running scene without physics, for screens.
     engine::Scene* startScene();
     engine::Scene* scene() const { return scene_; }
+    // A pair of pedals on the running scene, in front of what is on it.
+    static Controls* addControls();
     engine::PhysicsWorld* world() const;
     engine::Node* layer() const { return layer_; }
 
@@ -83,8 +86,8 @@ protected:
     std::filesystem::path dataDir;
 
 private:
-    engine::Scene* scene_ = nullptr;  // owned by the director
-    engine::Node* layer_ = nullptr;   // owned by the scene
+    engine::Scene* scene_ = nullptr;                  // owned by the director
+    engine::Node* layer_ = nullptr;                   // owned by the scene
     engine::RecordingAudioBackend* audio_ = nullptr;  // owned by AudioEngine
     RecordingHost* host_ = nullptr;                   // owned by HostBridge
 };

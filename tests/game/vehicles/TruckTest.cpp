@@ -33,10 +33,14 @@ struct TruckCase {
 void PrintTo(const TruckCase& c, std::ostream* os) { *os << c.name; }
 
 const TruckCase kTrucks[] = {
-    {"Millitry", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("millitry")); }, 7, 13, -7, true, 1.f, true},
-    {"Kamas", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("kamas")); }, 7, 13, -7, true, 0.7f, false},
-    {"Wagon", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("wagon")); }, 7, 13, -7, false, 1.f, true},
-    {"Tailer", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("tailer")); }, 8, 14, -8, false, 1.f, true},
+    {"Millitry", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("millitry")); }, 7, 13, -7, true, 1.f,
+     true},
+    {"Kamas", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("kamas")); }, 7, 13, -7, true, 0.7f,
+     false},
+    {"Wagon", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("wagon")); }, 7, 13, -7, false, 1.f,
+     true},
+    {"Tailer", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("tailer")); }, 8, 14, -8, false, 1.f,
+     true},
 };
 
 class TruckTest : public GameFixture, public ::testing::WithParamInterface<TruckCase> {

@@ -18,6 +18,8 @@
 #include "engine/ui/MenuItem.h"
 #include "game/level/LevelScene.h"
 #include "game/menus/Home.h"
+#include "game/input/InputMap.h"
+#include "game/menus/KeysScreen.h"
 #include "game/menus/RatingPopup.h"
 #include "game/menus/Start.h"
 #include "game/shell/AppDelegate.h"
@@ -53,9 +55,11 @@ struct Case {
     unsigned seed;
     bool allLevelsOpen;  // a player who has won them all, so every level is reachable
 };
-void PrintTo(const Case& c, std::ostream* out) { *out << "seed " << c.seed << (c.allLevelsOpen ? ", all levels open" : ""); }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << "seed " << c.seed << (c.allLevelsOpen ? ", all levels open" : "");
+}
 
-const SDL_Keycode kKeys[] = {SDLK_RIGHT, SDLK_d, SDLK_LEFT, SDLK_a, SDLK_ESCAPE,
+const SDL_Keycode kKeys[] = {SDLK_RIGHT, SDLK_d,   SDLK_LEFT,   SDLK_a,    SDLK_ESCAPE,
                              SDLK_p,     SDLK_F11, SDLK_RETURN, SDLK_SPACE};
 
 }  // namespace
@@ -81,7 +85,8 @@ protected:
         AudioEngine::setBackend(std::make_unique<RecordingAudioBackend>());
         if (GetParam().allLevelsOpen) {
             StoredSettings::checkIsItFirstTime(settings());
-            for (int level = 2; level <= levelCount(); ++level) settings().setBoolForKey(StoredSettings::lockLevelKey(level).c_str(), false);
+            for (int level = 2; level <= levelCount(); ++level)
+                settings().setBoolForKey(StoredSettings::lockLevelKey(level).c_str(), false);
         }
         app = std::make_unique<AppDelegate>();
         ASSERT_TRUE(app->applicationDidFinishLaunching());
@@ -120,12 +125,14 @@ protected:
         const Screen screen = play::currentScreen();
         ASSERT_NE(screen.kind, Screen::Kind::None) << trail();
         if (director().isPaused()) {
-            ASSERT_TRUE(screen.pause) << "director paused on " << screen.describe() << " with no pause menu\n" << trail();
+            ASSERT_TRUE(screen.pause) << "director paused on " << screen.describe() << " with no pause menu\n"
+                                      << trail();
         }
         seen.insert(screen.kind == Screen::Kind::Level ? "level" + std::to_string(screen.level) : screen.describe());
         if (screen.pause) seen.insert("pause");
         if (screen.result) seen.insert("result");
         if (screen.rating) seen.insert("rating");
+        if (screen.controls) seen.insert("controls");
     }
     void steps(int n) {
         for (int i = 0; i < n && !HasFatalFailure(); ++i) step();
@@ -176,9 +183,7 @@ protected:
         mouse(SDL_MOUSEBUTTONUP, at);
         steps(1);
     }
-    SDL_Point randomPixel() {
-        return {static_cast<int>(pick(kFrameWidth)), static_cast<int>(pick(kFrameHeight))};
-    }
+    SDL_Point randomPixel() { return {static_cast<int>(pick(kFrameWidth)), static_cast<int>(pick(kFrameHeight))}; }
 
     // One random action of a player who does not know the game.
     void randomAction() {
@@ -293,7 +298,13 @@ protected:
                     }
             return false;
         };
-        if (screen.rating) {
+        if (screen.controls) {
+            MenuItem* back = play::itemCaptioned(running(), "Back");
+            ASSERT_NE(back, nullptr) << trail();
+            press(back, "controls Back");
+            ASSERT_TRUE(waitFor(3, [] { return !play::currentScreen().controls; })) << "controls screen stays\n"
+                                                                                    << trail();
+        } else if (screen.rating) {
             Node* popup = running()->getChildByTag(RatingPopup::kTag);
             ASSERT_TRUE(pressFirst(popup, "rating popup button")) << trail();
             ASSERT_TRUE(waitFor(3, [] { return !play::currentScreen().rating; })) << "rating popup stays\n" << trail();
@@ -303,7 +314,8 @@ protected:
             for (int menus = 1; play::currentScreen().pause; ++menus) {
                 ASSERT_LE(menus, 10) << "Resume does not close the pause menus\n" << trail();
                 if (menus == 2) ++stackedPauseMenus;
-                ASSERT_TRUE(waitFor(40, [] { return director().isPaused(); })) << "pause menu never paused\n" << trail();
+                ASSERT_TRUE(waitFor(40, [] { return director().isPaused(); })) << "pause menu never paused\n"
+                                                                               << trail();
                 MenuItem* resume = play::itemCaptioned(running(), "Resume");
                 ASSERT_NE(resume, nullptr) << trail();
                 press(resume, "Resume");
@@ -318,11 +330,21 @@ protected:
             press(home, "result Home");
             ASSERT_TRUE(waitFor(3, [] { return play::currentScreen().kind == Screen::Kind::Home; })) << trail();
         } else if (screen.kind == Screen::Kind::Level) {
-            note("probe: Esc");
-            key(SDL_KEYDOWN, SDLK_ESCAPE);
-            key(SDL_KEYUP, SDLK_ESCAPE);
+            // Random taps on the controls screen may have moved the pause off Esc.
+            const std::vector<int> pauseKeys = input::codesFor(input::Action::Pause);
+            const auto bound = std::find_if(pauseKeys.begin(), pauseKeys.end(),
+                                            [](int code) { return !input::isControllerCode(code); });
+            if (bound == pauseKeys.end()) {
+                note("probe: no pause key left, shipped keys back");
+                input::resetBindings();
+            }
+            const int pauseKey = bound == pauseKeys.end() ? SDLK_ESCAPE : *bound;
+            note("probe: " + input::nameOf(pauseKey));
+            key(SDL_KEYDOWN, pauseKey);
+            key(SDL_KEYUP, pauseKey);
             ASSERT_TRUE(waitFor(40, [] { return director().isPaused() && play::currentScreen().pause; }))
-                << "Esc did not bring the pause menu\n" << trail();
+                << "the pause key did not bring the pause menu\n"
+                << trail();
         } else if (screen.kind == Screen::Kind::Home) {
             auto* home = dynamic_cast<Home*>(running()->getChildren().front());
             ASSERT_NE(home, nullptr);
@@ -353,10 +375,13 @@ protected:
                 steps(3);
                 ASSERT_EQ(running(), before) << "locked level " << number << " opened\n" << trail();
             } else {
-                ASSERT_TRUE(waitFor(3, [&] {
-                    const Screen s = play::currentScreen();
-                    return s.kind == Screen::Kind::Level && s.level == number;
-                })) << "home level " << number << " showed " << play::currentScreen().describe() << "\n" << trail();
+                ASSERT_TRUE(waitFor(3,
+                                    [&] {
+                                        const Screen s = play::currentScreen();
+                                        return s.kind == Screen::Kind::Level && s.level == number;
+                                    }))
+                    << "home level " << number << " showed " << play::currentScreen().describe() << "\n"
+                    << trail();
             }
         } else if (screen.kind == Screen::Kind::Start) {
             auto* start = dynamic_cast<Start*>(running()->getChildren().front());
@@ -400,14 +425,14 @@ TEST_P(MonkeyTest, RandomInputNeverStopsTheGame) {
                 screens.c_str());
     ASSERT_FALSE(HasFatalFailure());
     // The answers were checked on more than the first screen.
-    const auto levels = std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("level", 0) == 0; });
+    const auto levels =
+        std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("level", 0) == 0; });
     EXPECT_TRUE(seen.count("home"));
     EXPECT_GE(levels, 1);
     EXPECT_TRUE(seen.count("pause"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest,
-                         ::testing::Values(Case{1, false}, Case{2, true}, Case{3, true}),
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, ::testing::Values(Case{1, false}, Case{2, true}, Case{3, true}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Seed" + std::to_string(info.param.seed) +
                                     (info.param.allLevelsOpen ? "AllLevelsOpen" : "FreshInstall");

@@ -59,10 +59,10 @@ public:
     Report play(int level, const std::string& script, int maxFrames, int runIndex,
                 const char* window = "960x640") const {
         const auto data = dir_ / ("data" + std::to_string(runIndex));
-        const std::string cmd = std::string("\"") + HAULIX_PROGRAM + "\" --headless --window " + window +
-                                " --level " + std::to_string(level) + " --drive \"" + script +
-                                "\" --until-result --frames " + std::to_string(maxFrames) + " --data-dir \"" +
-                                data.string() + "\" --report 2>/dev/null";
+        const std::string cmd = std::string("\"") + HAULIX_PROGRAM + "\" --headless --window " + window + " --level " +
+                                std::to_string(level) + " --drive \"" + script + "\" --until-result --frames " +
+                                std::to_string(maxFrames) + " --data-dir \"" + data.string() +
+                                "\" --report 2>/dev/null";
         Report r;
         FILE* pipe = ::popen(cmd.c_str(), "r");
         if (!pipe) return r;
