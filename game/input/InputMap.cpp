@@ -7,6 +7,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/text/Translate.h"
 #include "game/shell/BrowserPage.h"
+#include "game/shell/GameFont.h"
 
 #include <SDL_keycode.h>
 
@@ -277,12 +278,16 @@ std::string lines() {
     if (browser_page::touchFirst())
         return std::string(tr("Accelerate: hold the right pedal")) + "\n" + tr("Brake, reverse: hold the left pedal") +
                "\n" + tr("Pause: the button in the top right corner");
-    const auto shown = [](Action action, bool controller) { return names(action, controller, " / ", true); };
-    return std::string(tr("Accelerate:")) + "  " + shown(Action::Accelerate, false) + "    " + tr("controller:") + " " +
-           shown(Action::Accelerate, true) + "\n" + tr("Brake, reverse:") + "  " + shown(Action::Brake, false) +
-           "    " + tr("controller:") + " " + shown(Action::Brake, true) + "\n" + tr("Pause:") + "  " +
-           shown(Action::Pause, false) + " / " + shown(Action::Pause, true) + "     " + tr("Full screen:") + "  " +
-           shown(Action::FullScreen, false);
+    const std::vector<Binding> bound = bindings();
+    const std::string controller = text::tr("controller:");
+    auto pedal = [&](Action action) {
+        const std::string pad = names(bound, action, true, " / ");
+        return actionLabel(action) + "  " + names(bound, action, false, " / ") +
+               (pad.empty() ? "" : "    " + controller + " " + pad) + "\n";
+    };
+    return pedal(Action::Accelerate) + pedal(Action::Brake) + actionLabel(Action::Pause) + "  " +
+           joined(names(bound, Action::Pause, false, " / "), names(bound, Action::Pause, true, " / "), " / ") +
+           "     " + actionLabel(Action::FullScreen) + "  " + names(bound, Action::FullScreen, false, " / ");
 }
 
 Label* label(float fontSize) {

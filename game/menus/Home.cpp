@@ -18,6 +18,7 @@
 #include "game/level/Levels.h"
 #include "game/editor/MyCourses.h"
 #include "game/menus/Help.h"
+#include "game/menus/KeysScreen.h"
 #include "game/menus/Start.h"
 #include "game/screens/Button.h"
 #include "game/menus/Toast.h"

@@ -105,6 +105,8 @@ std::vector<std::string> screenAssets() {
                                "shareButtonClicked.png",
                                "help.png",
                                "helpClicked.png",
+                               "controls.png",
+                               "controlsClicked.png",
                                "truckHelp.png",
                                "back.png",
                                "backCl.png"});
