@@ -46,7 +46,7 @@ void residentMiB(double& now, double& peak) {
 
 bool openView(bool window) {
     auto& d = Director::getInstance();
-    d.setVisibleAspectLimits(kNarrowestVisibleAspect, kWidestVisibleAspect);
+    layout::useVisibleShapes(d);
     d.setPreferredFrameSize(1280, 720, false);
     d.setVsync(false);
     return window ? d.createWindowView("bench") : d.createHeadlessView(1280, 720);

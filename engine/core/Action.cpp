@@ -253,8 +253,9 @@ void Follow::step(float) {
         const float maxX = centre.x - halfW - (boundary_.getMinX() - anchorOffset.x) * sx;
         const float minY = centre.y + halfH - (boundary_.getMaxY() - anchorOffset.y) * sy;
         const float maxY = centre.y - halfH - (boundary_.getMinY() - anchorOffset.y) * sy;
-        pos.x = clampAxis(pos.x, minX, maxX);
-        pos.y = clampAxis(pos.y, minY, maxY);
+        // An axis the boundary has no extent on is not bounded.
+        if (boundary_.size.width > 0.f) pos.x = clampAxis(pos.x, minX, maxX);
+        if (boundary_.size.height > 0.f) pos.y = clampAxis(pos.y, minY, maxY);
     }
     runner->setPosition(pos);
 }

@@ -144,7 +144,8 @@ private:
 
 // Moves the node that runs it (a layer used as a camera) so that the followed node stays at the
 // centre of the visible area. With a non-empty boundary (in the runner's content space) the view
-// never shows anything outside it.
+// never shows anything outside it, on each axis the boundary has an extent on (a boundary of
+// zero height bounds only x).
 class Follow : public Action {
 public:
     static Follow* create(Node* followed, const Rect& boundary = Rect());

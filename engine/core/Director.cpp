@@ -266,6 +266,11 @@ void Director::setVisibleAspectLimits(float narrowest, float widest) {
     updateProjection();
 }
 
+void Director::setWideFramesWiden(bool widen) {
+    wideFramesWiden_ = widen;
+    updateProjection();
+}
+
 float Director::getDesignScale() const { return designScale_; }
 
 Vec2 Director::designOriginPixel() const {
@@ -281,11 +286,19 @@ void Director::updateProjection() {
         const float aspect = f.width / f.height;
         const bool narrower = narrowestAspect_ > 0.f && aspect < narrowestAspect_;
         const bool wider = widestAspect_ > 0.f && aspect > widestAspect_;
+        const bool widen = wideFramesWiden_ && aspect > d.width / d.height;
         if (narrower || wider) {
             // The limiting shape fits inside the frame, with bars on two sides.
-            v = narrower ? Size(std::min(d.width, d.height * narrowestAspect_), d.height)
-                         : Size(d.width, std::min(d.height, d.width / widestAspect_));
+            if (narrower)
+                v = Size(std::min(d.width, d.height * narrowestAspect_), d.height);
+            else if (wideFramesWiden_)
+                v = Size(std::max(d.width, d.height * widestAspect_), d.height);
+            else
+                v = Size(d.width, std::min(d.height, d.width / widestAspect_));
             s = std::min(f.width / v.width, f.height / v.height);
+        } else if (widen) {
+            s = f.height / d.height;
+            v = Size(f.width / s, d.height);
         } else {
             s = std::max(f.width / d.width, f.height / d.height);
             v = Size(std::min(d.width, f.width / s), std::min(d.height, f.height / s));

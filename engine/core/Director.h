@@ -6,7 +6,8 @@
 // Design resolution 480 x 320 with the no-border policy: the design area is scaled uniformly to
 // cover the frame and whatever sticks out is cropped; visible origin/size describe the uncropped
 // part in design units. Aspect limits bound the crop: a frame wider or narrower than them shows
-// the part of the limiting shape, letterboxed with black bars.
+// the part of the limiting shape, letterboxed with black bars. With wide frames widening, a frame
+// wider than the design keeps the design's full height and shows more to the sides instead.
 
 #include "engine/core/ActionManager.h"
 #include "engine/core/EventDispatcher.h"
@@ -74,6 +75,10 @@ public:
     // default: crop whatever the frame). A resize that moves the visible rectangle tells every
     // scene the director holds (Node::onVisibleRectChanged).
     void setVisibleAspectLimits(float narrowest, float widest);
+    // Whether a frame wider than the design area shows more than the design's width (the visible
+    // part then reaches past it on both sides, at the design's full height) rather than cropping
+    // its top and bottom. Off by default.
+    void setWideFramesWiden(bool widen);
     // Frame size in pixels.
     Size getFrameSize() const { return frameSize_; }
     // Design units per image pixel are 1/f: the factor every sprite size is taken at.
@@ -194,6 +199,7 @@ private:
     float designScale_ = 1.f;
     float narrowestAspect_ = 0.f;
     float widestAspect_ = 0.f;  // 0: no limit
+    bool wideFramesWiden_ = false;
     int preferredWidth_ = 960;
     int preferredHeight_ = 640;
     int minimumWidth_ = 0;

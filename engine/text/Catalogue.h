@@ -13,7 +13,7 @@
 namespace engine::text {
 
 class Catalogue {
-  public:
+public:
     struct Entry {
         std::string context;  // msgctxt, "" when none
         std::string id;       // the English text
@@ -32,7 +32,7 @@ class Catalogue {
     // The header's value for `field` ("Language"), or "".
     std::string header(std::string_view field) const;
 
-  private:
+private:
     std::vector<Entry> entries_;
     std::string header_;
     std::unordered_map<std::string, std::size_t> index_;  // key -> entries_ position

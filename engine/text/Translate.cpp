@@ -41,9 +41,7 @@ std::string variable(const char* name) {
 
 }  // namespace
 
-std::string catalogueFile(const std::string& language) {
-    return std::string(kLocaleFolder) + "/" + language + ".po";
-}
+std::string catalogueFile(const std::string& language) { return std::string(kLocaleFolder) + "/" + language + ".po"; }
 
 std::vector<std::string> environmentLanguages() {
     std::string locale;

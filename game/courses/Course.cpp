@@ -119,7 +119,11 @@ bool Course::init() {
     buildDecorations();
     buildSigns();
 
-    follow_ = engine::Follow::create(cameraTarget, engine::Rect());
+    // A wide window would show the void left of the first piece at the start; the view stops at
+    // its edge instead, and follows the truck freely to the right.
+    const float groundStart = pieces.empty() ? -0.5f * winSize.width : pieces.front()->getBoundingBox().getMinX();
+    follow_ = engine::Follow::create(cameraTarget,
+                                     engine::Rect(groundStart, 0.f, std::numeric_limits<float>::infinity(), 0.f));
     runAction(follow_.get());
     return true;
 }
@@ -276,6 +280,11 @@ void Course::standOnRoad(engine::Sprite* sprite) const {
     if (road) sprite->setPositionY(sprite->getPositionY() + (*road - foot->y));
 }
 
+bool Course::isGround(const engine::Node* node) const {
+    return node && (node == crane || node == terminal || node == mirroredCrane ||
+                    std::find(pieces.begin(), pieces.end(), node) != pieces.end());
+}
+
 std::optional<float> Course::roadAt(float x) const {
     std::optional<float> best;
     auto* shapes = PhysicsShapeCache::getInstance();
@@ -352,6 +361,11 @@ std::vector<engine::Node*> Course::truckParts() const {
 
 void Course::followChassis(const Vec2& chassis) {
     cameraTarget->setPosition(chassis.x + data_->cameraLead * winSize.width, chassis.y);
+}
+
+void Course::onVisibleRectChanged(const engine::Rect& visible) {
+    snapCamera();
+    engine::Layer::onVisibleRectChanged(visible);
 }
 
 void Course::snapCamera() {

@@ -62,6 +62,9 @@ public:
     void explode() override;
 
     engine::Node* layer() override { return this; }
+    // The camera takes the new shape at once, so a window made wider never shows the void left of
+    // the ground for a frame.
+    void onVisibleRectChanged(const engine::Rect& visible) override;
     bool soundEnabled() const override { return soundOn_; }
     engine::UserDefault* settings() const override { return store_; }
     bool hasTruck() const override { return truck != nullptr; }
@@ -83,7 +86,8 @@ public:
     // The terrain end: the right edge of the last piece.
     float terrainEnd() const;
     // The top of the terrain pieces' bodies at course x, where the wheels roll; nullopt off them.
-    std::optional<float> roadAt(float x) const;
+    std::optional<float> roadAt(float x) const override;
+    bool isGround(const engine::Node* node) const override;
 
     engine::Size winSize;
     std::vector<engine::Node*> pieces;  // a picture's sprite, or ground made at load

@@ -11,7 +11,7 @@
 namespace editor {
 
 enum class Fault {
-    NeverReachesTerminal, // a pit the truck cannot cross, a thing off the road
+    NeverReachesTerminal,  // a pit the truck cannot cross, a thing off the road
     UnclimbableSlope,
     TwoOnOneSpot,
     OverSizeBound,
@@ -19,7 +19,7 @@ enum class Fault {
 
 struct Problem {
     Fault fault;
-    double x = 0.0; // course units: where to show it
+    double x = 0.0;  // course units: where to show it
     std::string message;
 };
 
@@ -35,4 +35,4 @@ inline constexpr double kSameSpot = 16.0;
 
 std::vector<Problem> check(const Layout& layout);
 
-} // namespace editor
+}  // namespace editor

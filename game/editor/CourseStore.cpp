@@ -16,29 +16,24 @@ namespace editor {
 
 std::string saveCourse(const std::string& path, const Layout& layout) {
     const Built built = toCourse(layout);
-    if (!built.file)
-        return built.error;
+    if (!built.file) return built.error;
     const std::string text = course::writeCourse(*built.file);
-    if (text.size() > course::kMaxFileBytes)
-        return "the course is larger than a course file may be";
+    if (text.size() > course::kMaxFileBytes) return "the course is larger than a course file may be";
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    if (!engine::replaceFileAtomically(path, text))
-        return path + ": " + std::strerror(errno);
+    if (!engine::replaceFileAtomically(path, text)) return path + ": " + std::strerror(errno);
     return {};
 }
 
 Opened openCourseText(std::string_view text) {
     const course::CourseRead read = course::readCourse(text, gameNames());
-    if (!read.file)
-        return {std::nullopt, read.error.text()};
+    if (!read.file) return {std::nullopt, read.error.text()};
     return fromCourse(*read.file);
 }
 
 Opened openCourse(const std::string& path) {
     const std::optional<std::string> text = readCourseText(path);
-    if (!text)
-        return {std::nullopt, path + ": cannot be read"};
+    if (!text) return {std::nullopt, path + ": cannot be read"};
     return openCourseText(*text);
 }
 
@@ -59,4 +54,4 @@ course::CourseRead readStockStart(std::string_view text) {
     return refused;
 }
 
-} // namespace editor
+}  // namespace editor

@@ -19,4 +19,4 @@ Opened openCourseText(std::string_view text);
 // loading bay can start a course of the player's.
 course::CourseRead readStockStart(std::string_view text);
 
-} // namespace editor
+}  // namespace editor

@@ -90,7 +90,7 @@ const Color3B kProblemColour(230, 40, 30);
 struct PaletteEntry {
     editor::ThingKind kind;
     const char* caption;
-    const char* image; // the thing's own for a prop or a sign
+    const char* image;  // the thing's own for a prop or a sign
 };
 const PaletteEntry kPalette[] = {
     {editor::ThingKind::Charge, text::marked("Charge"), "tnt1.png"},
@@ -109,18 +109,13 @@ const std::string kPropPictures[] = {"greenTree.png", "greenTree1.png", "kaktos.
                                      "woodenBoundary.png"};
 
 const char* markerOf(const editor::Thing& t) {
-    if (!t.image.empty())
-        return t.image.c_str();
+    if (!t.image.empty()) return t.image.c_str();
     for (const PaletteEntry& p : kPalette)
-        if (p.kind == t.kind)
-            return p.image;
+        if (p.kind == t.kind) return p.image;
     switch (t.kind) {
-    case editor::ThingKind::TriangleStone:
-        return "triangleStone.png";
-    case editor::ThingKind::SpringBoard:
-        return "springBoard.png";
-    default:
-        return "tnt1.png";
+    case editor::ThingKind::TriangleStone: return "triangleStone.png";
+    case editor::ThingKind::SpringBoard: return "springBoard.png";
+    default: return "tnt1.png";
     }
 }
 
@@ -130,8 +125,7 @@ bool bound(input::Action action, int code) {
 }
 
 void quad(std::vector<MeshNode::Vertex>& out, Vec2 a, Vec2 b, Vec2 c, Vec2 d, const Color4F& colour) {
-    for (const Vec2& p : {a, b, c, a, c, d})
-        out.push_back({p, colour});
+    for (const Vec2& p : {a, b, c, a, c, d}) out.push_back({p, colour});
 }
 
 double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
@@ -143,7 +137,7 @@ double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     return std::hypot(p.x - q.x, p.y - q.y);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 // The session a test drive took along, until the editor has it back.
@@ -151,7 +145,7 @@ std::optional<EditorSession>& parked() {
     static std::optional<EditorSession> session;
     return session;
 }
-} // namespace
+}  // namespace
 
 Scene* EditorScreen::createScene(const std::string& file, editor::Layout layout, bool unsaved) {
     EditorSession session;
@@ -164,14 +158,12 @@ Scene* EditorScreen::createScene(const std::string& file, editor::Layout layout,
 Scene* EditorScreen::createScene(EditorSession session) {
     Scene* scene = Scene::create();
     scene->setTag(kSceneTag);
-    if (EditorScreen* layer = EditorScreen::create(std::move(session)))
-        scene->addChild(layer);
+    if (EditorScreen* layer = EditorScreen::create(std::move(session))) scene->addChild(layer);
     return scene;
 }
 
 Scene* EditorScreen::resume(const std::string& file, editor::Layout layout) {
-    if (parked() && parked()->file == file)
-        return createScene(*parked());
+    if (parked() && parked()->file == file) return createScene(*parked());
     return createScene(file, std::move(layout), false);
 }
 
@@ -180,8 +172,7 @@ EditorScreen* EditorScreen::create(EditorSession session) {
 }
 
 bool EditorScreen::init(EditorSession session) {
-    if (!Layer::init())
-        return false;
+    if (!Layer::init()) return false;
     file_ = session.file;
     newFile_ = session.newFile;
     history_ = std::move(session.history);
@@ -196,8 +187,7 @@ bool EditorScreen::init(EditorSession session) {
         zoom_ = std::clamp(kViewShare * win_.width / std::max(length, 1.f), kStartZoom, kMaxZoom);
         const float shown = kViewShare * win_.width / zoom_;
         centre_ =
-            Vec2(static_cast<float>(editor::kRoadStart) + 0.5f * std::min(shown, length) + 0.05f * shown,
-                 kViewHeight);
+            Vec2(static_cast<float>(editor::kRoadStart) + 0.5f * std::min(shown, length) + 0.05f * shown, kViewHeight);
     }
 
     world_ = Node::create();
@@ -228,8 +218,7 @@ bool EditorScreen::init(EditorSession session) {
     addChild(keyTarget, kKeysZ);
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [this](int code, Event* event) {
-        if (keyPressed(code))
-            event->stopPropagation();
+        if (keyPressed(code)) event->stopPropagation();
     };
     keys->onKeyReleased = [this](int code, Event*) { keyReleased(code); };
     events.addEventListenerWithSceneGraphPriority(keys, keyTarget);
@@ -277,11 +266,9 @@ void EditorScreen::buildBars() {
     const auto slot = [step](std::size_t i) { return step * (static_cast<float>(i) + 0.5f); };
     for (std::size_t i = 0; i < std::size(kPalette); ++i) {
         const PaletteEntry& entry = kPalette[i];
-        put(palette_, text::tr(entry.caption), slot(i), kPaletteY,
-            [this, kind = entry.kind](Ref*) { place(kind); });
+        put(palette_, text::tr(entry.caption), slot(i), kPaletteY, [this, kind = entry.kind](Ref*) { place(kind); });
     }
-    put(palette_, text::tr("Course"), slot(std::size(kPalette)), kPaletteY,
-        [this](Ref*) { showSettings(true); });
+    put(palette_, text::tr("Course"), slot(std::size(kPalette)), kPaletteY, [this](Ref*) { showSettings(true); });
     addChild(palette_, 6);
 
     settings_ = Menu::create();
@@ -311,15 +298,12 @@ void EditorScreen::buildBars() {
 
 void EditorScreen::nextPicture(std::size_t index) {
     const auto& things = history_.layout().things;
-    if (index >= things.size())
-        return;
+    if (index >= things.size()) return;
     const editor::Thing& t = things[index];
     const auto& pictures = t.kind == editor::ThingKind::Sign ? kSignPictures : kPropPictures;
-    if (t.kind != editor::ThingKind::Sign && t.kind != editor::ThingKind::Prop)
-        return;
+    if (t.kind != editor::ThingKind::Sign && t.kind != editor::ThingKind::Prop) return;
     const auto now = std::find(std::begin(pictures), std::end(pictures), t.image);
-    const auto next =
-        now == std::end(pictures) || now + 1 == std::end(pictures) ? std::begin(pictures) : now + 1;
+    const auto next = now == std::end(pictures) || now + 1 == std::end(pictures) ? std::begin(pictures) : now + 1;
     apply(editor::setPicture(index, *next));
 }
 
@@ -334,8 +318,7 @@ void EditorScreen::showSettings(bool shown) {
 void EditorScreen::nextLoading() {
     // The stock courses in turn, each with its truck, load and loading bay.
     const int stock = stockLevelCount();
-    if (stock < 1)
-        return;
+    if (stock < 1) return;
     loading_ = loading_ % stock + 1;
     const std::optional<std::string> text = readCourseText(levelEntry(loading_).file);
     const course::CourseRead start = text ? editor::readStockStart(*text) : course::CourseRead{};
@@ -350,8 +333,7 @@ void EditorScreen::nextTheme() {
     const auto themes = terrain::themes();
     const std::string& now = history_.layout().theme;
     std::size_t at = 0;
-    while (at < themes.size() && themes[at].name != now)
-        ++at;
+    while (at < themes.size() && themes[at].name != now) ++at;
     // The two bridge themes are for short pieces between hills, not a whole road.
     for (std::size_t tried = 0; tried < themes.size(); ++tried) {
         at = (at + 1) % themes.size();
@@ -369,11 +351,9 @@ void EditorScreen::nextSky() {
     for (int level = 1; level <= stockLevelCount(); ++level) {
         const LevelData& data = levelData(level);
         const std::pair<std::string, std::string> sky{data.backdrop, data.hills};
-        if (std::find(skies.begin(), skies.end(), sky) == skies.end())
-            skies.push_back(sky);
+        if (std::find(skies.begin(), skies.end(), sky) == skies.end()) skies.push_back(sky);
     }
-    if (skies.empty())
-        return;
+    if (skies.empty()) return;
     const editor::Layout& l = history_.layout();
     const auto now = std::find(skies.begin(), skies.end(), std::make_pair(l.backdrop, l.hills));
     const auto next = now == skies.end() || now + 1 == skies.end() ? skies.begin() : now + 1;
@@ -382,8 +362,7 @@ void EditorScreen::nextSky() {
 
 void EditorScreen::onVisibleRectChanged(const Rect& visible) {
     layout::fitToVisible(this, visible);
-    if (backdrop_)
-        layout::coverVisible(backdrop_, this, visible);
+    if (backdrop_) layout::coverVisible(backdrop_, this, visible);
     Layer::onVisibleRectChanged(visible);
 }
 
@@ -415,14 +394,11 @@ void EditorScreen::zoomBy(float factor) {
 
 void EditorScreen::showBackdrop() {
     const std::string& wanted = history_.layout().backdrop;
-    if (backdrop_ && shownBackdrop_ == wanted)
-        return;
-    if (backdrop_)
-        removeChild(backdrop_, true);
+    if (backdrop_ && shownBackdrop_ == wanted) return;
+    if (backdrop_) removeChild(backdrop_, true);
     backdrop_ = Sprite::create(wanted);
     shownBackdrop_ = wanted;
-    if (!backdrop_)
-        return;
+    if (!backdrop_) return;
     backdrop_->setPosition(0.5f * win_.width, 0.5f * win_.height);
     addChild(backdrop_, -2);
     layout::coverVisible(backdrop_, this, Director::getInstance().getVisibleRect());
@@ -435,10 +411,8 @@ void EditorScreen::rebuildGround() {
     if (built.file) {
         float x = static_cast<float>(editor::kRoadStart);
         for (const course::Piece& piece : built.file->course.pieces) {
-            if (!piece.made)
-                continue;
-            if (MeshNode* node = terrain::makeGroundNode(*piece.made, Vec2(x, piece.y * kH)))
-                ground_->addChild(node);
+            if (!piece.made) continue;
+            if (MeshNode* node = terrain::makeGroundNode(*piece.made, Vec2(x, piece.y * kH))) ground_->addChild(node);
             x += static_cast<float>(piece.made->width() * piece.made->profile().scale);
         }
     }
@@ -454,8 +428,7 @@ void EditorScreen::rebuildGround() {
     };
     fixture(kCraneImage, Vec2(static_cast<float>(l.loading.crane.x), static_cast<float>(l.loading.crane.y)),
             Vec2(0.5f, 0.f));
-    fixture(kTerminalImage,
-            Vec2(static_cast<float>(l.end()), static_cast<float>(l.road.back().y) - kDockHeight),
+    fixture(kTerminalImage, Vec2(static_cast<float>(l.end()), static_cast<float>(l.road.back().y) - kDockHeight),
             Vec2(0.f, 0.5f));
     placeView();
 }
@@ -469,8 +442,7 @@ void EditorScreen::redrawOverlay() {
         const Vec2 b(static_cast<float>(l.road[i].x), static_cast<float>(l.road[i].y));
         const Vec2 d = b - a;
         const float len = std::hypot(d.x, d.y);
-        if (len <= 0)
-            continue;
+        if (len <= 0) continue;
         const Vec2 n(-d.y / len * kLineWidth * 0.5f * unit, d.x / len * kLineWidth * 0.5f * unit);
         quad(mesh, a - n, b - n, b + n, a + n, kLineColour);
     }
@@ -480,8 +452,7 @@ void EditorScreen::redrawOverlay() {
         const float half = 0.5f * (chosen ? kChosenHandleSize : kHandleSize) * unit;
         const Vec2 c(static_cast<float>(l.road[i].x), static_cast<float>(l.road[i].y));
         const Color4F& colour = chosen ? kChosenColour : i < bay ? kBayColour : kHandleColour;
-        quad(mesh, c + Vec2(-half, -half), c + Vec2(half, -half), c + Vec2(half, half), c + Vec2(-half, half),
-             colour);
+        quad(mesh, c + Vec2(-half, -half), c + Vec2(half, -half), c + Vec2(half, half), c + Vec2(-half, half), colour);
     }
     line_->setTriangles(std::move(mesh));
 
@@ -489,15 +460,12 @@ void EditorScreen::redrawOverlay() {
     for (std::size_t i = 0; i < l.things.size(); ++i) {
         const editor::Thing& t = l.things[i];
         Sprite* marker = Sprite::create(markerOf(t));
-        if (!marker)
-            continue;
+        if (!marker) continue;
         const float height = marker->getContentSize().height;
-        if (height > 0)
-            marker->setScale(kThingHeight * unit / height);
+        if (height > 0) marker->setScale(kThingHeight * unit / height);
         marker->setAnchorPoint(Vec2(0.5f, 0.f));
         marker->setPosition(static_cast<float>(t.x), static_cast<float>(l.roadHeight(t.x)));
-        if (chosen_.what == Chosen::Thing && chosen_.index == i)
-            marker->setColor(Color3B(255, 120, 100));
+        if (chosen_.what == Chosen::Thing && chosen_.index == i) marker->setColor(Color3B(255, 120, 100));
         things_->addChild(marker);
     }
     problemLabels_.clear();
@@ -505,8 +473,7 @@ void EditorScreen::redrawOverlay() {
         Label* label = Label::createWithTTF(p.message, kGameFont, kProblemFont);
         label->setColor(kProblemColour);
         label->setScale(unit);
-        label->setPosition(static_cast<float>(p.x),
-                           static_cast<float>(l.roadHeight(p.x)) + kProblemAbove * unit);
+        label->setPosition(static_cast<float>(p.x), static_cast<float>(l.roadHeight(p.x)) + kProblemAbove * unit);
         things_->addChild(label);
         problemLabels_.push_back(label);
     }
@@ -516,22 +483,18 @@ void EditorScreen::redrawOverlay() {
 void EditorScreen::showStatus() {
     const editor::Layout& l = history_.layout();
     std::string line = l.title + "   " + l.loading.truck + ", " + std::to_string(l.loading.loads) + " " +
-                       l.loading.cargo + ", " + text::tr("lost after") + " " + std::to_string(l.fallLimit) +
-                       ", " + l.theme + (l.snow ? ", " + std::string(text::tr("snow")) : "");
-    if (history_.unsaved() || newFile_)
-        line += std::string("  (") + text::tr("unsaved") + ")";
-    if (verified())
-        line += std::string("  ") + text::tr("verified");
+                       l.loading.cargo + ", " + text::tr("lost after") + " " + std::to_string(l.fallLimit) + ", " +
+                       l.theme + (l.snow ? ", " + std::string(text::tr("snow")) : "");
+    if (history_.unsaved() || newFile_) line += std::string("  (") + text::tr("unsaved") + ")";
+    if (verified()) line += std::string("  ") + text::tr("verified");
     status_->setString(line);
 }
 
 bool EditorScreen::verified() const {
     const editor::Layout& l = history_.layout();
-    if (!editor::check(l).empty())
-        return false;
+    if (!editor::check(l).empty()) return false;
     const editor::Built built = editor::toCourse(l);
-    if (!built.file)
-        return false;
+    if (!built.file) return false;
     // A win is kept by the course's content: any change since is another course, not yet won.
     return BestRuns::stored(UserDefault::getInstance(), playerRecords(course::writeCourse(*built.file))).won;
 }
@@ -550,25 +513,22 @@ namespace {
 
 // Laid over a test drive: the way back to the editor, a button and a key.
 class DriveReturn : public Layer {
-  public:
+public:
     static DriveReturn* create(std::shared_ptr<EditorSession> session) {
         return createAutoreleased<DriveReturn>(std::move(session));
     }
     bool init(std::shared_ptr<EditorSession> session) {
-        if (!Layer::init())
-            return false;
+        if (!Layer::init()) return false;
         session_ = std::move(session);
         const Size win = Director::getInstance().getWinSize();
         Menu* menu = Menu::create();
         menu->setPosition(Vec2(0.f, 0.f));
-        if (MenuItem* item =
-                Button::createButton(text::tr("Editor"), kReturnScale, menu, [this](Ref*) { back(); }))
+        if (MenuItem* item = Button::createButton(text::tr("Editor"), kReturnScale, menu, [this](Ref*) { back(); }))
             item->setPosition(kReturnX * win.width, kTopBarY * win.height);
         addChild(menu);
         auto* keys = EventListenerKeyboard::create();
         keys->onKeyPressed = [this](int code, Event* event) {
-            if (!bound(input::Action::EditorTestDrive, code))
-                return;
+            if (!bound(input::Action::EditorTestDrive, code)) return;
             event->stopPropagation();
             back();
         };
@@ -581,10 +541,9 @@ class DriveReturn : public Layer {
         Layer::onVisibleRectChanged(visible);
     }
 
-  private:
+private:
     void back() {
-        if (left_)
-            return;
+        if (left_) return;
         left_ = true;
         parked().reset();
         Director::getInstance().pushScene(EditorScreen::createScene(*session_));
@@ -592,12 +551,13 @@ class DriveReturn : public Layer {
     std::shared_ptr<EditorSession> session_;
     bool left_ = false;
 
-  protected:
-    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
+protected:
+    template <class T, class... Args>
+    friend T* engine::createAutoreleased(Args&&... args);
     DriveReturn() = default;
 };
 
-} // namespace
+}  // namespace
 
 void EditorScreen::testDrive() {
     const editor::Built built = editor::toCourse(history_.layout());
@@ -613,8 +573,7 @@ void EditorScreen::testDrive() {
     }
     const int level = addPlayerCourse(std::move(*load.entry), text);
     Scene* drive = createLevelScene(level);
-    if (!drive)
-        return;
+    if (!drive) return;
     auto session = std::make_shared<EditorSession>(this->session());
     // Should the player leave the drive another way, the editor's Edit finds the course as it was.
     parked() = *session;
@@ -624,22 +583,19 @@ void EditorScreen::testDrive() {
 
 std::string EditorScreen::apply(const editor::Edit& edit) {
     const std::string refused = history_.apply(edit);
-    if (!refused.empty())
-        Toast::show(this, refused);
+    if (!refused.empty()) Toast::show(this, refused);
     rebuildGround();
     return refused;
 }
 
 void EditorScreen::undo() {
     chosen_ = {};
-    if (history_.undo())
-        rebuildGround();
+    if (history_.undo()) rebuildGround();
 }
 
 void EditorScreen::redo() {
     chosen_ = {};
-    if (history_.redo())
-        rebuildGround();
+    if (history_.redo()) rebuildGround();
 }
 
 bool EditorScreen::save() {
@@ -673,22 +629,18 @@ void EditorScreen::place(editor::ThingKind kind) {
         return std::any_of(l.things.begin(), l.things.end(),
                            [&](const editor::Thing& t) { return std::abs(t.x - at) < kPlaceApart; });
     };
-    while (taken(x) && x + kPlaceApart <= l.end())
-        x += kPlaceApart;
+    while (taken(x) && x + kPlaceApart <= l.end()) x += kPlaceApart;
     editor::Thing t;
     t.kind = kind;
     t.x = x;
-    if (kind == editor::ThingKind::Bridge)
-        t.endX = std::min(x + kBridgeLength, l.end());
+    if (kind == editor::ThingKind::Bridge) t.endX = std::min(x + kBridgeLength, l.end());
     for (const PaletteEntry& p : kPalette)
-        if (p.kind == kind && (kind == editor::ThingKind::Sign || kind == editor::ThingKind::Prop))
-            t.image = p.image;
+        if (p.kind == kind && (kind == editor::ThingKind::Sign || kind == editor::ThingKind::Prop)) t.image = p.image;
     if (apply(editor::place(t)).empty()) {
         // The new thing is the one chosen: the next drag or Delete is about it.
         const auto& things = history_.layout().things;
         for (std::size_t i = 0; i < things.size(); ++i)
-            if (things[i].kind == kind && things[i].x == editor::snap(x))
-                chosen_ = {Chosen::Thing, i};
+            if (things[i].kind == kind && things[i].x == editor::snap(x)) chosen_ = {Chosen::Thing, i};
         redrawOverlay();
     }
 }
@@ -705,26 +657,22 @@ EditorScreen::Choice EditorScreen::hit(Vec2 screen) const {
             best = {Chosen::Handle, i};
         }
     }
-    if (best.what != Chosen::None)
-        return best;
+    if (best.what != Chosen::None) return best;
     for (std::size_t i = 0; i < l.things.size(); ++i) {
         const editor::Thing& t = l.things[i];
         const Vec2 foot = toScreen(Vec2(static_cast<float>(t.x), static_cast<float>(l.roadHeight(t.x))));
         const bool inside = std::abs(screen.x - foot.x) < kThingHeight * 0.6f &&
                             screen.y >= foot.y - kGrabReach * 0.5f && screen.y <= foot.y + kThingHeight;
-        if (inside)
-            return {Chosen::Thing, i};
+        if (inside) return {Chosen::Thing, i};
     }
     return best;
 }
 
 bool EditorScreen::touchBegan(Touch* touch) {
-    if (question_)
-        return false;
+    if (question_) return false;
     const Vec2 at = convertToNodeSpace(touch->getLocation());
     // The bars' buttons take their own touches.
-    if (at.y > (kTopBarY - 0.06f) * win_.height || at.y < (kPaletteY + 0.06f) * win_.height)
-        return false;
+    if (at.y > (kTopBarY - 0.06f) * win_.height || at.y < (kPaletteY + 0.06f) * win_.height) return false;
     fingers_[touch->getId()] = at;
     if (fingers_.size() == 2) {
         // A second finger: the two pinch the view until both are lifted.
@@ -735,8 +683,7 @@ bool EditorScreen::touchBegan(Touch* touch) {
         redrawOverlay();
         return true;
     }
-    if (fingers_.size() > 2)
-        return false;
+    if (fingers_.size() > 2) return false;
     moved_ = false;
     const Choice was = chosen_;
     chosen_ = hit(at);
@@ -749,11 +696,9 @@ bool EditorScreen::touchBegan(Touch* touch) {
         drag_ = Drag::Pan;
         const editor::Layout& l = history_.layout();
         for (std::size_t i = 1; i < l.road.size(); ++i) {
-            const Vec2 a =
-                toScreen(Vec2(static_cast<float>(l.road[i - 1].x), static_cast<float>(l.road[i - 1].y)));
+            const Vec2 a = toScreen(Vec2(static_cast<float>(l.road[i - 1].x), static_cast<float>(l.road[i - 1].y)));
             const Vec2 b = toScreen(Vec2(static_cast<float>(l.road[i].x), static_cast<float>(l.road[i].y)));
-            if (distanceToSegment(at, a, b) < kLineReach)
-                drag_ = Drag::Line;
+            if (distanceToSegment(at, a, b) < kLineReach) drag_ = Drag::Line;
         }
     }
     redrawOverlay();
@@ -761,8 +706,7 @@ bool EditorScreen::touchBegan(Touch* touch) {
 }
 
 float EditorScreen::fingerSpread() const {
-    if (fingers_.size() < 2)
-        return 0.f;
+    if (fingers_.size() < 2) return 0.f;
     const Vec2 a = fingers_.begin()->second, b = std::next(fingers_.begin())->second;
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -778,10 +722,8 @@ void EditorScreen::touchMoved(Touch* touch) {
         return;
     }
     const Vec2 start = convertToNodeSpace(touch->getStartLocation());
-    if (std::hypot(at.x - start.x, at.y - start.y) > kTapReach)
-        moved_ = true;
-    if (!moved_)
-        return;
+    if (std::hypot(at.x - start.x, at.y - start.y) > kTapReach) moved_ = true;
+    if (!moved_) return;
     const Vec2 course = toCourse(at);
     switch (drag_) {
     case Drag::Pan:
@@ -807,16 +749,14 @@ void EditorScreen::touchMoved(Touch* touch) {
             preview_.reset();
         break;
     case Drag::None:
-    case Drag::Pinch:
-        break;
+    case Drag::Pinch: break;
     }
 }
 
 void EditorScreen::touchEnded(Touch* touch) {
     fingers_.erase(touch->getId());
     if (drag_ == Drag::Pinch) {
-        if (fingers_.empty())
-            drag_ = Drag::None;
+        if (fingers_.empty()) drag_ = Drag::None;
         return;
     }
     const Vec2 course = toCourse(convertToNodeSpace(touch->getLocation()));
@@ -839,8 +779,7 @@ void EditorScreen::touchEnded(Touch* touch) {
 }
 
 bool EditorScreen::keyPressed(int code) {
-    if (question_)
-        return false;
+    if (question_) return false;
     if (bound(input::Action::EditorCommand, code)) {
         command_ = true;
         return true;
@@ -864,8 +803,7 @@ bool EditorScreen::keyPressed(int code) {
     };
     const auto run = [code](const auto& table) {
         for (const Step& step : table) {
-            if (!bound(step.first, code))
-                continue;
+            if (!bound(step.first, code)) continue;
             step.second();
             return true;
         }
@@ -875,13 +813,11 @@ bool EditorScreen::keyPressed(int code) {
 }
 
 void EditorScreen::keyReleased(int code) {
-    if (bound(input::Action::EditorCommand, code))
-        command_ = false;
+    if (bound(input::Action::EditorCommand, code)) command_ = false;
 }
 
 void EditorScreen::leave() {
-    if (question_)
-        return;
+    if (question_) return;
     if (history_.unsaved() || newFile_)
         askBeforeLeaving();
     else
@@ -893,8 +829,7 @@ void EditorScreen::askBeforeLeaving() {
                             {{text::tr("Save"),
                               [this] {
                                   question_ = nullptr;
-                                  if (save())
-                                      goBack();
+                                  if (save()) goBack();
                               }},
                              {text::tr("Leave"),
                               [this] {

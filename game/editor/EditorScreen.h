@@ -25,20 +25,20 @@ class MenuFocus;
 class MeshNode;
 class Scene;
 class Touch;
-} // namespace engine
+}  // namespace engine
 
 // A course open in the editor: what a test drive takes along and comes back to.
 struct EditorSession {
     std::string file;
     editor::History history{editor::Layout{}};
-    bool newFile = false; // not on disk yet
+    bool newFile = false;  // not on disk yet
     // The view; none shows the whole road.
     std::optional<engine::Vec2> centre;
     float zoom = 0.f;
 };
 
 class EditorScreen : public engine::Layer {
-  public:
+public:
     static constexpr int kSceneTag = 5;
     static constexpr float kMinZoom = 0.2f;
     static constexpr float kMaxZoom = 2.f;
@@ -72,7 +72,7 @@ class EditorScreen : public engine::Layer {
     void testDrive();
     // Won, as it stands now, and no check against it: the player's proof that it can be won.
     bool verified() const;
-    void pan(float dx, float dy); // screen units
+    void pan(float dx, float dy);  // screen units
     void zoomBy(float factor);
 
     const editor::History& history() const { return history_; }
@@ -86,11 +86,12 @@ class EditorScreen : public engine::Layer {
     engine::Node* question() const { return question_; }
     const std::vector<engine::Label*>& problemLabels() const { return problemLabels_; }
 
-  protected:
-    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
+protected:
+    template <class T, class... Args>
+    friend T* engine::createAutoreleased(Args&&... args);
     EditorScreen() = default;
 
-  private:
+private:
     void buildBars();
     // The course's settings (truck and load, ground, sky, snow, loads, falls) in the palette's place.
     void showSettings(bool shown);
@@ -126,11 +127,11 @@ class EditorScreen : public engine::Layer {
     Drag drag_ = Drag::None;
     bool moved_ = false;
     bool tappedChosen_ = false;
-    std::map<int, engine::Vec2> fingers_; // by touch id, in the screen's units
+    std::map<int, engine::Vec2> fingers_;  // by touch id, in the screen's units
     float pinchFrom_ = 0.f;
     float pinchZoom_ = 1.f;
     Choice chosen_;
-    bool command_ = false; // Ctrl held
+    bool command_ = false;  // Ctrl held
     float zoom_ = 0.5f;
     engine::Vec2 centre_{240.f, 150.f};
     engine::Size win_;
@@ -144,7 +145,7 @@ class EditorScreen : public engine::Layer {
     engine::Menu* palette_ = nullptr;
     engine::Menu* settings_ = nullptr;
     std::string shownBackdrop_;
-    int loading_ = 0; // the stock course whose loading the Load button took last
+    int loading_ = 0;  // the stock course whose loading the Load button took last
     engine::Label* status_ = nullptr;
     engine::MenuFocus* focus_ = nullptr;
     engine::Node* question_ = nullptr;

@@ -42,4 +42,4 @@ Edit setSnow(bool snow);
 // The loading, bay and crane of a stock course (read with readStockStart).
 Edit useLoading(course::CourseFile stock);
 
-} // namespace editor
+}  // namespace editor

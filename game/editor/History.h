@@ -14,13 +14,13 @@
 namespace editor {
 
 struct Edit {
-    std::string name; // "move handle", shown on the undo button
+    std::string name;  // "move handle", shown on the undo button
     // Changes the layout it is given; "" when it did, or why not.
     std::function<std::string(Layout&)> change;
 };
 
 class History {
-  public:
+public:
     explicit History(Layout start);
 
     const Layout& layout() const { return done_.back().layout; }
@@ -38,16 +38,16 @@ class History {
     // Whether the course differs from the one last saved (an edit and its reverse are none).
     bool unsaved() const { return layout() != saved_; }
 
-  private:
+private:
     struct Step {
         Layout layout;
         std::string name;
         std::uint64_t revision = 0;
     };
-    std::vector<Step> done_; // the last is the course as it stands
+    std::vector<Step> done_;  // the last is the course as it stands
     std::vector<Step> undone_;
     std::uint64_t next_ = 1;
     Layout saved_;
 };
 
-} // namespace editor
+}  // namespace editor

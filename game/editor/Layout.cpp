@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/editor/Layout.h"
 
+#include "game/editor/Say.h"
 #include "game/hazards/Kinds.h"
 #include "game/shapes/Collision.h"
 #include "game/terrain/TerrainPiece.h"
@@ -59,20 +60,17 @@ course::Point placeAt(double x, double y) {
 std::vector<terrain::Point> points(const std::vector<Handle>& road) {
     std::vector<terrain::Point> out;
     out.reserve(road.size());
-    for (const Handle& h : road)
-        out.push_back({h.x, h.y});
+    for (const Handle& h : road) out.push_back({h.x, h.y});
     return out;
 }
 
 // Where a piece may end: not inside a pit or a kept span, which must lie within one piece.
 bool splitsSomething(const Layout& l, double x) {
     for (const Pit& p : l.pits)
-        if (x >= p.x - p.width / 2 && x <= p.x + p.width / 2)
-            return true;
+        if (x >= p.x - p.width / 2 && x <= p.x + p.width / 2) return true;
     for (const terrain::KeepSpan& k : l.keep) {
         const double fade = k.fade ? *k.fade : terrain::kSmoothUnits;
-        if (x >= k.x0 - fade && x <= k.x1 + fade)
-            return true;
+        if (x >= k.x0 - fade && x <= k.x1 + fade) return true;
     }
     return false;
 }
@@ -93,25 +91,21 @@ std::string makePiece(const Layout& l, std::size_t first, std::size_t last, int 
         hi = std::max(hi, l.road[i].y);
     }
     for (const Pit& pit : l.pits) {
-        if (pit.x < left || pit.x > right)
-            continue;
+        if (pit.x < left || pit.x > right) continue;
         p.pits.push_back({pit.x - left, pit.width, pit.depth});
         lo = std::min(lo, l.roadHeight(pit.x) - pit.depth);
     }
     for (const terrain::KeepSpan& k : l.keep)
-        if (k.x0 >= left && k.x1 <= right)
-            p.keep.push_back({k.x0 - left, k.x1 - left, k.fade});
+        if (k.x0 >= left && k.x1 <= right) p.keep.push_back({k.x0 - left, k.x1 - left, k.fade});
     // Whole units, so the picture is whole pixels and its anchor a half unit at most.
     const double bottom = std::floor(lo - kGroundBelow), top = std::ceil(hi + kGroundAbove);
     p.width = (right - left) / kPieceScale;
     p.height = (top - bottom) / kPieceScale;
     if (p.height > terrain::kMaxImagePx)
-        return "the road climbs " + std::to_string(static_cast<int>(hi - lo)) +
-               " units within one stretch: too high";
+        return say(engine::text::marked("The road climbs too high within one stretch."));
     p.base = 0.5 * (top + bottom);
     terrain::PieceMake made = terrain::Piece::make(p);
-    if (!made.piece)
-        return made.error;
+    if (!made.piece) return made.error;
     out = course::Piece{};
     out.scale = static_cast<float>(kPieceScale);
     out.anchorY = static_cast<float>(p.anchorY);
@@ -134,15 +128,13 @@ struct Boxes {
         else if (c.from >= 0 && c.from < n)
             v = horizontal ? left[c.from] : bottomY[c.from];
         // The terminal's picture is not known here: a length of it counts as none.
-        if (c.of >= 0 && c.of < n)
-            v += c.sizeFactor * (horizontal ? width[c.of] : height[c.of]);
+        if (c.of >= 0 && c.of < n) v += c.sizeFactor * (horizontal ? width[c.of] : height[c.of]);
         return v + c.windowFactor * (horizontal ? kW : kH);
     }
     Handle at(const course::Point& p) const { return {snap(coord(p.x, true)), snap(coord(p.y, false))}; }
 };
 
-Boxes boxesOf(const std::vector<const terrain::Profile*>& profiles, const std::vector<float>& ys,
-              float terminalY) {
+Boxes boxesOf(const std::vector<const terrain::Profile*>& profiles, const std::vector<float>& ys, float terminalY) {
     Boxes b;
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         b.left.push_back(b.end);
@@ -170,41 +162,34 @@ Loading loadingOf(const course::CourseFile& f, const Boxes& boxes) {
     return l;
 }
 
-} // namespace
+}  // namespace
 
-double snap(double v) {
-    return std::round(v * kTenths) / kTenths;
-}
+double snap(double v) { return std::round(v * kTenths) / kTenths; }
 
 const ThingType& typeOf(ThingKind kind) {
     for (const ThingType& t : kTypes)
-        if (t.kind == kind)
-            return t;
+        if (t.kind == kind) return t;
     return kTypes[0];
 }
 
 const ThingType* typeNamed(const std::string& name) {
     for (const ThingType& t : kTypes)
-        if (name == t.name)
-            return &t;
+        if (name == t.name) return &t;
     return nullptr;
 }
 
 std::size_t Layout::bayHandles() const {
     for (std::size_t i = 0; i < road.size(); ++i)
-        if (road[i].x >= kBayEnd)
-            return i + 1;
+        if (road[i].x >= kBayEnd) return i + 1;
     return road.size();
 }
 
-double Layout::roadHeight(double x) const {
-    return road.empty() ? 0.0 : terrain::heightAt(points(road), x);
-}
+double Layout::roadHeight(double x) const { return road.empty() ? 0.0 : terrain::heightAt(points(road), x); }
 
 Built toCourse(const Layout& l) {
     Built out;
     if (l.road.size() < 2) {
-        out.error = "the road needs two handles at least";
+        out.error = say(engine::text::marked("The road needs two handles at least."));
         return out;
     }
     course::CourseFile f;
@@ -229,23 +214,20 @@ Built toCourse(const Layout& l) {
 
     for (std::size_t first = 0; first + 1 < l.road.size();) {
         std::size_t last = first + 1;
-        for (std::size_t next = last + 1;
-             next < l.road.size() && l.road[next].x - l.road[first].x <= kPieceUnits; ++next)
-            if (next + 1 == l.road.size() || !splitsSomething(l, l.road[next].x))
-                last = next;
+        for (std::size_t next = last + 1; next < l.road.size() && l.road[next].x - l.road[first].x <= kPieceUnits;
+             ++next)
+            if (next + 1 == l.road.size() || !splitsSomething(l, l.road[next].x)) last = next;
         if (l.road[last].x - l.road[first].x > kPieceUnits) {
-            out.error = "handles at x = " + std::to_string(static_cast<int>(l.road[first].x)) + " and " +
-                        std::to_string(static_cast<int>(l.road[last].x)) + " are too far apart";
+            out.error = say(engine::text::marked("Two handles are too far apart."));
             return out;
         }
         if (c.pieces.size() == static_cast<std::size_t>(course::kTerminal)) {
             out.error =
-                "the road is longer than " + std::to_string(course::kTerminal) + " pieces of ground hold";
+                say(engine::text::marked("The road is longer than %d pieces of ground hold."), course::kTerminal);
             return out;
         }
         course::Piece piece;
-        if (std::string error = makePiece(l, first, last, static_cast<int>(c.pieces.size()), piece);
-            !error.empty()) {
+        if (std::string error = makePiece(l, first, last, static_cast<int>(c.pieces.size()), piece); !error.empty()) {
             out.error = error;
             return out;
         }
@@ -268,8 +250,7 @@ Built toCourse(const Layout& l) {
             call.kind = hazards::find(type.name);
             call.count = t.count;
             call.at = at;
-            if (call.kind && call.kind->hasEnd)
-                call.end = placeAt(t.endX, l.roadHeight(t.endX) + type.aboveRoad);
+            if (call.kind && call.kind->hasEnd) call.end = placeAt(t.endX, l.roadHeight(t.endX) + type.aboveRoad);
             call.withTruck = call.kind && call.kind->built == hazards::Built::WithTruck;
             c.hazards.push_back(call);
             hasSwitch = hasSwitch || t.kind == ThingKind::MineSwitch;
@@ -293,14 +274,15 @@ Opened fromCourse(const course::CourseFile& f) {
     std::vector<float> ys;
     for (const course::Piece& piece : c.pieces) {
         if (!piece.made) {
-            out.error = "its ground is drawn from pictures: the editor edits ground made at load";
+            out.error =
+                say(engine::text::marked("Its ground is drawn from pictures: the editor edits ground made at load."));
             return out;
         }
         profiles.push_back(&piece.made->profile());
         ys.push_back(piece.y);
     }
     if (c.gap != 0.f || profiles.empty()) {
-        out.error = "its road has a gap: the editor edits one road";
+        out.error = say(engine::text::marked("Its road has a gap: the editor edits one road."));
         return out;
     }
     const Boxes boxes = boxesOf(profiles, ys, c.terminalY);
@@ -310,10 +292,8 @@ Opened fromCourse(const course::CourseFile& f) {
         const double left = boxes.left[i], rise = ys[i] * kH - p.base;
         for (std::size_t k = i == 0 ? 0 : 1; k < p.surface.size(); ++k)
             l.road.push_back({snap(left + p.surface[k].x), snap(p.surface[k].y + rise)});
-        for (const terrain::Pit& pit : p.pits)
-            l.pits.push_back({snap(left + pit.centre), pit.width, pit.depth});
-        for (const terrain::KeepSpan& k : p.keep)
-            l.keep.push_back({snap(left + k.x0), snap(left + k.x1), k.fade});
+        for (const terrain::Pit& pit : p.pits) l.pits.push_back({snap(left + pit.centre), pit.width, pit.depth});
+        for (const terrain::KeepSpan& k : p.keep) l.keep.push_back({snap(left + k.x0), snap(left + k.x1), k.fade});
     }
     l.title = f.level.title;
     l.loading = loadingOf(f, boxes);
@@ -324,20 +304,17 @@ Opened fromCourse(const course::CourseFile& f) {
     l.snow = f.level.snow;
     for (const course::HazardCall& h : c.hazards) {
         const ThingType* type = h.kind ? typeNamed(h.kind->name) : nullptr;
-        if (!type)
-            continue;
+        if (!type) continue;
         Thing t;
         t.kind = type->kind;
         t.x = boxes.at(h.at).x;
         t.count = h.count;
-        if (h.kind->hasEnd)
-            t.endX = boxes.at(h.end).x;
+        if (h.kind->hasEnd) t.endX = boxes.at(h.end).x;
         l.things.push_back(t);
     }
     for (const course::Decoration& d : c.decorations)
         l.things.push_back({ThingKind::Prop, boxes.at(d.at).x, 0.0, 1, d.image, d.scale, d.z});
-    for (const course::Sign& s : c.signs)
-        l.things.push_back({ThingKind::Sign, boxes.at(s.at).x, 0.0, 1, s.image});
+    for (const course::Sign& s : c.signs) l.things.push_back({ThingKind::Sign, boxes.at(s.at).x, 0.0, 1, s.image});
     out.layout = std::move(l);
     return out;
 }
@@ -347,18 +324,15 @@ namespace {
 // The stock course's bay: its first piece's surface up to the first point at or past kBayEnd.
 std::string bayOf(const course::CourseFile& stock, const terrain::Profile& first, std::vector<Handle>& bay,
                   std::vector<terrain::KeepSpan>& keep, Loading& loading) {
-    if (stock.course.pieces.empty())
-        return "the stock course has no ground";
+    if (stock.course.pieces.empty()) return "the stock course has no ground";
     const float y = stock.course.pieces[0].y;
     const Boxes boxes = boxesOf({&first}, {y}, stock.course.terminalY);
     const double rise = y * kH - first.base;
     for (const terrain::Point& p : first.surface) {
         bay.push_back({snap(kRoadStart + p.x), snap(p.y + rise)});
-        if (bay.back().x >= kBayEnd)
-            break;
+        if (bay.back().x >= kBayEnd) break;
     }
-    if (bay.back().x < kBayEnd)
-        return "the stock course's first piece is shorter than a loading bay";
+    if (bay.back().x < kBayEnd) return "the stock course's first piece is shorter than a loading bay";
     for (const terrain::KeepSpan& k : first.keep)
         if (kRoadStart + k.x1 <= bay.back().x)
             keep.push_back({snap(kRoadStart + k.x0), snap(kRoadStart + k.x1), k.fade});
@@ -369,7 +343,7 @@ std::string bayOf(const course::CourseFile& stock, const terrain::Profile& first
 // The road on past a new course's bay, before anything is drawn: level, to the terminal.
 constexpr double kFirstRoad = 600.0;
 
-} // namespace
+}  // namespace
 
 Opened startFrom(const course::CourseFile& stock) {
     Opened out;
@@ -395,15 +369,12 @@ Opened startFrom(const course::CourseFile& stock) {
 
 Opened withLoadingOf(const Layout& layout, const course::CourseFile& stock) {
     Opened start = startFrom(stock);
-    if (!start.layout)
-        return start;
+    if (!start.layout) return start;
     Layout l = layout;
     std::vector<Handle> road(start.layout->road.begin(), start.layout->road.end() - 1);
     for (std::size_t i = l.bayHandles(); i < l.road.size(); ++i)
-        if (l.road[i].x > road.back().x)
-            road.push_back(l.road[i]);
-    if (road.size() == start.layout->road.size() - 1)
-        road.push_back(start.layout->road.back());
+        if (l.road[i].x > road.back().x) road.push_back(l.road[i]);
+    if (road.size() == start.layout->road.size() - 1) road.push_back(start.layout->road.back());
     l.road = std::move(road);
     l.keep = start.layout->keep;
     l.loading = start.layout->loading;
@@ -412,4 +383,4 @@ Opened withLoadingOf(const Layout& layout, const course::CourseFile& stock) {
     return start;
 }
 
-} // namespace editor
+}  // namespace editor

@@ -30,37 +30,26 @@ inline constexpr double kMaxHandleGap = 1000.0;
 double snap(double v);
 
 struct Handle {
-    double x = 0.0; // course units
-    double y = 0.0; // course height
+    double x = 0.0;  // course units
+    double y = 0.0;  // course height
     bool operator==(const Handle&) const = default;
 };
 
 struct Pit {
-    double x = 0.0; // its centre, course units
+    double x = 0.0;  // its centre, course units
     double width = 0.0;
     double depth = 0.0;
     bool operator==(const Pit&) const = default;
 };
 
 // What the palette places: every hazard kind, a prop or a sign.
-enum class ThingKind {
-    Charge,
-    Plank,
-    Bulbs,
-    CubicStone,
-    TriangleStone,
-    MineSwitch,
-    Bridge,
-    SpringBoard,
-    Prop,
-    Sign
-};
+enum class ThingKind { Charge, Plank, Bulbs, CubicStone, TriangleStone, MineSwitch, Bridge, SpringBoard, Prop, Sign };
 
 struct ThingType {
     ThingKind kind;
-    const char* name; // a hazard kind's name in a course file, or "prop" / "sign"
-    double aboveRoad; // where it is set, over the drawn road at its place
-    int mostCount;    // a row of how many it may be (1: just one)
+    const char* name;  // a hazard kind's name in a course file, or "prop" / "sign"
+    double aboveRoad;  // where it is set, over the drawn road at its place
+    int mostCount;     // a row of how many it may be (1: just one)
 };
 const ThingType& typeOf(ThingKind kind);
 const ThingType* typeNamed(const std::string& name);
@@ -68,11 +57,11 @@ const ThingType* typeNamed(const std::string& name);
 struct Thing {
     ThingKind kind = ThingKind::Sign;
     double x = 0.0;
-    double endX = 0.0; // a bridge's far side
+    double endX = 0.0;  // a bridge's far side
     int count = 1;
-    std::string image; // a prop's or a sign's picture
-    float scale = 1.f; // a prop's
-    int z = 2;         // a prop's drawing order
+    std::string image;  // a prop's or a sign's picture
+    float scale = 1.f;  // a prop's
+    int z = 2;          // a prop's drawing order
     bool operator==(const Thing&) const = default;
 };
 
@@ -100,8 +89,8 @@ struct Layout {
     std::string backdrop;
     std::string hills;
     bool snow = false;
-    std::vector<Handle> road;            // x rising; the bay first, the terminal at the last
-    std::vector<terrain::KeepSpan> keep; // course units: the bay's, where the crane stands
+    std::vector<Handle> road;             // x rising; the bay first, the terminal at the last
+    std::vector<terrain::KeepSpan> keep;  // course units: the bay's, where the crane stands
     std::vector<Pit> pits;
     std::vector<Thing> things;
     bool operator==(const Layout&) const = default;
@@ -131,4 +120,4 @@ Opened startFrom(const course::CourseFile& stock);
 // The layout with `stock`'s loading, bay and crane in place of its own; the road beyond stays.
 Opened withLoadingOf(const Layout& layout, const course::CourseFile& stock);
 
-} // namespace editor
+}  // namespace editor

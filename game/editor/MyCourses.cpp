@@ -47,21 +47,18 @@ const Color3B kTextColour(70, 40, 20);
 // The stock course whose loading a new course starts with.
 constexpr int kNewCourseLoading = 1;
 
-std::string fileTitle(const std::string& file) {
-    return fs::path(file).stem().string();
-}
+std::string fileTitle(const std::string& file) { return fs::path(file).stem().string(); }
 
 // The first "course-N.json" not yet in the folder.
 std::string freeName(const std::string& folder) {
     for (int n = 1;; ++n) {
         const fs::path candidate = fs::path(folder) / ("course-" + std::to_string(n) + ".json");
         std::error_code ec;
-        if (!fs::exists(candidate, ec))
-            return candidate.string();
+        if (!fs::exists(candidate, ec)) return candidate.string();
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string MyCourses::folder() {
     return (fs::path(UserDefault::getStorageDirectory()) / kPlayerCourseFolder).string();
@@ -71,11 +68,9 @@ std::vector<MyCourses::Entry> MyCourses::list(const std::string& folder, const U
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json")
-            files.push_back(it->path());
+        if (it->path().extension() == ".json") files.push_back(it->path());
     std::sort(files.begin(), files.end());
-    if (files.size() > static_cast<std::size_t>(kMaxPlayerCourses))
-        files.resize(kMaxPlayerCourses);
+    if (files.size() > static_cast<std::size_t>(kMaxPlayerCourses)) files.resize(kMaxPlayerCourses);
     std::vector<Entry> out;
     for (const fs::path& file : files) {
         Entry e;
@@ -96,18 +91,14 @@ std::vector<MyCourses::Entry> MyCourses::list(const std::string& folder, const U
 Scene* MyCourses::createScene(std::size_t page) {
     Scene* scene = Scene::create();
     scene->setTag(kSceneTag);
-    if (MyCourses* layer = MyCourses::create(page))
-        scene->addChild(layer);
+    if (MyCourses* layer = MyCourses::create(page)) scene->addChild(layer);
     return scene;
 }
 
-MyCourses* MyCourses::create(std::size_t page) {
-    return createAutoreleased<MyCourses>(page);
-}
+MyCourses* MyCourses::create(std::size_t page) { return createAutoreleased<MyCourses>(page); }
 
 bool MyCourses::init(std::size_t page) {
-    if (!Layer::init())
-        return false;
+    if (!Layer::init()) return false;
     const Size win = Director::getInstance().getWinSize();
     if (Sprite* picture = Sprite::create(kBackdrop)) {
         picture->setPosition(0.5f * win.width, 0.5f * win.height);
@@ -132,11 +123,9 @@ bool MyCourses::init(std::size_t page) {
     };
     put(text::tr("Back"), 0.12f, [this](Ref*) { goHome(); });
     if (page_ > 0)
-        put(text::tr("Previous"), 0.38f,
-            [this](Ref*) { Director::getInstance().pushScene(createScene(page_ - 1)); });
+        put(text::tr("Previous"), 0.38f, [this](Ref*) { Director::getInstance().pushScene(createScene(page_ - 1)); });
     if (page_ + 1 < pages)
-        put(text::tr("Next"), 0.62f,
-            [this](Ref*) { Director::getInstance().pushScene(createScene(page_ + 1)); });
+        put(text::tr("Next"), 0.62f, [this](Ref*) { Director::getInstance().pushScene(createScene(page_ + 1)); });
     put(text::tr("New"), 0.88f, [this](Ref*) { newCourse(); });
     addChild(bottom_, 1);
 
@@ -155,8 +144,8 @@ void MyCourses::buildRows() {
     rows_->setPosition(Vec2(0.f, 0.f));
     addChild(rows_, 1);
     if (entries_.empty()) {
-        Label* none = Label::createWithTTF(text::tr("No courses of your own yet: press New to draw one."),
-                                           kGameFont, 0.035f * win.width);
+        Label* none = Label::createWithTTF(text::tr("No courses of your own yet: press New to draw one."), kGameFont,
+                                           0.035f * win.width);
         none->setColor(kTextColour);
         none->setPosition(0.5f * win.width, 0.55f * win.height);
         addChild(none, 1);
@@ -192,22 +181,19 @@ void MyCourses::buildRows() {
             if (MenuItem* item = Button::createButton(caption, kButtonScale, rows_, std::move(action)))
                 item->setPosition(x * win.width, y);
         };
-        if (e.error.empty())
-            put(text::tr("Play"), kPlayX, [this, i](Ref*) { playCourse(i); });
+        if (e.error.empty()) put(text::tr("Play"), kPlayX, [this, i](Ref*) { playCourse(i); });
         put(text::tr("Edit"), kEditX, [this, i](Ref*) { editCourse(i); });
         put(text::tr("Delete"), kDeleteX, [this, i](Ref*) { askDelete(i); });
     }
 }
 
 void MyCourses::refreshFocus() {
-    if (focus_)
-        focus_->setItems(MenuFocus::itemsOf({rows_, bottom_}));
+    if (focus_) focus_->setItems(MenuFocus::itemsOf({rows_, bottom_}));
 }
 
 void MyCourses::onVisibleRectChanged(const Rect& visible) {
     layout::fitToVisible(this, visible);
-    if (backdrop_)
-        layout::coverVisible(backdrop_, this, visible);
+    if (backdrop_) layout::coverVisible(backdrop_, this, visible);
     Layer::onVisibleRectChanged(visible);
 }
 
@@ -225,8 +211,7 @@ void MyCourses::newCourse() {
 }
 
 void MyCourses::editCourse(std::size_t index) {
-    if (index >= entries_.size())
-        return;
+    if (index >= entries_.size()) return;
     const editor::Opened opened = editor::openCourse(entries_[index].file);
     if (!opened.layout) {
         Toast::show(this, opened.error);
@@ -236,8 +221,7 @@ void MyCourses::editCourse(std::size_t index) {
 }
 
 void MyCourses::playCourse(std::size_t index) {
-    if (index >= entries_.size())
-        return;
+    if (index >= entries_.size()) return;
     CourseLoad load = loadCourseFile(entries_[index].file);
     if (!load.entry) {
         Toast::show(this, load.error);
@@ -248,8 +232,7 @@ void MyCourses::playCourse(std::size_t index) {
 }
 
 void MyCourses::askDelete(std::size_t index) {
-    if (index >= entries_.size() || question_)
-        return;
+    if (index >= entries_.size() || question_) return;
     question_ = askQuestion(this, text::tr("Delete this course for good?"), entries_[index].title,
                             {{text::tr("Delete"),
                               [this, index] {
@@ -260,8 +243,7 @@ void MyCourses::askDelete(std::size_t index) {
 }
 
 void MyCourses::deleteCourse(std::size_t index) {
-    if (index >= entries_.size())
-        return;
+    if (index >= entries_.size()) return;
     std::error_code ec;
     fs::remove(entries_[index].file, ec);
     if (ec) {
@@ -271,6 +253,4 @@ void MyCourses::deleteCourse(std::size_t index) {
     Director::getInstance().pushScene(createScene(page_));
 }
 
-void MyCourses::goHome() {
-    Director::getInstance().pushScene(Home::createScene());
-}
+void MyCourses::goHome() { Director::getInstance().pushScene(Home::createScene()); }

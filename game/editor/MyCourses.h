@@ -16,17 +16,17 @@ class Label;
 class Menu;
 class MenuFocus;
 class Scene;
-} // namespace engine
+}  // namespace engine
 
 class MyCourses : public engine::Layer {
-  public:
+public:
     static constexpr int kSceneTag = 4;
     static constexpr std::size_t kRowsPerPage = 4;
 
     struct Entry {
         std::string file;
-        std::string title; // its own, or its file's name when it has none
-        std::string error; // why it cannot be played, or ""
+        std::string title;  // its own, or its file's name when it has none
+        std::string error;  // why it cannot be played, or ""
         BestRuns::Record record;
     };
     // The player's course files in name order, as the home strip lists them.
@@ -52,11 +52,12 @@ class MyCourses : public engine::Layer {
     engine::Node* question() const { return question_; }
     engine::Menu* rowsMenu() const { return rows_; }
 
-  protected:
-    template <class T, class... Args> friend T* engine::createAutoreleased(Args&&... args);
+protected:
+    template <class T, class... Args>
+    friend T* engine::createAutoreleased(Args&&... args);
     MyCourses() = default;
 
-  private:
+private:
     void buildRows();
     void refreshFocus();
 

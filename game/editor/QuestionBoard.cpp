@@ -24,18 +24,16 @@ const Color4F kBoxColour(0.99f, 0.93f, 0.78f, 1.f);
 const Color4F kEdgeColour(0.35f, 0.18f, 0.08f, 1.f);
 constexpr int kBoardZ = 20;
 constexpr float kButtonScale = 0.4f;
-} // namespace
+}  // namespace
 
-Node* askQuestion(Node* screen, const std::string& question, const std::string& detail,
-                  std::vector<Answer> answers) {
+Node* askQuestion(Node* screen, const std::string& question, const std::string& detail, std::vector<Answer> answers) {
     const Size win = Director::getInstance().getWinSize();
     LayerColor* board = LayerColor::create(Color3B(0, 0, 0), 150);
     // A plain box with a dark edge, in the buttons' colours.
     MeshNode* box = MeshNode::create();
     std::vector<MeshNode::Vertex> quads;
     const auto rect = [&](float x0, float y0, float x1, float y1, const Color4F& c) {
-        for (const Vec2& p :
-             {Vec2(x0, y0), Vec2(x1, y0), Vec2(x1, y1), Vec2(x0, y0), Vec2(x1, y1), Vec2(x0, y1)})
+        for (const Vec2& p : {Vec2(x0, y0), Vec2(x1, y0), Vec2(x1, y1), Vec2(x0, y0), Vec2(x1, y1), Vec2(x0, y1)})
             quads.push_back({p, c});
     };
     const float x0 = kBoxMargin * win.width, x1 = (1.f - kBoxMargin) * win.width;
@@ -65,16 +63,12 @@ Node* askQuestion(Node* screen, const std::string& question, const std::string& 
     auto shared = std::make_shared<std::vector<Answer>>(std::move(answers));
     const float step = 0.5f / static_cast<float>(shared->size());
     for (std::size_t i = 0; i < shared->size(); ++i) {
-        MenuItem* item =
-            Button::createButton((*shared)[i].caption, kButtonScale, menu, [board, shared, i](Ref*) {
-                std::function<void()> action = (*shared)[i].action;
-                board->removeFromParentAndCleanup(true);
-                if (action)
-                    action();
-            });
-        if (item)
-            item->setPosition((0.25f + step * (static_cast<float>(i) + 0.5f)) * win.width,
-                              0.33f * win.height);
+        MenuItem* item = Button::createButton((*shared)[i].caption, kButtonScale, menu, [board, shared, i](Ref*) {
+            std::function<void()> action = (*shared)[i].action;
+            board->removeFromParentAndCleanup(true);
+            if (action) action();
+        });
+        if (item) item->setPosition((0.25f + step * (static_cast<float>(i) + 0.5f)) * win.width, 0.33f * win.height);
     }
     board->addChild(menu, 1);
     MenuFocus* focus = MenuFocus::createModalOnLast(menu);
@@ -82,8 +76,7 @@ Node* askQuestion(Node* screen, const std::string& question, const std::string& 
     focus->setBackAction([board, shared] {
         std::function<void()> action = shared->back().action;
         board->removeFromParentAndCleanup(true);
-        if (action)
-            action();
+        if (action) action();
     });
     board->addChild(focus, 2);
     screen->addChild(board, kBoardZ);

@@ -14,7 +14,7 @@ class Node;
 }
 
 struct Answer {
-    const char* caption; // shown as it is: translated by the caller
+    const char* caption;  // shown as it is: translated by the caller
     std::function<void()> action;
 };
 

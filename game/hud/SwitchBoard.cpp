@@ -48,7 +48,18 @@ void SwitchBoard::addSwitchBoard(Node* parent) {
 
 void SwitchBoard::place(const Rect& visible) {
     if (!board) return;
-    board->setPosition(visible.getMidX(), visible.getMinY());
+    restY_ = visible.getMinY();
+    board->setPosition(visible.getMidX(), restY_);
+    placeNeedles();
+}
+
+void SwitchBoard::keepUnder(const layout::Headroom& headroom) {
+    if (!board) return;
+    layout::keepUnder(board, restY_, headroom);
+    placeNeedles();
+}
+
+void SwitchBoard::placeNeedles() {
     const Vec2 b = board->getPosition();
     const Size bs = board->getBoundingBox().size;
     accelerationNeedle->setPosition(b.x - 0.22f * bs.width, b.y + 0.5f * bs.height);

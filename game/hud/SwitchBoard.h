@@ -4,6 +4,7 @@
 // left, speed on the right. A plain record; its sprites belong to the parent layer.
 
 #include "game/shapes/AssetList.h"
+#include "game/shell/Layout.h"
 
 namespace engine {
 class Node;
@@ -18,11 +19,18 @@ public:
     void addSwitchBoard(engine::Node* parent);
     // The board stands at the middle of the visible part's bottom edge.
     void place(const engine::Rect& visible);
+    // The board and its needles sink below that edge as far as the road and the truck above
+    // them need.
+    void keepUnder(const layout::Headroom& headroom);
     // Needles show magnitudes (degrees clockwise): 180 + |10 * acceleration|, 162 + |speed|.
     void updateSwitchBoard(int acceleration, int speed);
 
     engine::Sprite* board = nullptr;
     engine::Sprite* accelerationNeedle = nullptr;
     engine::Sprite* speedNeedle = nullptr;
+
+private:
+    void placeNeedles();
+    float restY_ = 0.f;
 };
 

@@ -82,13 +82,17 @@ bool Controls::init() {
 }
 
 void Controls::onVisibleRectChanged(const Rect& visible) {
+    // The lower part hangs below the visible area.
+    restY_ = visible.origin.y - 0.1f * visible.size.height;
     const std::pair<Sprite*, float> pedals[] = {{acceleratorPedal, 0.85f}, {brakePedal, 0.15f}};
     for (const auto& [pedal, x] : pedals) {
-        // The lower part hangs below the visible area.
-        if (pedal) pedal->setPosition(visible.origin.x + x * visible.size.width,
-                                      visible.origin.y - 0.1f * visible.size.height);
+        if (pedal) pedal->setPosition(visible.origin.x + x * visible.size.width, restY_);
     }
     Layer::onVisibleRectChanged(visible);
+}
+
+void Controls::keepUnder(const layout::Headroom& headroom) {
+    for (Sprite* pedal : {acceleratorPedal, brakePedal}) layout::keepUnder(pedal, restY_, headroom);
 }
 
 bool Controls::pressPedal(Sprite* pedal, float& restScaleY, bool& pressed) {

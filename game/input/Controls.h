@@ -7,6 +7,7 @@
 
 #include "engine/core/Layer.h"
 #include "game/shapes/AssetList.h"
+#include "game/shell/Layout.h"
 
 namespace engine {
 class Sprite;
@@ -22,6 +23,8 @@ public:
     bool init() override;
     // The pedals stand in the bottom corners of the visible part.
     void onVisibleRectChanged(const engine::Rect& visible) override;
+    // Each pedal sinks below its corner as far as the road and the truck above it need.
+    void keepUnder(const layout::Headroom& headroom);
 
     bool isAccelerating() const { return acceleratorPressed; }
     bool isReversing() const { return brakePressed; }
@@ -63,6 +66,7 @@ private:
     Holds brakeHolds;
     bool disabled = false;
 
+    float restY_ = 0.f;  // the pedals' height in their corners
     float acceleratorRestScaleY = 0.f;
     float brakeRestScaleY = 0.f;
     bool acceleratorPressed = false;

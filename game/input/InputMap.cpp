@@ -84,11 +84,11 @@ std::string names(Action action, bool controller, const char* separator, bool tr
 std::string lines() {
     const auto shown = [](Action action, bool controller) { return names(action, controller, " / ", true); };
     using text::tr;
-    return std::string(tr("Accelerate:")) + "  " + shown(Action::Accelerate, false) + "    " + tr("controller:") +
-           " " + shown(Action::Accelerate, true) + "\n" + tr("Brake, reverse:") + "  " +
-           shown(Action::Brake, false) + "    " + tr("controller:") + " " + shown(Action::Brake, true) + "\n" +
-           tr("Pause:") + "  " + shown(Action::Pause, false) + " / " + shown(Action::Pause, true) + "     " +
-           tr("Full screen:") + "  " + shown(Action::FullScreen, false);
+    return std::string(tr("Accelerate:")) + "  " + shown(Action::Accelerate, false) + "    " + tr("controller:") + " " +
+           shown(Action::Accelerate, true) + "\n" + tr("Brake, reverse:") + "  " + shown(Action::Brake, false) +
+           "    " + tr("controller:") + " " + shown(Action::Brake, true) + "\n" + tr("Pause:") + "  " +
+           shown(Action::Pause, false) + " / " + shown(Action::Pause, true) + "     " + tr("Full screen:") + "  " +
+           shown(Action::FullScreen, false);
 }
 
 Label* label(float fontSize) {

@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,17 @@ public:
     // The truck's pictures in drawing order (towed part first, chassis, wheels); empty before
     // addTruck.
     virtual std::vector<engine::Node*> truckParts() const { return {}; }
+    // The top of the ground the wheels roll on at the layer's x; nullopt off it.
+    virtual std::optional<float> roadAt(float x) const {
+        (void)x;
+        return std::nullopt;
+    }
+    // Whether a child of the layer is fixed ground (a terrain piece, the crane, the terminal)
+    // rather than something on it (the truck, its loads, a hazard).
+    virtual bool isGround(const engine::Node* node) const {
+        (void)node;
+        return false;
+    }
     // The truck itself; nullptr before addTruck.
     virtual TruckAssembly* truckAssembly() const { return nullptr; }
     // How its holder lets go of it: a course that is a node of the scene's tree is released, a

@@ -24,8 +24,10 @@
 #include "game/scenery/SnowLayer.h"
 #include "game/shapes/Collision.h"
 #include "game/shell/GameFont.h"
+#include "game/shell/Layout.h"
 #include "game/shell/StoredSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +45,11 @@ constexpr const char* kWonSound = "levelComplete.wav";
 constexpr int kGhostZ = -1;
 // How long past its stored time a watched run may go on before it is stopped.
 constexpr int kPlaybackGraceSeconds = 10;
+// The pedals and the dials stay this far under the road and the truck, and look this far to
+// their sides for them, in design units; the road is read every few units.
+constexpr float kHeadroomGap = 3.f;
+constexpr float kHeadroomSideMargin = 6.f;
+constexpr float kRoadSampleStep = 3.f;
 
 Node* nodeOf(PhysicsShape* shape) {
     PhysicsBody* body = shape ? shape->getBody() : nullptr;
@@ -134,11 +141,9 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
     Director& director = Director::getInstance();
     const Size win = director.getWinSize();
 
-    // The backdrop fills the window exactly; its aspect ratio is not kept.
-    if (Sprite* backdrop = Sprite::create(data_.backdrop)) {
-        const Size size = backdrop->getContentSize();
-        backdrop->setScaleX(win.width / size.width);
-        backdrop->setScaleY(win.height / size.height);
+    // Centred on the design area; onVisibleRectChanged scales it to cover the window.
+    backdrop = Sprite::create(data_.backdrop);
+    if (backdrop) {
         backdrop->setPosition(win.width / 2, win.height / 2);
         addChild(backdrop, -1);
     }
@@ -196,6 +201,7 @@ bool LevelScene::initWithPhysicsWorld(PhysicsWorld* world) {
 }
 
 void LevelScene::onVisibleRectChanged(const Rect& visible) {
+    layout::coverVisible(backdrop, this, visible);
     if (distanceLabel)
         distanceLabel->setPosition(visible.origin.x + 0.05f * visible.size.width,
                                    visible.origin.y + 0.95f * visible.size.height);
@@ -204,6 +210,48 @@ void LevelScene::onVisibleRectChanged(const Rect& visible) {
     loadingHint_.place(visible);
     if (screens().placePauseControl) screens().placePauseControl(pauseMenu, visible);
     Layer::onVisibleRectChanged(visible);
+    keepControlsUnderTheRoad();
+}
+
+std::optional<float> LevelScene::headroom(float minX, float maxX) const {
+    if (!course || !course->layer()) return std::nullopt;
+    const Node* world = course->layer();
+    std::optional<float> top;
+    // What lies wholly under the window's bottom edge is not seen, so nothing needs room for it.
+    const float bottom = Director::getInstance().getVisibleRect().getMinY();
+    auto lower = [&top, bottom](float y) {
+        if (y < bottom) return;
+        top = top ? std::min(*top, y) : y;
+    };
+    // Wider than the control by what the truck or a load may move in a frame: the pedals are
+    // placed before the physics step that draws them.
+    const float from = minX - kHeadroomSideMargin, to = maxX + kHeadroomSideMargin;
+    for (float x = from;; x = std::min(x + kRoadSampleStep, to)) {
+        const Vec2 at = world->convertToNodeSpace(convertToWorldSpace(Vec2(x, 0.f)));
+        if (const std::optional<float> road = course->roadAt(at.x))
+            lower(convertToNodeSpace(world->convertToWorldSpace(Vec2(at.x, *road))).y);
+        if (x >= to) break;
+    }
+    // The truck, its loads and the hazards: whatever has a body and is not the ground itself.
+    for (const Node* child : world->getChildren()) {
+        if (!child->isVisible() || !child->getPhysicsBody() || course->isGround(child)) continue;
+        const Rect box = child->getBoundingBox();
+        const Vec2 low = convertToNodeSpace(world->convertToWorldSpace(Vec2(box.getMidX(), box.getMinY())));
+        const float half = 0.5f * box.size.width;
+        if (low.x + half >= from && low.x - half <= to && low.y + box.size.height >= bottom)
+            lower(std::max(low.y, bottom));
+    }
+    if (top) *top -= kHeadroomGap;
+    return top;
+}
+
+void LevelScene::keepControlsUnderTheRoad() {
+    // Not before the scene runs: reading the course's children sorts them, and the order they
+    // enter the scene in is the order their bodies join the world, which decides the run.
+    if (isGhost_ || !isRunning()) return;
+    const layout::Headroom room = [this](float minX, float maxX) { return headroom(minX, maxX); };
+    if (controls) controls->keepUnder(room);
+    if (switchBoard) switchBoard->keepUnder(room);
 }
 
 void LevelScene::playBack(BestRun run) {
@@ -246,6 +294,7 @@ void LevelScene::update(float) {
         distanceLabel->setColor(Color3B::BLUE);
     }
     distanceLabel->setString(text);
+    keepControlsUnderTheRoad();
 }
 
 void LevelScene::showResult(int code, int loads) {
@@ -268,8 +317,9 @@ void LevelScene::showResult(int code, int loads) {
                                 std::to_string(delivered) + " loads, stored " + std::to_string(playback_->seconds) +
                                 " s with " + std::to_string(playback_->loads);
             char line[200];
-            std::snprintf(line, sizeof line, text::tr("This best run now wins in %d s with %d loads, stored %d s with %d"),
-                          elapsedSeconds, delivered, playback_->seconds, playback_->loads);
+            std::snprintf(line, sizeof line,
+                          text::tr("This best run now wins in %d s with %d loads, stored %d s with %d"), elapsedSeconds,
+                          delivered, playback_->seconds, playback_->loads);
             playbackMismatchLine_ = line;
         }
         if (!playbackMismatch_.empty())

@@ -24,6 +24,7 @@ class Label;
 class Menu;
 class PhysicsContact;
 class PhysicsWorld;
+class Sprite;
 }
 
 class Controls;
@@ -120,6 +121,7 @@ public:
     OwnedCourse course;
     std::unique_ptr<SwitchBoard> switchBoard;
     RuningHills* hills = nullptr;
+    engine::Sprite* backdrop = nullptr;
     std::unique_ptr<GameProgress> progress;
     int fallenLoads = 0;
     int elapsedSeconds = 0;
@@ -143,6 +145,9 @@ protected:
 
 private:
     void showResult(int code, int loads);
+    // How high the pedals and the dials may reach over columns of the layer (see layout::Headroom).
+    std::optional<float> headroom(float minX, float maxX) const;
+    void keepControlsUnderTheRoad();
 
     const LevelData& data_;
     engine::PhysicsWorld* world_ = nullptr;

@@ -73,7 +73,8 @@ bool Help::init() {
     text(text::tr("*-Drive defferent kinds of truck over the beutifful hills. "), below(-0.5f));
     text(text::tr("*-Try to do not let your truck tire to contact TNT , it is dengerous. "), below(-0.7f));
     text(text::tr("*-Drive carefully to do not loss loads , lossing too much load leads to game over. "), below(-0.9f));
-    text(text::tr("*-If you see explosive bulbs , try to run fast because it will explode and ruin the way. "), below(-1.1f));
+    text(text::tr("*-If you see explosive bulbs , try to run fast because it will explode and ruin the way. "),
+         below(-1.1f));
     text(text::tr("*-By completing each level the next level automatically become unlocked. "), below(-1.4f));
 
     backMenu = Menu::create();

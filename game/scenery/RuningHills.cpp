@@ -23,6 +23,15 @@ bool RuningHills::init(const std::string& image) {
         if (size.width > 0.f) hill->setScaleX(W / size.width);
         if (size.height > 0.f) hill->setScaleY(0.6f * H / size.height);
         hill->setPosition(startX[i], 0.4f * H);
+        // A copy's neighbours on both sides: the three copies may bunch up as they wrap and
+        // cover only the design's width, and a wide window shows more than that.
+        for (const float side : {-1.f, 1.f}) {
+            engine::Sprite* echo = engine::Sprite::create(image);
+            if (!echo) continue;
+            echo->setAnchorPoint(engine::Vec2());
+            echo->setPosition(side * size.width, 0.f);
+            hill->addChild(echo);
+        }
         addChild(hill);
         *copies[i] = hill;
     }

@@ -9,6 +9,7 @@ public:
     static SnowLayer* createSnowLayer();
     static void listFiles(AssetList& out);
     bool init() override;
+    void onVisibleRectChanged(const engine::Rect& visible) override;
 
     engine::Size winSize;
 
@@ -16,4 +17,7 @@ protected:
     template <class T, class... Args>
     friend T* engine::createAutoreleased(Args&&... args);
     SnowLayer() = default;
+
+private:
+    float fileHalfWidth_ = 0.f;  // the spawn box's half width as the file gives it
 };

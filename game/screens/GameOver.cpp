@@ -190,8 +190,7 @@ void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& out
             medal->setPosition(0.5f * W - 85.f, 0.6f * H);
             addChild(medal, 1);
         }
-        const std::string best =
-            outcome->newBestTime ? timeLabel->getString() : formatRunTime(outcome->before.seconds);
+        const std::string best = outcome->newBestTime ? timeLabel->getString() : formatRunTime(outcome->before.seconds);
         char bestText[96];
         std::snprintf(bestText, sizeof bestText, text::tr("Best %s"), best.c_str());
         bestLabel = line(bestText, 0.53f, Color3B::YELLOW);

@@ -48,8 +48,8 @@ public:
     // The level's records under the run time, added once after init: the medal this win earned,
     // the best time, "New best" with a short burst, Watch when a best run is stored, and, for a
     // run played back, whether it still ends as it did (`mismatchLine`, "" when it does).
-    void addRecords(int level, const std::optional<BestRuns::Outcome>& outcome, bool bestRunStored,
-                    bool playedBack, const std::string& mismatchLine);
+    void addRecords(int level, const std::optional<BestRuns::Outcome>& outcome, bool bestRunStored, bool playedBack,
+                    const std::string& mismatchLine);
     // "Progress could not be saved", under the records: the win is shown but the disk did not
     // take it (full, read-only, gone).
     void addUnsavedWarning();

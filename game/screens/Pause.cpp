@@ -124,7 +124,8 @@ bool Pause::init() {
         background->setScaleY(H / background->getContentSize().height);
     }
 
-    titleLabel = Label::createWithTTF(text::tr("-Paused-"), kGameFont, 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    titleLabel = Label::createWithTTF(text::tr("-Paused-"), kGameFont, 50, Size(0, 0), TextHAlignment::LEFT,
+                                      TextVAlignment::TOP);
     titleLabel->setPosition(0.5f * W, 1.7f * H);
     titleLabel->setColor(Color3B::ORANGE);
     addChild(titleLabel, 1);
@@ -222,7 +223,8 @@ void Pause::addGhostSwitch() {
     const bool wasFocused = focus && focus->getFocused() && focus->getFocused()->getParent() == ghostMenu;
     ghostMenu->removeAllChildren();
     const bool shown = store.getBoolForKey(BestRuns::kGhostShown, BestRuns::kGhostShownDefault);
-    Button::createButton(shown ? text::tr("Ghost: on") : text::tr("Ghost: off"), 0.55f, ghostMenu, [this](Ref* item) { switchGhost(item); });
+    Button::createButton(shown ? text::tr("Ghost: on") : text::tr("Ghost: off"), 0.55f, ghostMenu,
+                         [this](Ref* item) { switchGhost(item); });
     // The rebuilt switch takes the old one's place in the keys' walk.
     if (focus) {
         focus->setItems(MenuFocus::itemsOf({menu, ghostMenu}));

@@ -33,7 +33,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director.setAnimationInterval(1.0 / 60.0);
     director.setDesignResolutionSize(480, 320);
-    director.setVisibleAspectLimits(kNarrowestVisibleAspect, kWidestVisibleAspect);
+    layout::useVisibleShapes(director);
     // Every size is taken at one reference factor, so a level runs bit for bit the same in any
     // window and an input script means one run everywhere. Only text follows the frame height
     // at launch (a later resize keeps it), to stay sharp on a large screen.

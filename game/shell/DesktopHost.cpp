@@ -63,9 +63,7 @@ std::string DesktopHost::builtInString(const std::string& key) {
     return "";
 }
 
-bool DesktopHost::hasLanguage(const std::string& code) {
-    return text::hasLanguage(code);
-}
+bool DesktopHost::hasLanguage(const std::string& code) { return text::hasLanguage(code); }
 
 HostBridge::Result DesktopHost::openOrShipped(const std::string& url) {
     if (!url.empty()) return openUrl(url);

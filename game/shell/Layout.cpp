@@ -10,6 +10,11 @@ using namespace engine;
 
 namespace layout {
 
+void useVisibleShapes(Director& director) {
+    director.setVisibleAspectLimits(kNarrowestVisibleAspect, kWidestVisibleAspect);
+    director.setWideFramesWiden(true);
+}
+
 void fitToVisible(Node* layer, const Rect& visible) {
     if (!layer) return;
     const Size design = Director::getInstance().getWinSize();
@@ -60,6 +65,15 @@ void stretchOverVisible(Node* picture, const Node* layer, const Rect& visible) {
     const Size cover = coverSize(layer, visible);
     picture->setScaleX(cover.width / size.width);
     picture->setScaleY(cover.height / size.height);
+}
+
+void keepUnder(Node* node, float restY, const Headroom& headroom) {
+    if (!node) return;
+    node->setPositionY(restY);
+    if (!headroom) return;
+    const Rect box = node->getBoundingBox();
+    const std::optional<float> top = headroom(box.getMinX(), box.getMaxX());
+    if (top && box.getMaxY() > *top) node->setPositionY(restY - (box.getMaxY() - *top));
 }
 
 }  // namespace layout

@@ -28,7 +28,7 @@ void GameFixture::SetUp() {
     auto& d = Director::getInstance();
     d.reset();
     d.setDesignResolutionSize(480, 320);
-    d.setVisibleAspectLimits(kNarrowestVisibleAspect, kWidestVisibleAspect);
+    layout::useVisibleShapes(d);
     // The factor the game runs at in every window.
     d.setContentScaleFactor(kLayoutContentScale);
     d.setTextScaleFactor(0.f);

@@ -8,7 +8,7 @@
 #include <vector>
 
 class LocaleEnv {
-  public:
+public:
     LocaleEnv() {
         for (const char* name : kNames) {
             const char* v = std::getenv(name);
@@ -28,7 +28,7 @@ class LocaleEnv {
     LocaleEnv(const LocaleEnv&) = delete;
     LocaleEnv& operator=(const LocaleEnv&) = delete;
 
-  private:
+private:
     static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
     std::vector<std::optional<std::string>> saved_;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Node.h"
 
+#include <limits>
 #include <vector>
 
 using namespace engine;
@@ -125,4 +126,23 @@ TEST_F(ActionTest, FollowStopsAtTheBoundary) {
     truck->setPosition(1990, 160);
     stepFrames(1);
     EXPECT_FLOAT_EQ(course->getPositionX(), 480.f - 2000.f);
+}
+
+// A boundary of zero height holds the view on x alone: up and down it follows the truck.
+TEST_F(ActionTest, FollowBoundedOnXOnlyFollowsFreelyUpAndDown) {
+    Layer* course = Layer::create();
+    Node* truck = Node::create();
+    course->addChild(truck);
+    scene->addChild(course);
+    course->runAction(Follow::create(truck, Rect(0, 0, std::numeric_limits<float>::infinity(), 0)));
+    struct Case {
+        float x, y, layerX, layerY;
+    };
+    const Case cases[] = {{50, 160, 0, 0}, {50, 900, 0, 160 - 900}, {5000, -700, 240 - 5000, 160 + 700}};
+    for (const Case& c : cases) {
+        truck->setPosition(c.x, c.y);
+        stepFrames(1);
+        EXPECT_FLOAT_EQ(course->getPositionX(), c.layerX) << c.x << ", " << c.y;
+        EXPECT_FLOAT_EQ(course->getPositionY(), c.layerY) << c.x << ", " << c.y;
+    }
 }

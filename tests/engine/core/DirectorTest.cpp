@@ -40,14 +40,39 @@ TEST(DesignResolution, NoBorderCoversTheFrameAndCropsOneAxis) {
     d.destroyView();
 }
 
+namespace {
+struct FrameCase {
+    int width, height;
+    float scale, visibleWidth, visibleHeight, pixelLeft, pixelTop;
+};
+
+// Each frame's scale and visible part, centred on the design area and on the frame, and the
+// mapping of its top-left corner both ways.
+void expectFrames(const std::vector<FrameCase>& cases) {
+    auto& d = Director::getInstance();
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ASSERT_TRUE(d.createHeadlessView(c.width, c.height));
+        EXPECT_NEAR(d.getDesignScale(), c.scale, 1e-3);
+        const Rect v = d.getVisibleRect();
+        EXPECT_NEAR(v.size.width, c.visibleWidth, 1e-3);
+        EXPECT_NEAR(v.size.height, c.visibleHeight, 1e-3);
+        EXPECT_NEAR(v.getMidX(), 240.f, 1e-3);
+        EXPECT_NEAR(v.getMidY(), 160.f, 1e-3);
+        const Vec2 topLeft = d.convertDesignToFramePixel({v.getMinX(), v.getMaxY()});
+        EXPECT_NEAR(topLeft.x, c.pixelLeft, 1e-2);
+        EXPECT_NEAR(topLeft.y, c.pixelTop, 1e-2);
+        const Vec2 back = d.convertFramePixelToDesign(topLeft.x, topLeft.y);
+        EXPECT_NEAR(back.x, v.getMinX(), 1e-3);
+        EXPECT_NEAR(back.y, v.getMaxY(), 1e-3);
+    }
+}
+}  // namespace
+
 // Inside the limits the frame is covered as without them; beyond, the limiting shape is shown
 // whole, centred, with bars on two sides.
 TEST(DesignResolution, AspectLimitsLetterboxFramesBeyondThem) {
-    struct Case {
-        int width, height;
-        float scale, visibleWidth, visibleHeight, pixelLeft, pixelTop;
-    };
-    const Case cases[] = {
+    const std::vector<FrameCase> cases = {
         {960, 640, 2.f, 480.f, 320.f, 0.f, 0.f},           // the design shape
         {1024, 768, 2.4f, 426.6667f, 320.f, 0.f, 0.f},     // 4:3, the narrowest: cropped only
         {1280, 720, 2.6667f, 480.f, 270.f, 0.f, 0.f},      // 16:9
@@ -58,23 +83,30 @@ TEST(DesignResolution, AspectLimitsLetterboxFramesBeyondThem) {
     auto& d = Director::getInstance();
     d.setDesignResolutionSize(480, 320);
     d.setVisibleAspectLimits(4.f / 3.f, 21.f / 9.f);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        ASSERT_TRUE(d.createHeadlessView(c.width, c.height));
-        EXPECT_NEAR(d.getDesignScale(), c.scale, 1e-3);
-        const Rect v = d.getVisibleRect();
-        EXPECT_NEAR(v.size.width, c.visibleWidth, 1e-3);
-        EXPECT_NEAR(v.size.height, c.visibleHeight, 1e-3);
-        // Centred on the design area, and on the frame.
-        EXPECT_NEAR(v.getMidX(), 240.f, 1e-3);
-        EXPECT_NEAR(v.getMidY(), 160.f, 1e-3);
-        const Vec2 topLeft = d.convertDesignToFramePixel({v.getMinX(), v.getMaxY()});
-        EXPECT_NEAR(topLeft.x, c.pixelLeft, 1e-2);
-        EXPECT_NEAR(topLeft.y, c.pixelTop, 1e-2);
-        const Vec2 back = d.convertFramePixelToDesign(topLeft.x, topLeft.y);
-        EXPECT_NEAR(back.x, v.getMinX(), 1e-3);
-        EXPECT_NEAR(back.y, v.getMaxY(), 1e-3);
-    }
+    expectFrames(cases);
+    d.setVisibleAspectLimits(0.f, 0.f);
+    d.destroyView();
+}
+
+// Widening: a frame wider than the design keeps the design's whole height and shows more to the
+// sides, up to the widest limit, beyond which that shape is letterboxed; narrower frames are
+// cropped as before.
+TEST(DesignResolution, WideFramesWidenUpToTheLimitAndLetterboxBeyondIt) {
+    const std::vector<FrameCase> cases = {
+        {960, 640, 2.f, 480.f, 320.f, 0.f, 0.f},               // the design shape
+        {1024, 768, 2.4f, 426.6667f, 320.f, 0.f, 0.f},         // narrower: cropped at the sides
+        {1920, 1080, 3.375f, 568.8889f, 320.f, 0.f, 0.f},      // 16:9
+        {2560, 1080, 3.375f, 758.5185f, 320.f, 0.f, 0.f},      // 64:27
+        {3440, 1440, 4.5f, 764.4445f, 320.f, 0.f, 0.f},        // 43:18
+        {1800, 400, 1.25f, 768.f, 320.f, 420.f, 0.f},          // 4.5:1: a 12:5 band
+        {400, 800, 0.9375f, 426.6667f, 320.f, 0.f, 250.f},     // 1:2: a 4:3 band
+    };
+    auto& d = Director::getInstance();
+    d.setDesignResolutionSize(480, 320);
+    d.setVisibleAspectLimits(4.f / 3.f, 12.f / 5.f);
+    d.setWideFramesWiden(true);
+    expectFrames(cases);
+    d.setWideFramesWiden(false);
     d.setVisibleAspectLimits(0.f, 0.f);
     d.destroyView();
 }

@@ -106,8 +106,10 @@ TEST(DesktopHost, LanguageFromTheLocaleVariablesElseEnglish) {
     };
     for (const auto& row : rows) {
         LocaleEnv env;
-        const std::pair<const char*, const char*> values[] = {
-            {"LANGUAGE", row.language}, {"LC_ALL", row.all}, {"LC_MESSAGES", row.messages}, {"LANG", row.lang}};
+        const std::pair<const char*, const char*> values[] = {{"LANGUAGE", row.language},
+                                                              {"LC_ALL", row.all},
+                                                              {"LC_MESSAGES", row.messages},
+                                                              {"LANG", row.lang}};
         for (const auto& [name, value] : values)
             if (value) setenv(name, value, 1);
         EXPECT_EQ(host.languageCode(), row.code)

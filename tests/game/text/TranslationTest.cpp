@@ -156,7 +156,7 @@ TEST(Catalogues, BothFontsDrawEveryCharacterOfEveryTranslation) {
 }
 
 class TranslationTest : public GameFixture {
-  protected:
+protected:
     void useThePlayersLanguage(const char* lang) {
         setenv("LANG", lang, 1);
         text::useLanguage(DesktopHost().languageCode());

@@ -4,6 +4,8 @@
 // shape while the screen was up; and a click on the window's pixels reaches the buttons.
 #include "support/GameFixture.h"
 
+#include "NodeBoxes.h"
+
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/core/Scene.h"
@@ -20,10 +22,14 @@
 #include "game/menus/Home.h"
 #include "game/menus/RatingPopup.h"
 #include "game/menus/Start.h"
+#include "game/scenery/RuningHills.h"
+#include "game/scenery/SnowLayer.h"
+#include "engine/particles/ParticleSystem.h"
 #include "game/shell/StoredSettings.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -32,6 +38,9 @@
 using namespace engine;
 
 namespace {
+
+// A level with snow falling, to see it reach the window's sides.
+constexpr int kSnowyLevel = 4;
 
 struct Shape {
     const char* name;
@@ -43,18 +52,8 @@ void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.width << "x"
 const Shape kShapes[] = {
     {"4to3", 1024, 768},     {"3to2", 960, 640},      {"16to9", 1280, 720}, {"21to9", 2520, 1080},
     {"1to2", 400, 800},      {"Minimum", 480, 320},   {"Strip", 1800, 400}, {"Tower", 400, 1000},
+    {"UltraWide", 2560, 1080}, {"UltraWide1440", 3440, 1440},
 };
-
-Rect worldBox(const Node* node) {
-    const Size s = node->getContentSize();
-    return transformRect(Rect(0, 0, s.width, s.height), node->getNodeToWorldTransform());
-}
-
-bool shown(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
 
 bool insideScrollView(const Node* node) {
     for (const Node* n = node->getParent(); n; n = n->getParent())
@@ -67,11 +66,6 @@ bool contains(const Rect& outer, const Rect& inner) {
     constexpr float e = 0.5f;
     return inner.getMinX() >= outer.getMinX() - e && inner.getMaxX() <= outer.getMaxX() + e &&
            inner.getMinY() >= outer.getMinY() - e && inner.getMaxY() <= outer.getMaxY() + e;
-}
-
-std::string describe(const Rect& r) {
-    return "(" + std::to_string(r.getMinX()) + ", " + std::to_string(r.getMinY()) + ") - (" +
-           std::to_string(r.getMaxX()) + ", " + std::to_string(r.getMaxY()) + ")";
 }
 
 // What a screen's check sees: its buttons (a scroll view stands for the buttons it scrolls), and
@@ -263,6 +257,54 @@ TEST_P(ScreenLayoutTest, EveryButtonAndBothPedalsFollowTheWindowIntoThisShape) {
         frameOf(960, 640);
         stepFrames(1);
         expectReachable(std::string(screen.name) + " resized back", screen.pedals);
+    }
+}
+
+// A level's sky keeps its proportions and fills the window, and its drifting hills and its snow
+// reach both sides of it, however far the hills have drifted.
+TEST_P(ScreenLayoutTest, ALevelsSkyHillsAndSnowFillTheWindow) {
+    const Shape shape = GetParam();
+    frameOf(shape.width, shape.height);
+    runScene([] { return createLevelScene(kSnowyLevel); });
+    stepFrames(2);
+    auto* level = LevelScene::fromScene(Director::getInstance().getRunningScene());
+    ASSERT_NE(level, nullptr);
+    const Rect visible = Director::getInstance().getVisibleRect();
+
+    ASSERT_NE(level->backdrop, nullptr);
+    EXPECT_NEAR(level->backdrop->getScaleX() / level->backdrop->getScaleY(), 1.f, 0.01f);
+    const Rect sky = worldBox(level->backdrop);
+    EXPECT_TRUE(contains(sky, visible)) << describe(sky) << " short of " << describe(visible);
+
+    RuningHills* hills = level->getHills();
+    ASSERT_NE(hills, nullptr);
+    // Drifting right for a while, then left: the copies wrap and bunch up on the way.
+    for (int second = 0; second < 40; ++second) {
+        hills->moveHills(second < 20 ? -37 : 53, second >= 20, second < 20);
+        stepFrames(60);
+        std::vector<std::pair<float, float>> spans;
+        for (Node* copy : hills->getChildren()) {
+            spans.emplace_back(worldBox(copy).getMinX(), worldBox(copy).getMaxX());
+            for (Node* echo : copy->getChildren()) spans.emplace_back(worldBox(echo).getMinX(), worldBox(echo).getMaxX());
+        }
+        std::sort(spans.begin(), spans.end());
+        float reached = visible.getMinX();
+        for (const auto& [from, to] : spans)
+            if (from <= reached + 0.5f) reached = std::max(reached, to);
+        EXPECT_GE(reached, visible.getMaxX() - 0.5f) << "second " << second;
+    }
+
+    const SnowLayer* snow = nullptr;
+    for (Node* child : level->getChildren())
+        if (auto* layer = dynamic_cast<SnowLayer*>(child)) snow = layer;
+    ASSERT_NE(snow, nullptr);
+    for (Node* n : snow->getChildren()) {
+        auto* system = dynamic_cast<ParticleSystem*>(n);
+        ASSERT_NE(system, nullptr);
+        const float x = system->getParent()->convertToWorldSpace(system->getPosition()).x;
+        const float half = system->getConfig().sourcePositionVariance.x;
+        EXPECT_LE(x - half, visible.getMinX());
+        EXPECT_GE(x + half, visible.getMaxX());
     }
 }
 
