@@ -280,6 +280,27 @@ void Course::standOnRoad(engine::Sprite* sprite) const {
     if (road) sprite->setPositionY(sprite->getPositionY() + (*road - foot->y));
 }
 
+std::optional<float> Course::lowestRoad(float from, float to, float floor) const {
+    if (pieces.empty() || to < from) return std::nullopt;
+    const float start = pieces.front()->getBoundingBox().getMinX();
+    if (roadProfile_.empty())
+        roadProfile_.assign(static_cast<std::size_t>(std::max(0.f, (terrainEnd() - start) / kRoadProfileStep)) + 2,
+                            std::numeric_limits<float>::quiet_NaN());
+    const auto last = static_cast<std::ptrdiff_t>(roadProfile_.size()) - 1;
+    const auto first =
+        std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(std::floor((from - start) / kRoadProfileStep)));
+    const auto end = std::min(last, static_cast<std::ptrdiff_t>(std::ceil((to - start) / kRoadProfileStep)));
+    std::optional<float> lowest;
+    for (std::ptrdiff_t i = first; i <= end; ++i) {
+        float& y = roadProfile_[static_cast<std::size_t>(i)];
+        if (std::isnan(y))
+            y = roadAt(start + static_cast<float>(i) * kRoadProfileStep)
+                    .value_or(-std::numeric_limits<float>::infinity());
+        if (y >= floor && (!lowest || y < *lowest)) lowest = y;
+    }
+    return lowest;
+}
+
 bool Course::isGround(const engine::Node* node) const {
     return node && (node == crane || node == terminal || node == mirroredCrane ||
                     std::find(pieces.begin(), pieces.end(), node) != pieces.end());

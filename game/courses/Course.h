@@ -86,7 +86,10 @@ public:
     // The terrain end: the right edge of the last piece.
     float terrainEnd() const;
     // The top of the terrain pieces' bodies at course x, where the wheels roll; nullopt off them.
-    std::optional<float> roadAt(float x) const override;
+    std::optional<float> roadAt(float x) const;
+    // Read from the road's height every kRoadProfileStep units, each one taken once.
+    std::optional<float> lowestRoad(float from, float to, float floor) const override;
+    static constexpr float kRoadProfileStep = 2.f;
     bool isGround(const engine::Node* node) const override;
 
     engine::Size winSize;
@@ -140,4 +143,7 @@ private:
     engine::RefPtr<engine::Follow> follow_;
     bool complete_ = true;
     std::vector<std::pair<const hazards::Kind*, std::unique_ptr<hazards::Part>>> hazardParts_;
+    // roadAt at the ground's left end and every kRoadProfileStep on; NaN until asked for, -inf
+    // off the road.
+    mutable std::vector<float> roadProfile_;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuFocus.h"
 #include "engine/ui/MenuItem.h"
+#include "game/editor/Checks.h"
 #include "game/editor/CourseStore.h"
 #include "game/editor/EditorScreen.h"
 #include "game/editor/QuestionBoard.h"
@@ -44,6 +45,8 @@ constexpr float kFirstRowY = 0.7f;
 constexpr float kRowStep = 0.15f;
 constexpr float kBottomY = 0.09f;
 const Color3B kTextColour(70, 40, 20);
+const Color3B kVerifiedColour(30, 120, 40);
+constexpr float kVerifiedBelow = 0.045f;
 // The stock course whose loading a new course starts with.
 constexpr int kNewCourseLoading = 1;
 
@@ -79,6 +82,8 @@ std::vector<MyCourses::Entry> MyCourses::list(const std::string& folder, const U
         if (load.entry) {
             e.title = load.entry->level.title.empty() ? fileTitle(e.file) : load.entry->level.title;
             e.record = BestRuns::stored(store, playerRecords(load.text));
+            const editor::Opened layout = editor::openCourseText(load.text);
+            e.verified = e.record.won && layout.layout && editor::check(*layout.layout).empty();
         } else {
             e.title = fileTitle(e.file);
             e.error = load.error;
@@ -171,6 +176,13 @@ void MyCourses::buildRows() {
         time->setPosition(kBestX * win.width, y);
         addChild(time, 1);
         labels_.push_back(time);
+        if (e.verified) {
+            Label* proof = Label::createWithTTF(text::tr("verified"), kGameFont, 0.022f * win.width);
+            proof->setColor(kVerifiedColour);
+            proof->setPosition(kBestX * win.width, y - kVerifiedBelow * win.height);
+            addChild(proof, 1);
+            labels_.push_back(proof);
+        }
         const std::string medal = BestRuns::medalImage(e.record.medal);
         if (Sprite* badge = medal.empty() ? nullptr : Sprite::create(medal)) {
             badge->setScale(badge->getScale() * kLayoutContentScale * 0.25f);

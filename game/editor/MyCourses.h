@@ -28,6 +28,7 @@ public:
         std::string title;  // its own, or its file's name when it has none
         std::string error;  // why it cannot be played, or ""
         BestRuns::Record record;
+        bool verified = false;  // won as it stands, and no check against it
     };
     // The player's course files in name order, as the home strip lists them.
     static std::vector<Entry> list(const std::string& folder, const engine::UserDefault& store);

@@ -51,9 +51,10 @@ public:
     // The truck's pictures in drawing order (towed part first, chassis, wheels); empty before
     // addTruck.
     virtual std::vector<engine::Node*> truckParts() const { return {}; }
-    // The top of the ground the wheels roll on at the layer's x; nullopt off it.
-    virtual std::optional<float> roadAt(float x) const {
-        (void)x;
+    // The lowest the top of the ground the wheels roll on gets between the layer's x `from` and
+    // `to`, counting only what is at or above `floor`; nullopt when none of it is.
+    virtual std::optional<float> lowestRoad(float from, float to, float floor) const {
+        (void)from, (void)to, (void)floor;
         return std::nullopt;
     }
     // Whether a child of the layer is fixed ground (a terrain piece, the crane, the terminal)

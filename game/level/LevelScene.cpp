@@ -46,10 +46,9 @@ constexpr int kGhostZ = -1;
 // How long past its stored time a watched run may go on before it is stopped.
 constexpr int kPlaybackGraceSeconds = 10;
 // The pedals and the dials stay this far under the road and the truck, and look this far to
-// their sides for them, in design units; the road is read every few units.
+// their sides for them, in design units.
 constexpr float kHeadroomGap = 3.f;
 constexpr float kHeadroomSideMargin = 6.f;
-constexpr float kRoadSampleStep = 3.f;
 
 Node* nodeOf(PhysicsShape* shape) {
     PhysicsBody* body = shape ? shape->getBody() : nullptr;
@@ -213,43 +212,37 @@ void LevelScene::onVisibleRectChanged(const Rect& visible) {
     keepControlsUnderTheRoad();
 }
 
-std::optional<float> LevelScene::headroom(float minX, float maxX) const {
-    if (!course || !course->layer()) return std::nullopt;
-    const Node* world = course->layer();
-    std::optional<float> top;
-    // What lies wholly under the window's bottom edge is not seen, so nothing needs room for it.
-    const float bottom = Director::getInstance().getVisibleRect().getMinY();
-    auto lower = [&top, bottom](float y) {
-        if (y < bottom) return;
-        top = top ? std::min(*top, y) : y;
-    };
-    // Wider than the control by what the truck or a load may move in a frame: the pedals are
-    // placed before the physics step that draws them.
-    const float from = minX - kHeadroomSideMargin, to = maxX + kHeadroomSideMargin;
-    for (float x = from;; x = std::min(x + kRoadSampleStep, to)) {
-        const Vec2 at = world->convertToNodeSpace(convertToWorldSpace(Vec2(x, 0.f)));
-        if (const std::optional<float> road = course->roadAt(at.x))
-            lower(convertToNodeSpace(world->convertToWorldSpace(Vec2(at.x, *road))).y);
-        if (x >= to) break;
-    }
-    // The truck, its loads and the hazards: whatever has a body and is not the ground itself.
-    for (const Node* child : world->getChildren()) {
-        if (!child->isVisible() || !child->getPhysicsBody() || course->isGround(child)) continue;
-        const Rect box = child->getBoundingBox();
-        const Vec2 low = convertToNodeSpace(world->convertToWorldSpace(Vec2(box.getMidX(), box.getMinY())));
-        const float half = 0.5f * box.size.width;
-        if (low.x + half >= from && low.x - half <= to && low.y + box.size.height >= bottom)
-            lower(std::max(low.y, bottom));
-    }
-    if (top) *top -= kHeadroomGap;
-    return top;
-}
-
 void LevelScene::keepControlsUnderTheRoad() {
     // Not before the scene runs: reading the course's children sorts them, and the order they
     // enter the scene in is the order their bodies join the world, which decides the run.
-    if (isGhost_ || !isRunning()) return;
-    const layout::Headroom room = [this](float minX, float maxX) { return headroom(minX, maxX); };
+    if (isGhost_ || !isRunning() || !course || !course->layer()) return;
+    const Node* world = course->layer();
+    const AffineTransform toHere = getWorldToNodeTransform() * world->getNodeToWorldTransform();
+    const AffineTransform toWorld = toHere.inverse();
+    // What lies wholly under the window's bottom edge is not seen, so nothing needs room for it.
+    const float bottom = Director::getInstance().getVisibleRect().getMinY();
+    // The truck, its loads and the hazards: whatever has a body and is not the ground itself.
+    std::vector<Rect> onRoad;
+    for (const Node* child : world->getChildren()) {
+        if (!child->isVisible() || !child->getPhysicsBody() || course->isGround(child)) continue;
+        const Rect box = transformRect(child->getBoundingBox(), toHere);
+        if (box.getMaxY() >= bottom) onRoad.push_back(box);
+    }
+    const layout::Headroom room = [&](float minX, float maxX) -> std::optional<float> {
+        // Wider than the control by what the truck or a load may move in a frame: the pedals are
+        // placed before the physics step that draws them.
+        const float from = minX - kHeadroomSideMargin, to = maxX + kHeadroomSideMargin;
+        const Vec2 a = toWorld.apply(Vec2(from, bottom)), b = toWorld.apply(Vec2(to, bottom));
+        std::optional<float> top;
+        if (const std::optional<float> road = course->lowestRoad(a.x, b.x, a.y)) top = toHere.apply(Vec2(a.x, *road)).y;
+        for (const Rect& box : onRoad) {
+            if (box.getMaxX() < from || box.getMinX() > to) continue;
+            const float y = std::max(box.getMinY(), bottom);
+            top = top ? std::min(*top, y) : y;
+        }
+        if (top) *top -= kHeadroomGap;
+        return top;
+    };
     if (controls) controls->keepUnder(room);
     if (switchBoard) switchBoard->keepUnder(room);
 }

@@ -145,8 +145,7 @@ protected:
 
 private:
     void showResult(int code, int loads);
-    // How high the pedals and the dials may reach over columns of the layer (see layout::Headroom).
-    std::optional<float> headroom(float minX, float maxX) const;
+    // The pedals and the dials sink under the road and what stands on it (see layout::Headroom).
     void keepControlsUnderTheRoad();
 
     const LevelData& data_;

@@ -36,28 +36,25 @@ constexpr std::uint64_t kLoadedFrames = 150;
 
 namespace {
 
-template <class T> T* runningLayer() {
+template <class T>
+T* runningLayer() {
     Scene* scene = Director::getInstance().getRunningScene();
-    if (!scene)
-        return nullptr;
+    if (!scene) return nullptr;
     for (Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<T*>(child))
-            return layer;
+        if (auto* layer = dynamic_cast<T*>(child)) return layer;
     return nullptr;
 }
 
 class EditorScreenTest : public GameFixture {
-  protected:
+protected:
     // Presses the item whose caption reads `caption` among `menu`'s, by a tap on it.
     static bool press(Menu* menu, const std::string& caption) {
         for (Node* child : menu ? menu->getChildren() : std::vector<Node*>{}) {
             auto* item = dynamic_cast<MenuItemSprite*>(child);
-            if (!item)
-                continue;
+            if (!item) continue;
             for (Node* part : item->getNormalImage()->getChildren()) {
                 auto* label = dynamic_cast<Label*>(part);
-                if (!label || label->getString() != caption)
-                    continue;
+                if (!label || label->getString() != caption) continue;
                 const Rect box = MenuFocus::worldBox(item);
                 GameFixture::tap(Vec2(box.getMidX(), box.getMidY()));
                 GameFixture::stepFrames(2);
@@ -73,12 +70,10 @@ class EditorScreenTest : public GameFixture {
                 for (Node* item : menu->getChildren())
                     if (auto* sprite = dynamic_cast<MenuItemSprite*>(item))
                         for (Node* part : sprite->getNormalImage()->getChildren())
-                            if (auto* label = dynamic_cast<Label*>(part);
-                                label && label->getString() == caption)
+                            if (auto* label = dynamic_cast<Label*>(part); label && label->getString() == caption)
                                 return menu;
             }
-            if (Menu* inner = menuHolding(child, caption))
-                return inner;
+            if (Menu* inner = menuHolding(child, caption)) return inner;
         }
         return nullptr;
     }
@@ -88,8 +83,7 @@ class EditorScreenTest : public GameFixture {
     }
 
     static Vec2 at(const EditorScreen& screen, const Handle& h) {
-        return screen.convertToWorldSpace(
-            screen.toScreen(Vec2(static_cast<float>(h.x), static_cast<float>(h.y))));
+        return screen.convertToWorldSpace(screen.toScreen(Vec2(static_cast<float>(h.x), static_cast<float>(h.y))));
     }
 
     static void key(int code) {
@@ -106,13 +100,20 @@ class EditorScreenTest : public GameFixture {
         GameFixture::stepFrames(1);
     }
 
+    // A new course in the editor, to be saved as `file`.
+    static EditorScreen* openEditor(const std::string& file) {
+        Director::getInstance().runWithScene(EditorScreen::createScene(file, editor_test::newCourse(), true));
+        stepFrames(2);
+        return runningLayer<EditorScreen>();
+    }
+
     static void shoot(const char* name) {
         if (const char* shots = std::getenv("HAULIX_SCREENSHOT_DIR"))
             GameFixture::screenshot(std::string(shots) + "/" + name);
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(EditorScreenTest, MyCoursesListsBestTimesDeletesOnlyAfterAskingAndNewOpensTheEditor) {
     const std::string folder = MyCourses::folder();
@@ -138,7 +139,9 @@ TEST_F(EditorScreenTest, MyCoursesListsBestTimesDeletesOnlyAfterAskingAndNewOpen
     EXPECT_TRUE(screen->entries()[0].record.won);
     EXPECT_EQ(screen->entries()[0].record.seconds, 5);
     EXPECT_NE(screen->entries()[0].record.medal, Medal::None);
+    EXPECT_TRUE(screen->entries()[0].verified) << "won as it stands, nothing against it";
     EXPECT_FALSE(screen->entries()[1].record.won);
+    EXPECT_FALSE(screen->entries()[1].verified);
     shoot("my-courses.png");
 
     // The first row's Delete asks; Keep keeps the file.
@@ -166,9 +169,7 @@ TEST_F(EditorScreenTest, MyCoursesListsBestTimesDeletesOnlyAfterAskingAndNewOpen
 
 TEST_F(EditorScreenTest, HandlesDragAndAddKeysUndoRedoAndSaveAndLeavingUnsavedAsks) {
     const std::string file = MyCourses::folder() + "/drawn.json";
-    Director::getInstance().runWithScene(EditorScreen::createScene(file, editor_test::newCourse(), true));
-    stepFrames(2);
-    EditorScreen* screen = runningLayer<EditorScreen>();
+    EditorScreen* screen = openEditor(file);
     ASSERT_NE(screen, nullptr);
     const Layout start = screen->history().layout();
     const std::size_t end = start.road.size() - 1;
@@ -245,9 +246,7 @@ TEST_F(EditorScreenTest, HandlesDragAndAddKeysUndoRedoAndSaveAndLeavingUnsavedAs
 // the course verified until its next change.
 TEST_F(EditorScreenTest, ATestDriveWonComesBackToTheEditorAsItWasAndVerifiesTheCourse) {
     const std::string file = MyCourses::folder() + "/drive.json";
-    Director::getInstance().runWithScene(EditorScreen::createScene(file, editor_test::newCourse(), true));
-    stepFrames(2);
-    EditorScreen* screen = runningLayer<EditorScreen>();
+    EditorScreen* screen = openEditor(file);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->apply(place(editor_test::thing(ThingKind::Sign, 300, 0, 1, "go.png"))), "");
     key(SDLK_LEFT);
@@ -289,14 +288,11 @@ TEST_F(EditorScreenTest, ATestDriveWonComesBackToTheEditorAsItWasAndVerifiesTheC
 // The course's own settings take the palette's row: the loading of each stock course in turn,
 // the sky, the snow, the loads and the falls, each an edit Ctrl+Z takes back.
 TEST_F(EditorScreenTest, TheCourseRowPicksTheLoadingSkySnowLoadsAndFalls) {
-    Director::getInstance().runWithScene(
-        EditorScreen::createScene(MyCourses::folder() + "/set.json", editor_test::newCourse(), true));
-    stepFrames(2);
-    EditorScreen* screen = runningLayer<EditorScreen>();
+    EditorScreen* screen = openEditor(MyCourses::folder() + "/set.json");
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(pressAnywhere(screen, "Course"));
     const Layout start = screen->history().layout();
-    ASSERT_TRUE(pressAnywhere(screen, "Load")); // level 1's: the one it has
+    ASSERT_TRUE(pressAnywhere(screen, "Load"));  // level 1's: the one it has
     ASSERT_TRUE(pressAnywhere(screen, "Load"));
     EXPECT_EQ(screen->history().layout().loading.truck, "kamas") << "level 2's";
     EXPECT_EQ(screen->history().layout().loading.cargo, "stone");
@@ -309,18 +305,14 @@ TEST_F(EditorScreenTest, TheCourseRowPicksTheLoadingSkySnowLoadsAndFalls) {
     ASSERT_TRUE(pressAnywhere(screen, "Snow"));
     EXPECT_NE(screen->history().layout().snow, start.snow);
     shoot("editor-course-row.png");
-    for (int i = 0; i < 5; ++i)
-        command(SDLK_z);
+    for (int i = 0; i < 5; ++i) command(SDLK_z);
     EXPECT_TRUE(screen->history().layout() == start);
     ASSERT_TRUE(pressAnywhere(screen, "Things"));
     EXPECT_TRUE(pressAnywhere(screen, "Sign")) << "the palette is back";
 }
 
 TEST_F(EditorScreenTest, TwoFingersPinchTheViewAndASecondTapTurnsASignsPicture) {
-    Director::getInstance().runWithScene(
-        EditorScreen::createScene(MyCourses::folder() + "/pinch.json", editor_test::newCourse(), true));
-    stepFrames(2);
-    EditorScreen* screen = runningLayer<EditorScreen>();
+    EditorScreen* screen = openEditor(MyCourses::folder() + "/pinch.json");
     ASSERT_NE(screen, nullptr);
     const Layout start = screen->history().layout();
     const float zoom = screen->zoom();
@@ -343,7 +335,7 @@ TEST_F(EditorScreenTest, TwoFingersPinchTheViewAndASecondTapTurnsASignsPicture) 
     const Layout& l = screen->history().layout();
     const Vec2 foot = screen->toScreen(Vec2(300.f, static_cast<float>(l.roadHeight(300))));
     const Vec2 onSign = screen->convertToWorldSpace(foot + Vec2(0.f, 8.f));
-    tap(onSign); // chooses it
+    tap(onSign);  // chooses it
     tap(onSign);
     EXPECT_EQ(screen->history().layout().things.at(0).image, "go.png");
     tap(onSign);

@@ -104,7 +104,8 @@ protected:
     static void expectUncovered(LevelScene* level, Course* course, const std::vector<RefPtr<Node>>& hazards) {
         const Rect visible = Director::getInstance().getVisibleRect();
         // The view ends at the ground's left end rather than show the void beyond it.
-        EXPECT_GE(course->convertToNodeSpace(visible.origin).x, course->pieces.front()->getBoundingBox().getMinX() - 0.5f);
+        EXPECT_GE(course->convertToNodeSpace(visible.origin).x,
+                  course->pieces.front()->getBoundingBox().getMinX() - 0.5f);
         const std::vector<Control> controls = controlsOf(level, course);
         ASSERT_GE(controls.size(), 5u) << "pedals, dials and the pause button";
         for (const Control& control : controls) {
@@ -122,7 +123,8 @@ protected:
             }
             EXPECT_FALSE(crossing) << "covers the road at (" << crossing->x << ", " << crossing->y << ")";
             for (const Node* part : course->truckParts())
-                EXPECT_FALSE(overlap(control.box, worldBox(part))) << "covers the truck at " << describe(worldBox(part));
+                EXPECT_FALSE(overlap(control.box, worldBox(part)))
+                    << "covers the truck at " << describe(worldBox(part));
             // The read-outs and the pause button along the top edge sit in the sky, where only
             // pieces thrown up by a blast pass behind them.
             if (control.box.getMidY() > visible.getMidY()) continue;
@@ -141,7 +143,8 @@ protected:
 TEST_P(PlayViewTest, NoControlCoversTheRoadTheTruckOrAHazardInAnyWindowShape) {
     const int n = GetParam();
     std::string error;
-    const auto script = InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(n) + ".txt", error);
+    const auto script =
+        InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(n) + ".txt", error);
     ASSERT_TRUE(script) << error;
     ASSERT_TRUE(Director::getInstance().createHeadlessView(kShapes[0].width, kShapes[0].height));
     Director::getInstance().runWithScene(createLevelScene(n));
@@ -173,4 +176,6 @@ TEST_P(PlayViewTest, NoControlCoversTheRoadTheTruckOrAHazardInAnyWindowShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlayViewTest, ::testing::Range(1, levelCount() + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
