@@ -10,8 +10,7 @@ namespace haulix {
 namespace {
 
 bool parseUnsigned(const std::string& text, std::uint64_t& out) {
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
-        return false;
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -19,24 +18,19 @@ bool parseUnsigned(const std::string& text, std::uint64_t& out) {
 
 bool parseWindowSize(const std::string& text, int& w, int& h) {
     const auto x = text.find_first_of("xX");
-    if (x == std::string::npos)
-        return false;
+    if (x == std::string::npos) return false;
     std::uint64_t a = 0, b = 0;
-    if (!parseUnsigned(text.substr(0, x), a) || !parseUnsigned(text.substr(x + 1), b))
-        return false;
-    if (a < 1 || b < 1 || a > 16384 || b > 16384)
-        return false;
+    if (!parseUnsigned(text.substr(0, x), a) || !parseUnsigned(text.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
 }
 
 bool endsWithPng(const std::string& path) {
-    if (path.size() < 5)
-        return false;
+    if (path.size() < 5) return false;
     std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return tail == ".png";
 }
 
@@ -47,7 +41,7 @@ ParsedCommandLine fail(std::string message) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int levels) {
     ParsedCommandLine result;
@@ -68,8 +62,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int lev
             if (inlineValue) {
                 out = value;
             } else {
-                if (i + 1 >= args.size())
-                    return false;
+                if (i + 1 >= args.size()) return false;
                 out = args[++i];
             }
             return true;
@@ -77,17 +70,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int lev
         auto noValue = [&]() { return !inlineValue; };
 
         if (arg == "--help" || arg == "-h") {
-            if (!noValue())
-                return fail("option " + arg + " takes no value");
+            if (!noValue()) return fail("option " + arg + " takes no value");
             help = true;
         } else if (arg == "--version") {
-            if (!noValue())
-                return fail("option --version takes no value");
+            if (!noValue()) return fail("option --version takes no value");
             version = true;
-        } else if (arg == "--fullscreen" || arg == "--headless" || arg == "--until-result" ||
-                   arg == "--report" || arg == "--verbose" || arg == "--benchmark") {
-            if (!noValue())
-                return fail("option " + arg + " takes no value");
+        } else if (arg == "--fullscreen" || arg == "--headless" || arg == "--until-result" || arg == "--report" ||
+                   arg == "--verbose" || arg == "--benchmark") {
+            if (!noValue()) return fail("option " + arg + " takes no value");
             if (arg == "--fullscreen")
                 o.fullscreen = true;
             else if (arg == "--headless")
@@ -102,30 +92,25 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int lev
                 o.verbose = true;
         } else if (arg == "--window") {
             std::string v;
-            if (!takeValue(v))
-                return fail("option --window needs a size WxH");
+            if (!takeValue(v)) return fail("option --window needs a size WxH");
             if (!parseWindowSize(v, o.windowWidth, o.windowHeight))
                 return fail("bad window size '" + v + "' (expected WxH, e.g. 1280x720)");
         } else if (arg == "--level" || arg == "--replay") {
             std::string v;
             std::uint64_t n = 0;
             const std::string range = "1 to " + std::to_string(levels);
-            if (!takeValue(v))
-                return fail("option " + arg + " needs a number from " + range);
+            if (!takeValue(v)) return fail("option " + arg + " needs a number from " + range);
             if (!parseUnsigned(v, n) || n < 1 || n > static_cast<std::uint64_t>(levels))
                 return fail("bad level '" + v + "' (expected " + range + ")");
             (arg == "--level" ? o.level : o.replayLevel) = static_cast<int>(n);
         } else if (arg == "--frames") {
             std::string v;
             std::uint64_t n = 0;
-            if (!takeValue(v))
-                return fail("option --frames needs a number of frames");
-            if (!parseUnsigned(v, n) || n < 1)
-                return fail("bad frame count '" + v + "' (expected a positive number)");
+            if (!takeValue(v)) return fail("option --frames needs a number of frames");
+            if (!parseUnsigned(v, n) || n < 1) return fail("bad frame count '" + v + "' (expected a positive number)");
             o.frames = n;
         } else if (arg == "--screenshot") {
-            if (!takeValue(o.screenshotFile))
-                return fail("option --screenshot needs a file name");
+            if (!takeValue(o.screenshotFile)) return fail("option --screenshot needs a file name");
             if (!endsWithPng(o.screenshotFile))
                 return fail("screenshot file '" + o.screenshotFile + "' must end in .png");
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--drive" || arg == "--record" ||
@@ -154,11 +139,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int lev
         return fail(std::string("--course plays the course file; it cannot take ") +
                     (o.replayLevel > 0 ? "--replay" : "--level") + " too");
     if (o.replayLevel > 0) {
-        if (!o.driveFile.empty())
-            return fail("--replay drives by the stored best run; it cannot take --drive too");
+        if (!o.driveFile.empty()) return fail("--replay drives by the stored best run; it cannot take --drive too");
         if (o.level > 0 && o.level != o.replayLevel)
-            return fail("--replay " + std::to_string(o.replayLevel) + " plays level " +
-                        std::to_string(o.replayLevel) + ", not --level " + std::to_string(o.level));
+            return fail("--replay " + std::to_string(o.replayLevel) + " plays level " + std::to_string(o.replayLevel) +
+                        ", not --level " + std::to_string(o.level));
         o.level = o.replayLevel;
     }
     if (help)
@@ -170,8 +154,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, int lev
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv, int levels) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     return parseCommandLine(args, levels);
 }
 
@@ -184,7 +167,8 @@ std::string helpText(int levels) {
            "  --headless            no window and no sound device\n"
            "  --data-dir DIR        where progress and settings are kept\n"
            "  --assets DIR          where the game's images, sounds and fonts are\n"
-           "  --level N             start in level N (1 to " + std::to_string(levels) +
+           "  --level N             start in level N (1 to " +
+           std::to_string(levels) +
            "), skipping the start and home screens\n"
            "  --course FILE         play a course file, as --level plays a level\n"
            "  --drive FILE          play an input script: lines \"FRAME PEDALS\",\n"
@@ -210,4 +194,4 @@ std::string versionText() {
 #endif
 }
 
-} // namespace haulix
+}  // namespace haulix

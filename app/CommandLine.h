@@ -12,20 +12,20 @@ struct LaunchOptions {
     int windowWidth = 960;  // frame size in pixels; drives the content scale factor
     int windowHeight = 640;
     bool fullscreen = false;
-    bool headless = false;      // offscreen video, dummy audio
-    std::string dataDir;        // key/value store directory; empty = the XDG data dir
-    std::string assetsDir;      // asset root; empty = the built-in search path
-    int level = 0;              // 1..levels starts in that level; 0 = start screen
-    std::string driveFile;      // input script: lines "FRAME PEDALS"
-    std::string recordFile;     // writes the pedals used as such a script
-    int replayLevel = 0;        // 1..levels plays that level's stored best run (sets `level`)
-    std::string courseFile;     // a course file to play instead of a level
-    std::uint64_t frames = 0;   // quit after this many logic frames; 0 = no limit
-    bool untilResult = false;   // quit when a result screen appears
-    std::string screenshotFile; // PNG of the last frame
-    bool report = false;        // one-line JSON summary at exit
+    bool headless = false;       // offscreen video, dummy audio
+    std::string dataDir;         // key/value store directory; empty = the XDG data dir
+    std::string assetsDir;       // asset root; empty = the built-in search path
+    int level = 0;               // 1..levels starts in that level; 0 = start screen
+    std::string driveFile;       // input script: lines "FRAME PEDALS"
+    std::string recordFile;      // writes the pedals used as such a script
+    int replayLevel = 0;         // 1..levels plays that level's stored best run (sets `level`)
+    std::string courseFile;      // a course file to play instead of a level
+    std::uint64_t frames = 0;    // quit after this many logic frames; 0 = no limit
+    bool untilResult = false;    // quit when a result screen appears
+    std::string screenshotFile;  // PNG of the last frame
+    bool report = false;         // one-line JSON summary at exit
     bool verbose = false;
-    bool benchmark = false;     // no frame pacing, every frame drawn; frame rate and times at exit
+    bool benchmark = false;  // no frame pacing, every frame drawn; frame rate and times at exit
 };
 
 struct ParsedCommandLine {

@@ -40,8 +40,7 @@ std::string assetRoot(const haulix::LaunchOptions& options, const char* argv0) {
 int main(int argc, char** argv) {
     // The asset folder holds the courses, and they decide the range of --level: the command line
     // is read once for the folder, then again with the count.
-    const haulix::ParsedCommandLine early =
-        haulix::parseCommandLine(argc, argv, std::numeric_limits<int>::max());
+    const haulix::ParsedCommandLine early = haulix::parseCommandLine(argc, argv, std::numeric_limits<int>::max());
     const std::string assets = assetRoot(early.options, argv[0]);
     const bool runs = early.action == haulix::ParsedCommandLine::Action::Run;
     if (runs && !early.options.assetsDir.empty() && !std::filesystem::is_directory(assets)) {
@@ -63,14 +62,11 @@ int main(int argc, char** argv) {
     case haulix::ParsedCommandLine::Action::ShowHelp:
         std::fputs((haulix::helpText(haulix::levelCount()) + "\n" + haulix::keysHelp()).c_str(), stdout);
         return 0;
-    case haulix::ParsedCommandLine::Action::ShowVersion:
-        std::fputs(haulix::versionText().c_str(), stdout);
-        return 0;
+    case haulix::ParsedCommandLine::Action::ShowVersion: std::fputs(haulix::versionText().c_str(), stdout); return 0;
     case haulix::ParsedCommandLine::Action::Error:
         std::fprintf(stderr, "haulix: %s\nTry 'haulix --help' for the options.\n", parsed.error.c_str());
         return parsed.exitCode();
-    case haulix::ParsedCommandLine::Action::Run:
-        break;
+    case haulix::ParsedCommandLine::Action::Run: break;
     }
     const haulix::LaunchOptions& options = parsed.options;
     engine::log::setVerbose(options.verbose);

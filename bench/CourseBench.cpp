@@ -15,7 +15,8 @@ namespace {
 std::vector<std::string> stockTexts() {
     std::vector<std::string> texts;
     for (int n = 1;; ++n) {
-        std::ifstream in(std::string(HAULIX_BENCH_SOURCE_DIR) + "/assets-src/courses/level" + std::to_string(n) + ".json",
+        std::ifstream in(std::string(HAULIX_BENCH_SOURCE_DIR) + "/assets-src/courses/level" + std::to_string(n) +
+                             ".json",
                          std::ios::binary);
         if (!in) break;
         std::ostringstream text;

@@ -73,9 +73,8 @@ void levelLogicFrames(benchmark::State& state) {
     if (Scene* running = d.getRunningScene(); running && running->getPhysicsWorld())
         state.counters["bodies"] = static_cast<double>(running->getPhysicsWorld()->getBodies().size());
     // Time per logic frame: the iteration's time over its 600 frames.
-    state.counters["perFrame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["perFrame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     d.reset();
 }
 
@@ -92,9 +91,8 @@ void drivenLevelWithGhost(benchmark::State& state) {
     bench::bootHeadless();
     auto& d = Director::getInstance();
     std::string error;
-    const auto script = InputScript::load(std::string(HAULIX_BENCH_SOURCE_DIR) + "/tests/replays/level" +
-                                              std::to_string(level) + ".txt",
-                                          error);
+    const auto script = InputScript::load(
+        std::string(HAULIX_BENCH_SOURCE_DIR) + "/tests/replays/level" + std::to_string(level) + ".txt", error);
     if (!script) {
         state.SkipWithError(error.c_str());
         return;
@@ -135,8 +133,8 @@ void drivenLevelWithGhost(benchmark::State& state) {
     }
     std::error_code ignored;
     std::filesystem::remove(BestRunFile::path(store, levelData(level).records), ignored);
-    state.counters["perFrame"] = benchmark::Counter(static_cast<double>(frames),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["perFrame"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (frames > 0) state.counters["cpuPerFrameUs"] = 1e6 * cpuSeconds / static_cast<double>(frames);
     d.reset();
 }
@@ -144,9 +142,21 @@ void drivenLevelWithGhost(benchmark::State& state) {
 }  // namespace
 
 // Wall time: the ghost's world steps on a second thread, which CPU time of this one would hide.
-BENCHMARK(drivenLevelWithGhost)->ArgNames({"level", "ghost", "paced"})->ArgsProduct({{4, 8}, {0, 1}, {0}})
-    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(drivenLevelWithGhost)->ArgNames({"level", "ghost", "paced"})->ArgsProduct({{4, 8}, {0, 1}, {1}})
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(drivenLevelWithGhost)
+    ->ArgNames({"level", "ghost", "paced"})
+    ->ArgsProduct({{4, 8}, {0, 1}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(drivenLevelWithGhost)
+    ->ArgNames({"level", "ghost", "paced"})
+    ->ArgsProduct({{4, 8}, {0, 1}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
 BENCHMARK(buildLevelScene)->ArgName("level")->DenseRange(1, levelCount())->Unit(benchmark::kMillisecond);
-BENCHMARK(levelLogicFrames)->ArgName("level")->DenseRange(1, levelCount())->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(levelLogicFrames)
+    ->ArgName("level")
+    ->DenseRange(1, levelCount())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

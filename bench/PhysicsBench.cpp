@@ -35,8 +35,10 @@ void stepTwoHundredBodies(benchmark::State& state) {
     place(layer, floor, {500.f, -10.f});
     for (int i = 0; i < 200; ++i) {
         PhysicsBody* body = PhysicsBody::create();
-        if (i % 2 == 0) body->addShape(PhysicsShapeBox::create({14.f, 10.f}, PhysicsMaterial{1.f, 0.1f, 0.7f}));
-        else body->addShape(PhysicsShapeCircle::create(6.f, PhysicsMaterial{0.5f, 0.3f, 0.9f}));
+        if (i % 2 == 0)
+            body->addShape(PhysicsShapeBox::create({14.f, 10.f}, PhysicsMaterial{1.f, 0.1f, 0.7f}));
+        else
+            body->addShape(PhysicsShapeCircle::create(6.f, PhysicsMaterial{0.5f, 0.3f, 0.9f}));
         place(layer, body, {200.f + static_cast<float>(i % 40) * 16.f, 20.f + static_cast<float>(i / 40) * 16.f});
     }
     // Let the pile form so the steps measured carry resting contacts.

@@ -42,9 +42,11 @@ void parseLargeShapeFile(benchmark::State& state) {
                 polygons += "<string>{" + std::to_string(v * 3.5) + "," + std::to_string(p * 1.25) + "}</string>";
             polygons += "</array>";
         }
-        bodies += "<key>body" + std::to_string(b) + "</key><dict><key>anchorpoint</key><string>{0.5,0.5}</string>"
+        bodies += "<key>body" + std::to_string(b) +
+                  "</key><dict><key>anchorpoint</key><string>{0.5,0.5}</string>"
                   "<key>fixtures</key><array><dict><key>density</key><real>1.5</real><key>collision_mask</key>"
-                  "<integer>4294967295</integer><key>polygons</key><array>" + polygons + "</array></dict></array></dict>";
+                  "<integer>4294967295</integer><key>polygons</key><array>" +
+                  polygons + "</array></dict></array></dict>";
     }
     const std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>bodies</key><dict>" + bodies +
                              "</dict></dict></plist>";

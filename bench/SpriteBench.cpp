@@ -64,8 +64,4 @@ void updateAndDraw500RotatedSprites(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(updateAndDraw500RotatedSprites)
-    ->ArgName("offscreenWindow")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(updateAndDraw500RotatedSprites)->ArgName("offscreenWindow")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

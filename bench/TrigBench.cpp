@@ -21,7 +21,8 @@ std::vector<double> angles() {
     return out;
 }
 
-template <typename SinCos> void sineAndCosine(benchmark::State& state, SinCos sinCos) {
+template <typename SinCos>
+void sineAndCosine(benchmark::State& state, SinCos sinCos) {
     const std::vector<double> table = angles();
     std::size_t i = 0;
     for (auto _ : state) {
@@ -48,4 +49,4 @@ void libraryCSinCos(benchmark::State& state) {
 }
 BENCHMARK(libraryCSinCos);
 
-} // namespace
+}  // namespace

@@ -7,7 +7,7 @@
 namespace engine {
 
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     // Loads a sound ahead of its first play; a missing file is logged once. False when the
@@ -28,4 +28,4 @@ class AudioBackend {
     virtual void shutdown() = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -15,50 +15,41 @@ std::unique_ptr<AudioBackend>& current() {
 }
 
 float clampVolume(float volume) {
-    if (std::isnan(volume))
-        return 0.0f;
+    if (std::isnan(volume)) return 0.0f;
     return volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
 }
 
-} // namespace
+}  // namespace
 
 AudioBackend& AudioEngine::backend() {
     auto& b = current();
-    if (!b)
-        b = std::make_unique<SdlMixerBackend>();
+    if (!b) b = std::make_unique<SdlMixerBackend>();
     return *b;
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     auto& b = current();
-    if (b)
-        b->shutdown();
+    if (b) b->shutdown();
     b = std::move(backend);
 }
 
-bool AudioEngine::preload(const std::string& file) {
-    return backend().preload(file);
-}
+bool AudioEngine::preload(const std::string& file) { return backend().preload(file); }
 
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
     return backend().play(file, loop, clampVolume(volume));
 }
 
 void AudioEngine::stop(int handle) {
-    if (handle < 0)
-        return;
-    if (auto& b = current())
-        b->stop(handle);
+    if (handle < 0) return;
+    if (auto& b = current()) b->stop(handle);
 }
 
 void AudioEngine::pauseAll() {
-    if (auto& b = current())
-        b->pauseAll();
+    if (auto& b = current()) b->pauseAll();
 }
 
 void AudioEngine::stopAll() {
-    if (auto& b = current())
-        b->stopAll();
+    if (auto& b = current()) b->stopAll();
 }
 
 bool AudioEngine::isPlaying(int handle) {
@@ -66,8 +57,6 @@ bool AudioEngine::isPlaying(int handle) {
     return handle >= 0 && b && b->isPlaying(handle);
 }
 
-void AudioEngine::end() {
-    setBackend(nullptr);
-}
+void AudioEngine::end() { setBackend(nullptr); }
 
-} // namespace engine
+}  // namespace engine

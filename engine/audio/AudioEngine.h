@@ -11,7 +11,7 @@
 namespace engine {
 
 class AudioEngine {
-  public:
+public:
     static constexpr int INVALID_AUDIO_ID = -1;
 
     // False when the file cannot play (see AudioBackend::preload).
@@ -32,4 +32,4 @@ class AudioEngine {
     static AudioBackend& backend();
 };
 
-} // namespace engine
+}  // namespace engine

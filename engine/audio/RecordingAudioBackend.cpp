@@ -14,15 +14,13 @@ bool RecordingAudioBackend::preload(const std::string& file) {
 int RecordingAudioBackend::play(const std::string& file, bool loop, float volume) {
     int handle = failing_.count(file) ? -1 : nextHandle_++;
     events_.push_back({Kind::Play, file, handle, loop, volume, frame()});
-    if (handle >= 0)
-        sounds_.push_back({handle, file, loop, volume, frame()});
+    if (handle >= 0) sounds_.push_back({handle, file, loop, volume, frame()});
     return handle;
 }
 
 RecordingAudioBackend::Sound* RecordingAudioBackend::find(int handle) {
     for (Sound& s : sounds_) {
-        if (s.handle == handle)
-            return &s;
+        if (s.handle == handle) return &s;
     }
     return nullptr;
 }
@@ -33,22 +31,19 @@ const RecordingAudioBackend::Sound* RecordingAudioBackend::sound(int handle) con
 
 void RecordingAudioBackend::stop(int handle) {
     events_.push_back({Kind::Stop, "", handle, false, 0.0f, frame()});
-    if (Sound* s = find(handle))
-        s->stopped = true;
+    if (Sound* s = find(handle)) s->stopped = true;
 }
 
 void RecordingAudioBackend::pauseAll() {
     events_.push_back({Kind::PauseAll, "", -1, false, 0.0f, frame()});
     for (Sound& s : sounds_) {
-        if (!s.stopped)
-            s.paused = true;
+        if (!s.stopped) s.paused = true;
     }
 }
 
 void RecordingAudioBackend::stopAll() {
     events_.push_back({Kind::StopAll, "", -1, false, 0.0f, frame()});
-    for (Sound& s : sounds_)
-        s.stopped = true;
+    for (Sound& s : sounds_) s.stopped = true;
 }
 
 bool RecordingAudioBackend::isPlaying(int handle) const {
@@ -58,29 +53,24 @@ bool RecordingAudioBackend::isPlaying(int handle) const {
 
 void RecordingAudioBackend::shutdown() {
     events_.push_back({Kind::Shutdown, "", -1, false, 0.0f, frame()});
-    for (Sound& s : sounds_)
-        s.stopped = true;
+    for (Sound& s : sounds_) s.stopped = true;
     shutDown_ = true;
 }
 
 std::vector<RecordingAudioBackend::Sound> RecordingAudioBackend::soundsOf(const std::string& file) const {
     std::vector<Sound> out;
     for (const Sound& s : sounds_) {
-        if (s.file == file)
-            out.push_back(s);
+        if (s.file == file) out.push_back(s);
     }
     return out;
 }
 
-int RecordingAudioBackend::playCount(const std::string& file) const {
-    return static_cast<int>(soundsOf(file).size());
-}
+int RecordingAudioBackend::playCount(const std::string& file) const { return static_cast<int>(soundsOf(file).size()); }
 
 std::vector<RecordingAudioBackend::Sound> RecordingAudioBackend::audibleLoops() const {
     std::vector<Sound> out;
     for (const Sound& s : sounds_) {
-        if (s.loop && !s.stopped && !s.paused)
-            out.push_back(s);
+        if (s.loop && !s.stopped && !s.paused) out.push_back(s);
     }
     return out;
 }
@@ -90,4 +80,4 @@ void RecordingAudioBackend::clear() {
     sounds_.clear();
 }
 
-} // namespace engine
+}  // namespace engine

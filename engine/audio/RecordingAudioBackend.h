@@ -16,15 +16,15 @@
 namespace engine {
 
 class RecordingAudioBackend : public AudioBackend {
-  public:
+public:
     enum class Kind { Preload, Play, Stop, PauseAll, StopAll, Shutdown };
 
     struct Event {
         Kind kind;
-        std::string file;    // Preload, Play
-        int handle = -1;     // Play (the handle given), Stop (the handle asked)
-        bool loop = false;   // Play
-        float volume = 0.0f; // Play, after clamping
+        std::string file;     // Preload, Play
+        int handle = -1;      // Play (the handle given), Stop (the handle asked)
+        bool loop = false;    // Play
+        float volume = 0.0f;  // Play, after clamping
         std::uint64_t frame = 0;
     };
 
@@ -68,7 +68,7 @@ class RecordingAudioBackend : public AudioBackend {
     bool isShutDown() const { return shutDown_; }
     void clear();
 
-  private:
+private:
     Sound* find(int handle);
 
     std::vector<Event> events_;
@@ -80,4 +80,4 @@ class RecordingAudioBackend : public AudioBackend {
     bool shutDown_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -19,7 +19,7 @@ namespace {
 constexpr int kInitialChannels = 32;
 constexpr int kGenerationLimit = 0x7fffffff / SdlMixerBackend::kMaxChannels;
 
-} // namespace
+}  // namespace
 
 SdlMixerBackend::SdlMixerBackend() {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
@@ -32,11 +32,9 @@ SdlMixerBackend::SdlMixerBackend() {
     // Mp3 support comes from a plug-in; without it mp3 files fail to load one by one.
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
-        log::warning(std::string("audio: cannot open the sound device (") + Mix_GetError() +
-                     "); playing silently");
+        log::warning(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); playing silently");
         Mix_Quit();
-        if (initedSubsystem_)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         initedSubsystem_ = false;
         return;
     }
@@ -45,31 +43,25 @@ SdlMixerBackend::SdlMixerBackend() {
     generations_.assign(kInitialChannels, 0);
 }
 
-SdlMixerBackend::~SdlMixerBackend() {
-    shutdown();
-}
+SdlMixerBackend::~SdlMixerBackend() { shutdown(); }
 
 void SdlMixerBackend::shutdown() {
-    if (!open_)
-        return;
+    if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : chunks_) {
-        if (chunk)
-            Mix_FreeChunk(chunk);
+        if (chunk) Mix_FreeChunk(chunk);
     }
     chunks_.clear();
     Mix_CloseAudio();
     Mix_Quit();
-    if (initedSubsystem_)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     initedSubsystem_ = false;
     open_ = false;
     generations_.clear();
 }
 
 Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& file) {
-    if (auto it = chunks_.find(file); it != chunks_.end())
-        return it->second;
+    if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {
@@ -81,26 +73,22 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& file) {
         } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
             chunk = Mix_LoadWAV_RW(rw, 0);
             SDL_RWclose(rw);
-            if (!chunk)
-                log::error("audio: cannot load " + path + " (" + Mix_GetError() + ")");
+            if (!chunk) log::error("audio: cannot load " + path + " (" + Mix_GetError() + ")");
         }
     }
-    chunks_[file] = chunk; // a failure is remembered so it is logged once
+    chunks_[file] = chunk;  // a failure is remembered so it is logged once
     return chunk;
 }
 
 bool SdlMixerBackend::preload(const std::string& file) {
-    if (open_)
-        return chunkFor(file) != nullptr;
+    if (open_) return chunkFor(file) != nullptr;
     return !FileUtils::getInstance().fullPathForFilename(file).empty();
 }
 
 int SdlMixerBackend::play(const std::string& file, bool loop, float volume) {
-    if (!open_)
-        return -1;
+    if (!open_) return -1;
     Mix_Chunk* chunk = chunkFor(file);
-    if (!chunk)
-        return -1;
+    if (!chunk) return -1;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     while (channel < 0 && channelCount() < kMaxChannels) {
         // Paused sounds keep their channels for good, so the pool has to grow.
@@ -110,8 +98,7 @@ int SdlMixerBackend::play(const std::string& file, bool loop, float volume) {
         channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     if (channel < 0 || channel >= channelCount()) {
-        if (channel >= 0)
-            Mix_HaltChannel(channel);
+        if (channel >= 0) Mix_HaltChannel(channel);
         log::warning("audio: no free channel for " + file);
         return -1;
     }
@@ -122,19 +109,16 @@ int SdlMixerBackend::play(const std::string& file, bool loop, float volume) {
 }
 
 bool SdlMixerBackend::ownsHandle(int handle, int& channel) const {
-    if (!open_ || handle < 0)
-        return false;
+    if (!open_ || handle < 0) return false;
     channel = handle % kMaxChannels;
-    return channel < channelCount() &&
-           generations_[static_cast<std::size_t>(channel)] == handle / kMaxChannels;
+    return channel < channelCount() && generations_[static_cast<std::size_t>(channel)] == handle / kMaxChannels;
 }
 
 void SdlMixerBackend::stop(int handle) {
     int channel = 0;
     // The generation only changes on this thread, so the channel cannot be handed to a new
     // sound between this check and the halt, even if the audio thread finishes it meanwhile.
-    if (ownsHandle(handle, channel))
-        Mix_HaltChannel(channel);
+    if (ownsHandle(handle, channel)) Mix_HaltChannel(channel);
 }
 
 bool SdlMixerBackend::isPlaying(int handle) const {
@@ -148,13 +132,11 @@ bool SdlMixerBackend::isPaused(int handle) const {
 }
 
 void SdlMixerBackend::pauseAll() {
-    if (open_)
-        Mix_Pause(-1);
+    if (open_) Mix_Pause(-1);
 }
 
 void SdlMixerBackend::stopAll() {
-    if (open_)
-        Mix_HaltChannel(-1);
+    if (open_) Mix_HaltChannel(-1);
 }
 
-} // namespace engine
+}  // namespace engine

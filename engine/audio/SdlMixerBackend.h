@@ -16,7 +16,7 @@ struct Mix_Chunk;
 namespace engine {
 
 class SdlMixerBackend : public AudioBackend {
-  public:
+public:
     SdlMixerBackend();
     ~SdlMixerBackend() override;
 
@@ -42,15 +42,15 @@ class SdlMixerBackend : public AudioBackend {
     // that short, so they are refused first.
     static constexpr std::size_t kShortestSound = 12;
 
-  private:
+private:
     Mix_Chunk* chunkFor(const std::string& file);
     bool ownsHandle(int handle, int& channel) const;
 
     bool open_ = false;
     bool initedSubsystem_ = false;
-    std::map<std::string, Mix_Chunk*> chunks_; // null: known to be missing or unreadable
+    std::map<std::string, Mix_Chunk*> chunks_;  // null: known to be missing or unreadable
     // Bumped each time a channel starts a sound, so an old handle never stops a new one.
     std::vector<int> generations_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -28,13 +28,12 @@ bool frameSync(const std::vector<std::uint8_t>& b, std::size_t at) {
 }
 
 // Kilobits per second by [MPEG-1?][layer 1, 2, 3][index]; 0 is the free format.
-constexpr int kBitrates[2][3][15] = {
-    {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}},
-    {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}}};
+constexpr int kBitrates[2][3][15] = {{{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+                                      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}},
+                                     {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}}};
 // Hertz by [version bits 0 (2.5), 2 (2), 3 (1)][index].
 constexpr int kSampleRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
 constexpr std::size_t kId3v2Header = 10;
@@ -68,8 +67,8 @@ std::string SoundDecoder::mp3Problem(const std::vector<std::uint8_t>& bytes) {
     std::size_t start = 0;
     if (startsWith(bytes, 0, "ID3") && bytes.size() >= kId3v2Header) {
         // The tag's size is "synchsafe": seven bits a byte; a footer adds another header's length.
-        start = kId3v2Header + (std::size_t{bytes[6]} << 21 | std::size_t{bytes[7]} << 14 |
-                                std::size_t{bytes[8]} << 7 | bytes[9]);
+        start = kId3v2Header +
+                (std::size_t{bytes[6]} << 21 | std::size_t{bytes[7]} << 14 | std::size_t{bytes[8]} << 7 | bytes[9]);
         if (bytes[5] & 0x10) start += kId3v2Header;
     }
     std::size_t end = bytes.size();

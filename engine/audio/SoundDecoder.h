@@ -11,7 +11,7 @@
 namespace engine {
 
 class SoundDecoder {
-  public:
+public:
     SoundDecoder();
     ~SoundDecoder();
     SoundDecoder(const SoundDecoder&) = delete;
@@ -29,7 +29,7 @@ class SoundDecoder {
     // shorter, and warn on the standard error stream.
     static std::string mp3Problem(const std::vector<std::uint8_t>& bytes);
 
-  private:
+private:
     bool ready_ = false;
     bool openedMixer_ = false;
     bool initedSubsystem_ = false;

@@ -63,9 +63,7 @@ void MoveBy::update(float t) {
 
 MoveBy* MoveBy::reverse() const { return MoveBy::create(duration_, -delta_); }
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    return createAutoreleased<MoveTo>(duration, position);
-}
+MoveTo* MoveTo::create(float duration, const Vec2& position) { return createAutoreleased<MoveTo>(duration, position); }
 
 bool MoveTo::init(float duration, const Vec2& position) {
     MoveBy::init(duration, Vec2());
@@ -98,9 +96,7 @@ void CallFunc::update(float) {
     if (fn_) fn_();
 }
 
-CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
-    return createAutoreleased<CallFuncN>(std::move(fn));
-}
+CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) { return createAutoreleased<CallFuncN>(std::move(fn)); }
 
 bool CallFuncN::init(std::function<void(Node*)> fn) {
     fn_ = std::move(fn);
@@ -208,9 +204,7 @@ void RepeatForever::stop() {
 
 // --- Follow ------------------------------------------------------------------------------------
 
-Follow* Follow::create(Node* followed, const Rect& boundary) {
-    return createAutoreleased<Follow>(followed, boundary);
-}
+Follow* Follow::create(Node* followed, const Rect& boundary) { return createAutoreleased<Follow>(followed, boundary); }
 
 bool Follow::init(Node* followed, const Rect& boundary) {
     if (!followed) return false;

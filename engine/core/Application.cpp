@@ -76,7 +76,8 @@ void Application::openController(int deviceIndex) {
         return;
     }
     controllers_[id] = controller;
-    log::debug(std::string("controller: ") + (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?"));
+    log::debug(std::string("controller: ") +
+               (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?"));
     EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
     if (dispatcher.getDrivingController() < 0) dispatcher.setDrivingController(id);
 }
@@ -96,15 +97,9 @@ void Application::closeController(int instanceId) {
 void Application::handleEvent(const SDL_Event& e) {
     Director& director = Director::getInstance();
     switch (e.type) {
-    case SDL_QUIT:
-        director.end();
-        return;
-    case SDL_CONTROLLERDEVICEADDED:
-        openController(e.cdevice.which);
-        return;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        closeController(e.cdevice.which);
-        return;
+    case SDL_QUIT: director.end(); return;
+    case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); return;
+    case SDL_CONTROLLERDEVICEREMOVED: closeController(e.cdevice.which); return;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: director.frameSizeChanged(); break;
@@ -123,7 +118,8 @@ void Application::handleEvent(const SDL_Event& e) {
         director.recreateRenderer();
         return;
     case SDL_KEYDOWN:
-        if (!e.key.repeat && std::find(fullscreenKeys_.begin(), fullscreenKeys_.end(), e.key.keysym.sym) != fullscreenKeys_.end()) {
+        if (!e.key.repeat &&
+            std::find(fullscreenKeys_.begin(), fullscreenKeys_.end(), e.key.keysym.sym) != fullscreenKeys_.end()) {
             director.setFullscreen(!director.isFullscreen());
             return;
         }

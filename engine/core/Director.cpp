@@ -90,9 +90,8 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) {
         log::debug(std::string("renderer: ") + (info.name ? info.name : "?") +
-                   ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync on" : ", vsync off") +
-                   ", largest texture " + std::to_string(info.max_texture_width) + " x " +
-                   std::to_string(info.max_texture_height));
+                   ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync on" : ", vsync off") + ", largest texture " +
+                   std::to_string(info.max_texture_width) + " x " + std::to_string(info.max_texture_height));
     }
     return r;
 }
@@ -251,7 +250,8 @@ void Director::setFullscreen(bool fullscreen) {
 }
 
 void Director::frameSizeChanged() {
-    if (renderer_) frameSize_ = Size(static_cast<float>(renderer_->outputWidth()), static_cast<float>(renderer_->outputHeight()));
+    if (renderer_)
+        frameSize_ = Size(static_cast<float>(renderer_->outputWidth()), static_cast<float>(renderer_->outputHeight()));
     updateProjection();
 }
 

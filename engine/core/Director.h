@@ -148,13 +148,13 @@ public:
     };
     // Puts a timeline in use until it goes (main thread only; nests).
     class UseTimeline {
-      public:
+    public:
         explicit UseTimeline(Timeline& timeline);
         ~UseTimeline();
         UseTimeline(const UseTimeline&) = delete;
         UseTimeline& operator=(const UseTimeline&) = delete;
 
-      private:
+    private:
         Scheduler* scheduler_;
         ActionManager* actions_;
     };

@@ -227,16 +227,19 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
         mouseDown_ = true;
-        touchBegan(0, director.convertFramePixelToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        touchBegan(0,
+                   director.convertFramePixelToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         return true;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return true;
-        touchMoved(0, director.convertFramePixelToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        touchMoved(0,
+                   director.convertFramePixelToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         return true;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return true;
         mouseDown_ = false;
-        touchEnded(0, director.convertFramePixelToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        touchEnded(0,
+                   director.convertFramePixelToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -245,17 +248,18 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
         const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
         const Size frame = director.getFrameSize();
         const Vec2 p = director.convertFramePixelToDesign(e.tfinger.x * frame.width, e.tfinger.y * frame.height);
-        if (e.type == SDL_FINGERDOWN) touchBegan(id, p);
-        else if (e.type == SDL_FINGERMOTION) touchMoved(id, p);
-        else touchEnded(id, p);
+        if (e.type == SDL_FINGERDOWN)
+            touchBegan(id, p);
+        else if (e.type == SDL_FINGERMOTION)
+            touchMoved(id, p);
+        else
+            touchEnded(id, p);
         return true;
     }
     case SDL_KEYDOWN:
         if (!e.key.repeat) keyDown(e.key.keysym.sym);
         return true;
-    case SDL_KEYUP:
-        keyUp(e.key.keysym.sym);
-        return true;
+    case SDL_KEYUP: keyUp(e.key.keysym.sym); return true;
     case SDL_MOUSEWHEEL: {
         const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
         scrolled(flip * e.wheel.preciseX, flip * e.wheel.preciseY);
@@ -270,7 +274,7 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
         if (e.caxis.which != drivingController_) return true;
         const int side = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT    ? 0
                          : e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 1
-                                                                             : -1;
+                                                                            : -1;
         if (side < 0) return true;
         // Apart thresholds, so a trigger resting near one of them does not chatter.
         const bool down = triggerDown_[side] ? e.caxis.value > 6000 : e.caxis.value > 11000;
@@ -280,8 +284,7 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
         }
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

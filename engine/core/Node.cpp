@@ -65,9 +65,7 @@ void Node::setAnchorPoint(const Vec2& anchor) {
     transformChanged();
 }
 
-Vec2 Node::getAnchorPointInPoints() const {
-    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
-}
+Vec2 Node::getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
@@ -267,8 +265,7 @@ void Node::schedule(const StepCallback& callback, const std::string& key) {
 }
 
 void Node::schedule(const StepCallback& callback, float interval, const std::string& key) {
-    Director::getInstance().getScheduler().schedule(this, key, callback, Scheduler::framesForInterval(interval),
-                                                   false);
+    Director::getInstance().getScheduler().schedule(this, key, callback, Scheduler::framesForInterval(interval), false);
 }
 
 void Node::scheduleOnce(const StepCallback& callback, float delay, const std::string& key) {
@@ -284,7 +281,8 @@ bool Node::isScheduled(const std::string& key) const {
 }
 
 void Node::scheduleUpdate() {
-    Director::getInstance().getScheduler().schedule(this, kUpdateKey, [this](float dt) { update(dt); }, 0, false);
+    Director::getInstance().getScheduler().schedule(
+        this, kUpdateKey, [this](float dt) { update(dt); }, 0, false);
 }
 
 void Node::unscheduleUpdate() { unschedule(kUpdateKey); }

@@ -21,7 +21,7 @@ Scene* Scene::create() { return createAutoreleased<Scene>(); }
 // A browser build has no threads (starting one aborts the program): the job runs where it is
 // started, which the one-frame-ahead order allows, as it shares nothing with the scene's world.
 class Scene::Worker {
-  public:
+public:
     void start(const std::function<void()>* job) { (*job)(); }
     void finish() {}
 };
@@ -31,7 +31,7 @@ class Scene::Worker {
 // of every frame. Jobs that come back to back (the game catching up) it waits for spinning, a
 // little longer than the last gap, since waking a sleeping thread can take longer than the job.
 class Scene::Worker {
-  public:
+public:
     Worker() : thread_([this] { loop(); }) {}
     ~Worker() {
         {
@@ -56,7 +56,7 @@ class Scene::Worker {
         while (!done_.load(std::memory_order_acquire)) std::this_thread::yield();
     }
 
-  private:
+private:
     void loop() {
         using Clock = std::chrono::steady_clock;
         constexpr Clock::duration kLongestSpin = std::chrono::microseconds(300);

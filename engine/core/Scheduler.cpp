@@ -11,8 +11,7 @@ int Scheduler::framesForInterval(float seconds) {
     return std::max(1, static_cast<int>(std::lround(seconds * 60.f)));
 }
 
-void Scheduler::schedule(const void* target, const std::string& key, Callback callback, int intervalFrames,
-                         bool once) {
+void Scheduler::schedule(const void* target, const std::string& key, Callback callback, int intervalFrames, bool once) {
     unschedule(target, key);
     auto entry = std::make_unique<Entry>();
     entry->target = target;
@@ -41,8 +40,8 @@ bool Scheduler::isScheduled(const void* target, const std::string& key) const {
 }
 
 std::size_t Scheduler::scheduledCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead; }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const auto& e) { return !e->dead; }));
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {

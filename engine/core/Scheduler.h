@@ -26,8 +26,7 @@ public:
 
     // Fires every `intervalFrames` frames (0 = every frame); once only when `once` is set.
     // A key already scheduled for the target is replaced.
-    void schedule(const void* target, const std::string& key, Callback callback, int intervalFrames,
-                  bool once);
+    void schedule(const void* target, const std::string& key, Callback callback, int intervalFrames, bool once);
     void unschedule(const void* target, const std::string& key);
     void unscheduleAllForTarget(const void* target);
     bool isScheduled(const void* target, const std::string& key) const;

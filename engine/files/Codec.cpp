@@ -10,24 +10,17 @@ namespace engine {
 namespace {
 
 int base64Symbol(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+' || c == '-')
-        return 62; // '-' and '_' from the URL-safe alphabet
-    if (c == '/' || c == '_')
-        return 63;
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+' || c == '-') return 62;  // '-' and '_' from the URL-safe alphabet
+    if (c == '/' || c == '_') return 63;
     return -1;
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> base64Decode(std::string_view text) {
     std::string out;
@@ -36,15 +29,13 @@ std::optional<std::string> base64Decode(std::string_view text) {
     int count = 0;
     bool padding = false;
     for (char c : text) {
-        if (isSpace(c))
-            continue;
+        if (isSpace(c)) continue;
         if (c == '=') {
             padding = true;
             continue;
         }
         int symbol = base64Symbol(c);
-        if (symbol < 0 || padding)
-            return std::nullopt;
+        if (symbol < 0 || padding) return std::nullopt;
         bits = (bits << 6) | static_cast<std::uint32_t>(symbol);
         if (++count == 4) {
             out.push_back(static_cast<char>((bits >> 16) & 0xff));
@@ -54,8 +45,7 @@ std::optional<std::string> base64Decode(std::string_view text) {
             count = 0;
         }
     }
-    if (count == 1)
-        return std::nullopt;
+    if (count == 1) return std::nullopt;
     if (count == 2) {
         out.push_back(static_cast<char>((bits >> 4) & 0xff));
     } else if (count == 3) {
@@ -71,12 +61,10 @@ bool isGzip(std::string_view bytes) {
 }
 
 std::optional<std::string> gzipInflate(std::string_view bytes) {
-    if (bytes.empty())
-        return std::nullopt;
+    if (bytes.empty()) return std::nullopt;
     z_stream stream{};
     // 15 + 32: the largest window, and let zlib tell gzip from zlib headers.
-    if (inflateInit2(&stream, 15 + 32) != Z_OK)
-        return std::nullopt;
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) return std::nullopt;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
 
@@ -87,8 +75,7 @@ std::optional<std::string> gzipInflate(std::string_view bytes) {
         stream.next_out = reinterpret_cast<Bytef*>(buffer);
         stream.avail_out = sizeof buffer;
         status = inflate(&stream, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END)
-            break;
+        if (status != Z_OK && status != Z_STREAM_END) break;
         out.append(buffer, sizeof buffer - stream.avail_out);
         // Input used up without reaching the end of the stream: truncated.
         if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
@@ -96,9 +83,8 @@ std::optional<std::string> gzipInflate(std::string_view bytes) {
         }
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END)
-        return std::nullopt;
+    if (status != Z_STREAM_END) return std::nullopt;
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

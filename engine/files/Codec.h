@@ -18,4 +18,4 @@ bool isGzip(std::string_view bytes);
 // Inflates a gzip or zlib stream; nullopt when the stream is damaged or truncated.
 std::optional<std::string> gzipInflate(std::string_view bytes);
 
-} // namespace engine
+}  // namespace engine

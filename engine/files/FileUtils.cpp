@@ -23,24 +23,20 @@ bool climbsOut(const std::string& name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = name.find('/', start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2)
-            return true;
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
         start = end + 1;
     }
     return false;
 }
 
 std::string joinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty())
-        return name;
-    if (dir.back() == '/')
-        return dir + name;
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
     return dir + "/" + name;
 }
 
-} // namespace
+}  // namespace
 
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
@@ -58,8 +54,7 @@ std::string absoluteRoot(const std::string& path) {
 }  // namespace
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
-    for (std::string& path : paths)
-        path = absoluteRoot(path);
+    for (std::string& path : paths) path = absoluteRoot(path);
     std::lock_guard lock(mutex_);
     searchPaths_ = std::move(paths);
     resolved_.clear();
@@ -83,17 +78,14 @@ void FileUtils::setLookupObserver(std::function<void(const std::string&)> observ
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    if (name.empty())
-        return "";
+    if (name.empty()) return "";
     std::function<void(const std::string&)> observer;
     {
         std::lock_guard lock(mutex_);
         observer = lookupObserver_;
     }
-    if (observer)
-        observer(name);
-    if (name.front() == '/')
-        return isRegularFile(name) ? name : "";
+    if (observer) observer(name);
+    if (name.front() == '/') return isRegularFile(name) ? name : "";
     if (climbsOut(name)) {
         log::warning("refusing asset name that leaves its folder: " + name);
         return "";
@@ -101,8 +93,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     std::lock_guard lock(mutex_);
     if (auto hit = resolved_.find(name); hit != resolved_.end()) {
         // A file may have been removed since (tests do that); look again if so.
-        if (isRegularFile(hit->second))
-            return hit->second;
+        if (isRegularFile(hit->second)) return hit->second;
         resolved_.erase(hit);
     }
     if (searchPaths_.empty()) {
@@ -118,9 +109,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return "";
 }
 
-bool FileUtils::isFileExist(const std::string& name) const {
-    return !fullPathForFilename(name).empty();
-}
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
 bool FileUtils::readWhole(const std::string& name, std::string& out) const {
     std::string path = fullPathForFilename(name);
@@ -145,8 +134,7 @@ bool FileUtils::readWhole(const std::string& name, std::string& out) const {
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     std::string bytes;
-    if (!readWhole(name, bytes))
-        return {};
+    if (!readWhole(name, bytes)) return {};
     return {bytes.begin(), bytes.end()};
 }
 
@@ -158,9 +146,8 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
     std::string text;
-    if (!readWhole(name, text))
-        return {};
+    if (!readWhole(name, text)) return {};
     return getValueMapFromData(text, name);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -19,7 +19,7 @@
 namespace engine {
 
 class FileUtils {
-  public:
+public:
     static FileUtils& getInstance();
 
     // Directories searched in order for relative names. An empty list searches the
@@ -49,7 +49,7 @@ class FileUtils {
     // The top-level object of any kind (None on failure).
     static Value getValueFromData(std::string_view text, const std::string& sourceName = "<data>");
 
-  private:
+private:
     FileUtils() = default;
     bool readWhole(const std::string& name, std::string& out) const;
 
@@ -59,4 +59,4 @@ class FileUtils {
     std::function<void(const std::string&)> lookupObserver_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,8 +14,7 @@ struct Cursor {
     std::size_t at = 0;
 
     void skipSpaces() {
-        while (at < text.size() &&
-               (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {
             ++at;
         }
     }
@@ -34,38 +33,31 @@ struct Cursor {
                text[at] != '\t') {
             ++at;
         }
-        if (at == start)
-            return false;
+        if (at == start) return false;
         std::string token(text.substr(start, at - start));
         char* end = nullptr;
         double value = std::strtod(token.c_str(), &end);
-        if (end != token.c_str() + token.size())
-            return false;
+        if (end != token.c_str() + token.size()) return false;
         out = static_cast<float>(value);
         return true;
     }
-    bool pair(float& a, float& b) {
-        return expect('{') && number(a) && expect(',') && number(b) && expect('}');
-    }
+    bool pair(float& a, float& b) { return expect('{') && number(a) && expect(',') && number(b) && expect('}'); }
     bool atEnd() {
         skipSpaces();
         return at == text.size();
     }
 };
 
-} // namespace
+}  // namespace
 
 std::optional<Vec2> readPoint(std::string_view text) {
     Cursor c{text};
     float x = 0, y = 0;
-    if (!c.pair(x, y) || !c.atEnd())
-        return std::nullopt;
+    if (!c.pair(x, y) || !c.atEnd()) return std::nullopt;
     return Vec2{x, y};
 }
 
-Vec2 pointFromString(std::string_view text) {
-    return readPoint(text).value_or(Vec2{});
-}
+Vec2 pointFromString(std::string_view text) { return readPoint(text).value_or(Vec2{}); }
 
 Size sizeFromString(std::string_view text) {
     Vec2 p = pointFromString(text);
@@ -81,4 +73,4 @@ Rect rectFromString(std::string_view text) {
     return {x, y, w, h};
 }
 
-} // namespace engine
+}  // namespace engine

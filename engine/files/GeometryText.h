@@ -18,4 +18,4 @@ Rect rectFromString(std::string_view text);
 // Size written as "{w,h}"; malformed text gives (0,0).
 Size sizeFromString(std::string_view text);
 
-} // namespace engine
+}  // namespace engine

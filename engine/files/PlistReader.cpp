@@ -29,8 +29,7 @@ std::string elementText(const pugi::xml_node& node) {
 
 std::string trimmed(const std::string& s) {
     std::size_t begin = s.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return "";
+    if (begin == std::string::npos) return "";
     std::size_t end = s.find_last_not_of(" \t\r\n");
     return s.substr(begin, end - begin + 1);
 }
@@ -53,8 +52,7 @@ Value parseInteger(const std::string& raw) {
         // Above INT64_MAX (e.g. an all-ones 64-bit mask): keep the bit pattern.
         errno = 0;
         unsigned long long bits = std::strtoull(text.c_str(), nullptr, 10);
-        if (errno == ERANGE)
-            bits = std::numeric_limits<unsigned long long>::max();
+        if (errno == ERANGE) bits = std::numeric_limits<unsigned long long>::max();
         return Value(static_cast<std::int64_t>(bits));
     }
     return Value(static_cast<std::int64_t>(value));
@@ -67,15 +65,13 @@ ValueMap parseDict(const pugi::xml_node& node, int depth, const std::string& sou
     std::string key;
     bool haveKey = false;
     for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element)
-            continue;
+        if (child.type() != pugi::node_element) continue;
         if (std::strcmp(child.name(), "key") == 0) {
             key = elementText(child);
             haveKey = true;
             continue;
         }
-        if (!haveKey)
-            continue; // a value with no key names nothing
+        if (!haveKey) continue;  // a value with no key names nothing
         // Assignment, not insert: a repeated key overwrites, as the format says.
         map[key] = parseNode(child, depth + 1, source, failed);
         haveKey = false;
@@ -89,8 +85,7 @@ Value parseNode(const pugi::xml_node& node, int depth, const std::string& source
         return {};
     }
     const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0)
-        return Value(parseDict(node, depth, source, failed));
+    if (std::strcmp(name, "dict") == 0) return Value(parseDict(node, depth, source, failed));
     if (std::strcmp(name, "array") == 0) {
         ValueVector items;
         for (pugi::xml_node child : node.children()) {
@@ -100,18 +95,12 @@ Value parseNode(const pugi::xml_node& node, int depth, const std::string& source
         }
         return Value(std::move(items));
     }
-    if (std::strcmp(name, "string") == 0)
-        return Value(elementText(node));
-    if (std::strcmp(name, "integer") == 0)
-        return parseInteger(elementText(node));
-    if (std::strcmp(name, "real") == 0)
-        return parseReal(elementText(node));
-    if (std::strcmp(name, "true") == 0)
-        return Value(true);
-    if (std::strcmp(name, "false") == 0)
-        return Value(false);
-    if (std::strcmp(name, "date") == 0)
-        return Value(trimmed(elementText(node)), Value::Type::Date);
+    if (std::strcmp(name, "string") == 0) return Value(elementText(node));
+    if (std::strcmp(name, "integer") == 0) return parseInteger(elementText(node));
+    if (std::strcmp(name, "real") == 0) return parseReal(elementText(node));
+    if (std::strcmp(name, "true") == 0) return Value(true);
+    if (std::strcmp(name, "false") == 0) return Value(false);
+    if (std::strcmp(name, "date") == 0) return Value(trimmed(elementText(node)), Value::Type::Date);
     if (std::strcmp(name, "data") == 0) {
         auto bytes = base64Decode(elementText(node));
         if (!bytes) {
@@ -123,7 +112,7 @@ Value parseNode(const pugi::xml_node& node, int depth, const std::string& source
     return {};
 }
 
-} // namespace
+}  // namespace
 
 Value FileUtils::getValueFromData(std::string_view text, const std::string& sourceName) {
     if (text.size() >= 6 && text.substr(0, 6) == "bplist") {
@@ -138,8 +127,7 @@ Value FileUtils::getValueFromData(std::string_view text, const std::string& sour
     // Whitespace-only text is kept when it is an element's only content: "<string> </string>"
     // stays a space. DOCTYPE is read as a node and never resolved, so no DTD is fetched.
     unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype;
-    pugi::xml_parse_result result =
-        document.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
+    pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
     if (!result) {
         log::error(sourceName + ": malformed property list (" + result.description() + " at byte " +
                    std::to_string(result.offset) + ")");
@@ -172,8 +160,7 @@ Value FileUtils::getValueFromData(std::string_view text, const std::string& sour
 
 ValueMap FileUtils::getValueMapFromData(std::string_view text, const std::string& sourceName) {
     Value value = getValueFromData(text, sourceName);
-    if (value.isNull())
-        return {};
+    if (value.isNull()) return {};
     if (value.getType() != Value::Type::Dictionary) {
         log::error(sourceName + ": property list does not hold a dictionary");
         return {};
@@ -181,4 +168,4 @@ ValueMap FileUtils::getValueMapFromData(std::string_view text, const std::string
     return std::move(value.asValueMap());
 }
 
-} // namespace engine
+}  // namespace engine

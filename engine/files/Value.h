@@ -16,7 +16,7 @@ using ValueMap = std::map<std::string, Value>;
 using ValueVector = std::vector<Value>;
 
 class Value {
-  public:
+public:
     enum class Type { None, Boolean, Integer, Real, String, Date, Data, Array, Dictionary };
 
     Value() = default;
@@ -59,7 +59,7 @@ class Value {
     // Raw bytes of a <data> element (base64 already decoded).
     const std::string& asData() const { return string_; }
 
-  private:
+private:
     // NaN, infinities and reals beyond 64 bits have no integer; casting them is undefined.
     static constexpr std::int64_t truncated(double d) {
         return (d == d && d > -9.2e18 && d < 9.2e18) ? static_cast<std::int64_t>(d) : 0;
@@ -73,4 +73,4 @@ class Value {
     ValueMap map_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -7,22 +7,16 @@
 
 #include "engine/math/Bits.h"
 
-static int biased_exponent(double x) {
-    return (int)((haulix_bits_of(x) >> 52) & 0x7ff);
-}
+static int biased_exponent(double x) { return (int)((haulix_bits_of(x) >> 52) & 0x7ff); }
 
 /* 2^k for a k that keeps the result a normal number. */
-static double power_of_two(int k) {
-    return haulix_from_bits((uint64_t)(k + 1023) << 52);
-}
+static double power_of_two(int k) { return haulix_from_bits((uint64_t)(k + 1023) << 52); }
 
 /* Sine and cosine of x + y for |x + y| <= about pi/4, y a small tail of x. */
-static const double S1 = -0x1.5555555555549p-3, S2 = 0x1.111111110f8a6p-7,
-                    S3 = -0x1.a01a019c161d5p-13, S4 = 0x1.71de357b1fe7dp-19,
-                    S5 = -0x1.ae5e68a2b9cebp-26, S6 = 0x1.5d93a5acfd57cp-33;
-static const double C1 = 0x1.555555555554cp-5, C2 = -0x1.6c16c16c15177p-10,
-                    C3 = 0x1.a01a019cb1590p-16, C4 = -0x1.27e4f809c52adp-22,
-                    C5 = 0x1.1ee9ebdb4b1c4p-29, C6 = -0x1.8fae9be8838d4p-37;
+static const double S1 = -0x1.5555555555549p-3, S2 = 0x1.111111110f8a6p-7, S3 = -0x1.a01a019c161d5p-13,
+                    S4 = 0x1.71de357b1fe7dp-19, S5 = -0x1.ae5e68a2b9cebp-26, S6 = 0x1.5d93a5acfd57cp-33;
+static const double C1 = 0x1.555555555554cp-5, C2 = -0x1.6c16c16c15177p-10, C3 = 0x1.a01a019cb1590p-16,
+                    C4 = -0x1.27e4f809c52adp-22, C5 = 0x1.1ee9ebdb4b1c4p-29, C6 = -0x1.8fae9be8838d4p-37;
 
 static double near_sin(double x, double y) {
     const double z = x * x, w = z * z;
@@ -75,12 +69,13 @@ static int reduce_medium(double x, double* hi, double* lo) {
 
 /* The bits of 2/pi after the point, 32 to a word: enough for the largest double's exponent
  * and the window taken below. */
-static const uint32_t two_over_pi_bits[] = {
-    0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041, 0xFE5163AB, 0xDEBBC561,
-    0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C, 0xFE1DEB1C, 0xB129A73E, 0xE88235F5, 0x2EBB4484,
-    0xE99C7026, 0xB45F7E41, 0x3991D639, 0x835339F4, 0x9C845F8B, 0xBDF9283B, 0x1FF897FF, 0xDE05980F,
-    0xEF2F118B, 0x5A0A6D1F, 0x6D367ECF, 0x27CB09B7, 0x4F463F66, 0x9E5FEA2D, 0x7527BAC7, 0xEBE5F17B,
-    0x3D0739F7, 0x8A5292EA, 0x6BFB5FB1, 0x1F8D5D08, 0x56033046, 0xFC7B6BAB, 0xF0CFBC20, 0x9AF4361D};
+static const uint32_t two_over_pi_bits[] = {0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041,
+                                            0xFE5163AB, 0xDEBBC561, 0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C,
+                                            0xFE1DEB1C, 0xB129A73E, 0xE88235F5, 0x2EBB4484, 0xE99C7026, 0xB45F7E41,
+                                            0x3991D639, 0x835339F4, 0x9C845F8B, 0xBDF9283B, 0x1FF897FF, 0xDE05980F,
+                                            0xEF2F118B, 0x5A0A6D1F, 0x6D367ECF, 0x27CB09B7, 0x4F463F66, 0x9E5FEA2D,
+                                            0x7527BAC7, 0xEBE5F17B, 0x3D0739F7, 0x8A5292EA, 0x6BFB5FB1, 0x1F8D5D08,
+                                            0x56033046, 0xFC7B6BAB, 0xF0CFBC20, 0x9AF4361D};
 
 enum { WINDOW_WORDS = 6, PRODUCT_WORDS = WINDOW_WORDS + 2 };
 
@@ -110,7 +105,7 @@ static double product_error(double a, double b, double product) {
 static int reduce_large(double x, double* hi, double* lo) {
     const uint64_t u = haulix_bits_of(x);
     const uint64_t mantissa = (u & ((UINT64_C(1) << 52) - 1)) | (UINT64_C(1) << 52);
-    const int exponent = biased_exponent(x) - 1075; /* x = mantissa * 2^exponent */
+    const int exponent = biased_exponent(x) - 1075;     /* x = mantissa * 2^exponent */
     const int first = exponent >= 2 ? exponent - 2 : 0; /* index of the first bit taken */
     const int window_bits = 32 * WINDOW_WORDS;
     const int fraction_bits = first + window_bits - exponent;
@@ -184,9 +179,7 @@ static int reduce(double x, double* hi, double* lo) {
     return (4 - quadrant) & 3;
 }
 
-static int is_finite(double x) {
-    return biased_exponent(x) != 0x7ff;
-}
+static int is_finite(double x) { return biased_exponent(x) != 0x7ff; }
 
 /* The sine of quadrant * pi/2 + hi + lo; a quadrant further on, its cosine. */
 static double sine_at(int quadrant, double hi, double lo) {

@@ -415,8 +415,10 @@ void ParticleSystem::update(float dt) {
         const int emit = static_cast<int>(std::min<double>(total - particleCount_, due));
         if (emit > 0) {
             AffineTransform birthFrame;
-            if (positionType_ == PositionType::Free) birthFrame = getNodeToWorldTransform();
-            else if (positionType_ == PositionType::Relative) birthFrame = getNodeToParentTransform();
+            if (positionType_ == PositionType::Free)
+                birthFrame = getNodeToWorldTransform();
+            else if (positionType_ == PositionType::Relative)
+                birthFrame = getNodeToParentTransform();
             for (int i = 0; i < emit; ++i) emitParticle(pool_[static_cast<std::size_t>(particleCount_++)], birthFrame);
             emitCounter_ = std::max(0.0, emitCounter_ - emit / static_cast<double>(emissionRate_));
         }
@@ -466,8 +468,10 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     for (int i = 0; i < particleCount_; ++i) {
         const Particle& p = pool_[static_cast<std::size_t>(i)];
         AffineTransform toWorld = nodeToWorld;
-        if (positionType_ == PositionType::Free) toWorld = p.birthFrame;
-        else if (positionType_ == PositionType::Relative) toWorld = parentToWorld_ * p.birthFrame;
+        if (positionType_ == PositionType::Free)
+            toWorld = p.birthFrame;
+        else if (positionType_ == PositionType::Relative)
+            toWorld = parentToWorld_ * p.birthFrame;
 
         const float half = p.size * 0.5f;
         const float radians = p.rotation * kDegToRad;  // clockwise

@@ -58,7 +58,7 @@ struct ParticleConfig {
     float minRadius = 0.f, minRadiusVariance = 0.f;
     float rotatePerSecond = 0.f, rotatePerSecondVariance = 0.f;  // degrees/s, counter-clockwise
 
-    int blendFuncSource = 770;       // GL enums as written in the file
+    int blendFuncSource = 770;  // GL enums as written in the file
     int blendFuncDestination = 771;
     int yCoordFlipped = 1;  // -1: the image is stored upside down
     int positionType = 0;   // 0 free, 1 relative, 2 grouped
@@ -100,10 +100,10 @@ public:
         float tangentialAccel = 0.f;
 
         // Radius mode.
-        float angle = 0.f;             // radians, counter-clockwise
+        float angle = 0.f;  // radians, counter-clockwise
         float radiansPerSecond = 0.f;
         float radius = 0.f;
-        float deltaRadius = 0.f;       // per second
+        float deltaRadius = 0.f;  // per second
 
         // Free: the emitter's node-to-world transform at birth. Relative: its node-to-parent
         // transform at birth. Unused when grouped.

@@ -20,12 +20,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kDefaultMass = 1.f;
 constexpr float kDefaultMoment = 200.f;
 
-double toRadiansCcw(float degreesClockwise) {
-    return -static_cast<double>(degreesClockwise) * kPi / 180.0;
-}
-float toDegreesCw(double radiansCcw) {
-    return static_cast<float>(-radiansCcw * 180.0 / kPi);
-}
+double toRadiansCcw(float degreesClockwise) { return -static_cast<double>(degreesClockwise) * kPi / 180.0; }
+float toDegreesCw(double radiansCcw) { return static_cast<float>(-radiansCcw * 180.0 / kPi); }
 
 // Chipmunk's gravity is global; ours can be switched off per body, and damping and speed caps
 // are per body too.
@@ -35,21 +31,17 @@ void updateVelocity(cpBody* cpb, cpVect gravity, cpFloat damping, cpFloat dt) {
 
     cpVect v = cpBodyGetVelocity(cpb);
     cpFloat w = cpBodyGetAngularVelocity(cpb);
-    if (body->getLinearDamping() > 0.f)
-        v = cpvmult(v, 1.0 / (1.0 + dt * body->getLinearDamping()));
-    if (body->getAngularDamping() > 0.f)
-        w *= 1.0 / (1.0 + dt * body->getAngularDamping());
+    if (body->getLinearDamping() > 0.f) v = cpvmult(v, 1.0 / (1.0 + dt * body->getLinearDamping()));
+    if (body->getAngularDamping() > 0.f) w *= 1.0 / (1.0 + dt * body->getAngularDamping());
     const double vmax = body->getVelocityLimit();
-    if (std::isfinite(vmax))
-        v = cpvclamp(v, std::max(0.0, vmax));
+    if (std::isfinite(vmax)) v = cpvclamp(v, std::max(0.0, vmax));
     const double wmax = body->getAngularVelocityLimit();
-    if (std::isfinite(wmax))
-        w = std::clamp(w, -std::max(0.0, wmax), std::max(0.0, wmax));
+    if (std::isfinite(wmax)) w = std::clamp(w, -std::max(0.0, wmax), std::max(0.0, wmax));
     cpBodySetVelocity(cpb, v);
     cpBodySetAngularVelocity(cpb, w);
 }
 
-} // namespace
+}  // namespace
 
 PhysicsBody* PhysicsBody::create() {
     auto* body = new PhysicsBody();
@@ -80,40 +72,31 @@ PhysicsBody::~PhysicsBody() {
 void PhysicsBody::attachToNode(Node* node) {
     node_ = node;
     syncFromNode();
-    if (node_ && node_->isRunning())
-        onNodeEnter();
+    if (node_ && node_->isRunning()) onNodeEnter();
 }
 
 void PhysicsBody::detachFromNode() {
-    if (world_)
-        world_->removeBody(this);
+    if (world_) world_->removeBody(this);
     node_ = nullptr;
 }
 
 void PhysicsBody::onNodeEnter() {
-    if (!node_)
-        return;
+    if (!node_) return;
     Scene* scene = node_->getScene();
     PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr;
-    if (!world || world == world_)
-        return;
-    if (world_)
-        world_->removeBody(this);
+    if (!world || world == world_) return;
+    if (world_) world_->removeBody(this);
     world->addBody(this);
 }
 
 void PhysicsBody::onNodeExit() {
-    if (world_)
-        world_->removeBody(this);
+    if (world_) world_->removeBody(this);
 }
 
-void PhysicsBody::onNodeTransformChanged() {
-    syncFromNode();
-}
+void PhysicsBody::onNodeTransformChanged() { syncFromNode(); }
 
 void PhysicsBody::syncFromNode() {
-    if (!node_)
-        return;
+    if (!node_) return;
     if (node_->getScaleX() != builtScaleX_ || node_->getScaleY() != builtScaleY_) {
         if (world_ && world_->isLocked()) {
             RefPtr<PhysicsBody> self(this);
@@ -128,8 +111,7 @@ void PhysicsBody::syncFromNode() {
         // Chipmunk only re-indexes moving bodies by itself.
         RefPtr<PhysicsBody> self(this);
         world_->runWhenUnlocked([self] {
-            if (self->world_)
-                cpSpaceReindexShapesForBody(self->world_->getCpSpace(), self->cpBody_);
+            if (self->world_) cpSpaceReindexShapesForBody(self->world_->getCpSpace(), self->cpBody_);
         });
     }
 }
@@ -137,8 +119,7 @@ void PhysicsBody::syncFromNode() {
 // --- shapes -------------------------------------------------------------------------------------
 
 void PhysicsBody::addShape(PhysicsShape* shape, bool addMassAndMoment) {
-    if (!shape)
-        return;
+    if (!shape) return;
     if (shape->body_) {
         log::warning("a physics shape belongs to one body only");
         return;
@@ -150,14 +131,12 @@ void PhysicsBody::addShape(PhysicsShape* shape, bool addMassAndMoment) {
         const float m = shape->getMass(builtScaleX_, builtScaleY_);
         const float i = shape->getMoment(builtScaleX_, builtScaleY_);
         if (m > 0.f) {
-            if (massIsDefault_)
-                mass_ = 0.f;
+            if (massIsDefault_) mass_ = 0.f;
             massIsDefault_ = false;
             mass_ += m;
         }
         if (i > 0.f) {
-            if (momentIsDefault_)
-                moment_ = 0.f;
+            if (momentIsDefault_) moment_ = 0.f;
             momentIsDefault_ = false;
             moment_ += i;
         }
@@ -165,11 +144,9 @@ void PhysicsBody::addShape(PhysicsShape* shape, bool addMassAndMoment) {
     }
     RefPtr<PhysicsShape> keep(shape);
     auto build = [this, keep] {
-        if (keep->body_ != this || keep->cpShape_)
-            return;
+        if (keep->body_ != this || keep->cpShape_) return;
         buildCpShape(keep.get());
-        if (world_)
-            cpSpaceAddShape(world_->getCpSpace(), keep->cpShape_);
+        if (world_) cpSpaceAddShape(world_->getCpSpace(), keep->cpShape_);
     };
     if (world_)
         world_->runWhenUnlocked(build);
@@ -179,8 +156,7 @@ void PhysicsBody::addShape(PhysicsShape* shape, bool addMassAndMoment) {
 
 PhysicsShape* PhysicsBody::getShape(int tag) const {
     for (PhysicsShape* shape : shapes_) {
-        if (shape->getTag() == tag)
-            return shape;
+        if (shape->getTag() == tag) return shape;
     }
     return nullptr;
 }
@@ -195,11 +171,10 @@ void PhysicsBody::buildCpShape(PhysicsShape* shape) {
     } else {
         std::vector<cpVect> verts;
         verts.reserve(shape->points_.size());
-        for (const Vec2& p : shape->points_)
-            verts.push_back(cpv(p.x * sx, p.y * sy));
+        for (const Vec2& p : shape->points_) verts.push_back(cpv(p.x * sx, p.y * sy));
         // cpPolyShapeNew takes the hull again, which restores the winding a mirror flipped.
-        cps = cpPolyShapeNew(cpBody_, static_cast<int>(verts.size()), verts.data(), cpTransformIdentity,
-                             shape->radius_);
+        cps =
+            cpPolyShapeNew(cpBody_, static_cast<int>(verts.size()), verts.data(), cpTransformIdentity, shape->radius_);
     }
     // Chipmunk aborts on a negative or NaN friction or elasticity; a damaged shape file must not.
     const auto nonNegative = [](float v) { return v >= 0.f ? v : 0.f; };
@@ -213,8 +188,7 @@ void PhysicsBody::buildCpShape(PhysicsShape* shape) {
 
 void PhysicsBody::freeCpShapes() {
     for (PhysicsShape* shape : shapes_) {
-        if (!shape->cpShape_)
-            continue;
+        if (!shape->cpShape_) continue;
         if (world_ && cpSpaceContainsShape(world_->getCpSpace(), shape->cpShape_)) {
             cpSpaceRemoveShape(world_->getCpSpace(), shape->cpShape_);
         }
@@ -224,12 +198,10 @@ void PhysicsBody::freeCpShapes() {
 }
 
 void PhysicsBody::rebuildCpShapes() {
-    if (!node_)
-        return;
+    if (!node_) return;
     const float sx = node_->getScaleX();
     const float sy = node_->getScaleY();
-    if (sx == builtScaleX_ && sy == builtScaleY_)
-        return;
+    if (sx == builtScaleX_ && sy == builtScaleY_) return;
     float massDelta = 0.f;
     float momentDelta = 0.f;
     for (PhysicsShape* shape : shapes_) {
@@ -241,57 +213,46 @@ void PhysicsBody::rebuildCpShapes() {
     builtScaleY_ = sy;
     for (PhysicsShape* shape : shapes_) {
         buildCpShape(shape);
-        if (world_)
-            cpSpaceAddShape(world_->getCpSpace(), shape->cpShape_);
+        if (world_) cpSpaceAddShape(world_->getCpSpace(), shape->cpShape_);
     }
-    if (!massIsDefault_)
-        mass_ += massDelta;
-    if (!momentIsDefault_)
-        moment_ += momentDelta;
+    if (!massIsDefault_) mass_ += massDelta;
+    if (!momentIsDefault_) moment_ += momentDelta;
     applyMassToChipmunk();
 }
 
 // --- filter values ------------------------------------------------------------------------------
 
 void PhysicsBody::setCategoryBitmask(std::uint32_t mask) {
-    for (PhysicsShape* s : shapes_)
-        s->setCategoryBitmask(mask);
+    for (PhysicsShape* s : shapes_) s->setCategoryBitmask(mask);
 }
 std::uint32_t PhysicsBody::getCategoryBitmask() const {
     return shapes_.empty() ? 0xFFFFFFFFu : shapes_.front()->getCategoryBitmask();
 }
 void PhysicsBody::setCollisionBitmask(std::uint32_t mask) {
-    for (PhysicsShape* s : shapes_)
-        s->setCollisionBitmask(mask);
+    for (PhysicsShape* s : shapes_) s->setCollisionBitmask(mask);
 }
 std::uint32_t PhysicsBody::getCollisionBitmask() const {
     return shapes_.empty() ? 0xFFFFFFFFu : shapes_.front()->getCollisionBitmask();
 }
 void PhysicsBody::setContactTestBitmask(std::uint32_t mask) {
-    for (PhysicsShape* s : shapes_)
-        s->setContactTestBitmask(mask);
+    for (PhysicsShape* s : shapes_) s->setContactTestBitmask(mask);
 }
 std::uint32_t PhysicsBody::getContactTestBitmask() const {
     return shapes_.empty() ? 0u : shapes_.front()->getContactTestBitmask();
 }
 void PhysicsBody::setFriction(float friction) {
-    for (PhysicsShape* s : shapes_)
-        s->setFriction(friction);
+    for (PhysicsShape* s : shapes_) s->setFriction(friction);
 }
 
 void PhysicsBody::setGroup(int group) {
-    for (PhysicsShape* s : shapes_)
-        s->setGroup(group);
+    for (PhysicsShape* s : shapes_) s->setGroup(group);
 }
-int PhysicsBody::getGroup() const {
-    return shapes_.empty() ? 0 : shapes_.front()->getGroup();
-}
+int PhysicsBody::getGroup() const { return shapes_.empty() ? 0 : shapes_.front()->getGroup(); }
 
 // --- motion settings ----------------------------------------------------------------------------
 
 void PhysicsBody::setDynamic(bool dynamic) {
-    if (dynamic_ == dynamic)
-        return;
+    if (dynamic_ == dynamic) return;
     dynamic_ = dynamic;
     RefPtr<PhysicsBody> self(this);
     auto change = [self] { self->applyType(); };
@@ -303,16 +264,13 @@ void PhysicsBody::setDynamic(bool dynamic) {
 
 void PhysicsBody::applyType() {
     const cpBodyType wanted = dynamic_ ? CP_BODY_TYPE_DYNAMIC : CP_BODY_TYPE_STATIC;
-    if (cpBodyGetType(cpBody_) == wanted)
-        return;
+    if (cpBodyGetType(cpBody_) == wanted) return;
     cpBodySetType(cpBody_, wanted);
     // Chipmunk recomputes a dynamic body's mass from shape densities, which we do not use.
     applyMassToChipmunk();
 }
 
-void PhysicsBody::setGravityEnable(bool enable) {
-    gravityEnabled_ = enable;
-}
+void PhysicsBody::setGravityEnable(bool enable) { gravityEnabled_ = enable; }
 
 void PhysicsBody::setRotationEnable(bool enable) {
     rotationEnabled_ = enable;
@@ -340,8 +298,7 @@ void PhysicsBody::setMoment(float moment) {
 }
 
 void PhysicsBody::applyMassToChipmunk() {
-    if (cpBodyGetType(cpBody_) != CP_BODY_TYPE_DYNAMIC)
-        return;
+    if (cpBodyGetType(cpBody_) != CP_BODY_TYPE_DYNAMIC) return;
     // Chipmunk aborts on an infinite mass, which a huge density in a shape file gives.
     cpBodySetMass(cpBody_, mass_ > 0.f && std::isfinite(mass_) ? mass_ : kDefaultMass);
     const double moment = moment_ > 0.f ? moment_ : kDefaultMoment;
@@ -350,9 +307,7 @@ void PhysicsBody::applyMassToChipmunk() {
 
 // --- state --------------------------------------------------------------------------------------
 
-void PhysicsBody::setVelocity(const Vec2& v) {
-    cpBodySetVelocity(cpBody_, cpv(v.x, v.y));
-}
+void PhysicsBody::setVelocity(const Vec2& v) { cpBodySetVelocity(cpBody_, cpv(v.x, v.y)); }
 
 Vec2 PhysicsBody::getVelocity() const {
     const cpVect v = cpBodyGetVelocity(cpBody_);
@@ -364,24 +319,18 @@ Vec2 PhysicsBody::getVelocityAt(const Vec2& point) const {
     return {static_cast<float>(v.x), static_cast<float>(v.y)};
 }
 
-void PhysicsBody::setAngularVelocity(float w) {
-    cpBodySetAngularVelocity(cpBody_, w);
-}
+void PhysicsBody::setAngularVelocity(float w) { cpBodySetAngularVelocity(cpBody_, w); }
 
-float PhysicsBody::getAngularVelocity() const {
-    return static_cast<float>(cpBodyGetAngularVelocity(cpBody_));
-}
+float PhysicsBody::getAngularVelocity() const { return static_cast<float>(cpBodyGetAngularVelocity(cpBody_)); }
 
 void PhysicsBody::applyImpulse(const Vec2& impulse, const Vec2& offset) {
-    if (!dynamic_)
-        return;
+    if (!dynamic_) return;
     const cpVect p = cpBodyGetPosition(cpBody_);
     cpBodyApplyImpulseAtWorldPoint(cpBody_, cpv(impulse.x, impulse.y), cpvadd(p, cpv(offset.x, offset.y)));
 }
 
 void PhysicsBody::applyForce(const Vec2& force, const Vec2& offset) {
-    if (!dynamic_)
-        return;
+    if (!dynamic_) return;
     const cpVect p = cpBodyGetPosition(cpBody_);
     cpBodyApplyForceAtWorldPoint(cpBody_, cpv(force.x, force.y), cpvadd(p, cpv(offset.x, offset.y)));
 }
@@ -404,9 +353,7 @@ void PhysicsBody::setPosition(const Vec2& position) {
     cpBodySetPosition(cpBody_, cpv(position.x, position.y));
 }
 
-float PhysicsBody::getRotation() const {
-    return toDegreesCw(cpBodyGetAngle(cpBody_));
-}
+float PhysicsBody::getRotation() const { return toDegreesCw(cpBodyGetAngle(cpBody_)); }
 
 void PhysicsBody::setRotation(float degreesClockwise) {
     if (node_) {
@@ -423,24 +370,21 @@ void PhysicsBody::addToSpace(PhysicsWorld* world) {
     cpSpace* space = world->getCpSpace();
     cpSpaceAddBody(space, cpBody_);
     for (PhysicsShape* shape : shapes_) {
-        if (!shape->cpShape_)
-            buildCpShape(shape);
+        if (!shape->cpShape_) buildCpShape(shape);
         cpSpaceAddShape(space, shape->cpShape_);
     }
 }
 
 void PhysicsBody::removeFromSpace() {
-    if (!world_)
-        return;
+    if (!world_) return;
     cpSpace* space = world_->getCpSpace();
     for (PhysicsShape* shape : shapes_) {
         if (shape->cpShape_ && cpSpaceContainsShape(space, shape->cpShape_)) {
             cpSpaceRemoveShape(space, shape->cpShape_);
         }
     }
-    if (cpSpaceContainsBody(space, cpBody_))
-        cpSpaceRemoveBody(space, cpBody_);
+    if (cpSpaceContainsBody(space, cpBody_)) cpSpaceRemoveBody(space, cpBody_);
     world_ = nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

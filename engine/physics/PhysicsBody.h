@@ -29,7 +29,7 @@ class Node;
 class PhysicsWorld;
 
 class PhysicsBody : public Ref {
-  public:
+public:
     // An empty dynamic body (mass 1, moment 200 until shapes add theirs), gravity and rotation on.
     static PhysicsBody* create();
     ~PhysicsBody() override;
@@ -54,7 +54,7 @@ class PhysicsBody : public Ref {
     // added to the body's. nullptr or a shape of another body is refused.
     void addShape(PhysicsShape* shape, bool addMassAndMoment = true);
     const std::vector<PhysicsShape*>& getShapes() const { return shapes_; }
-    PhysicsShape* getShape(int tag) const; // first shape with the tag, or nullptr
+    PhysicsShape* getShape(int tag) const;  // first shape with the tag, or nullptr
 
     // Apply to every shape; the getters read the first shape (defaults when there is none).
     void setCategoryBitmask(std::uint32_t mask);
@@ -68,7 +68,7 @@ class PhysicsBody : public Ref {
     void setFriction(float friction);
 
     // --- motion settings --------------------------------------------------------------------
-    void setDynamic(bool dynamic); // false: static, never moves under forces
+    void setDynamic(bool dynamic);  // false: static, never moves under forces
     bool isDynamic() const { return dynamic_; }
     void setGravityEnable(bool enable);
     bool isGravityEnabled() const { return gravityEnabled_; }
@@ -97,7 +97,7 @@ class PhysicsBody : public Ref {
     Vec2 getVelocity() const;
     // The velocity of the body's material at `point` (the space's coordinates): its spin adds to it.
     Vec2 getVelocityAt(const Vec2& point) const;
-    void setAngularVelocity(float radiansPerSecond); // counter-clockwise positive
+    void setAngularVelocity(float radiansPerSecond);  // counter-clockwise positive
     float getAngularVelocity() const;
     // Impulse in design units x mass / s, applied at `offset` from the body origin (world axes).
     void applyImpulse(const Vec2& impulse, const Vec2& offset = Vec2());
@@ -114,10 +114,10 @@ class PhysicsBody : public Ref {
     // Chipmunk handle, for the world and joints.
     cpBody* getCpBody() const { return cpBody_; }
 
-  protected:
+protected:
     PhysicsBody();
 
-  private:
+private:
     friend class PhysicsWorld;
 
     // Joining and leaving a world's space, run only while the space is unlocked.
@@ -150,4 +150,4 @@ class PhysicsBody : public Ref {
     float builtScaleY_ = 1.f;
 };
 
-} // namespace engine
+}  // namespace engine

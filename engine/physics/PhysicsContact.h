@@ -15,24 +15,24 @@ namespace engine {
 class PhysicsShape;
 
 class PhysicsContact {
-  public:
+public:
     PhysicsContact(PhysicsShape* a, PhysicsShape* b) : shapeA_(a), shapeB_(b) {}
     PhysicsShape* getShapeA() const { return shapeA_; }
     PhysicsShape* getShapeB() const { return shapeB_; }
 
-  private:
+private:
     PhysicsShape* shapeA_;
     PhysicsShape* shapeB_;
 };
 
 class EventListenerPhysicsContact : public Ref {
-  public:
+public:
     static EventListenerPhysicsContact* create();
 
     std::function<bool(PhysicsContact&)> onContactBegin;
 
-  protected:
+protected:
     EventListenerPhysicsContact() = default;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -16,7 +16,7 @@ class PhysicsBody;
 class PhysicsWorld;
 
 class PhysicsJoint : public Ref {
-  public:
+public:
     ~PhysicsJoint() override;
 
     PhysicsBody* getBodyA() const { return bodyA_; }
@@ -37,7 +37,7 @@ class PhysicsJoint : public Ref {
 
     cpConstraint* getCpConstraint() const { return constraint_; }
 
-  protected:
+protected:
     PhysicsJoint() = default;
     bool initBodies(PhysicsBody* a, PhysicsBody* b);
     // Distance between the two anchors at the bodies' current poses.
@@ -47,7 +47,7 @@ class PhysicsJoint : public Ref {
     PhysicsBody* bodyB_ = nullptr;
     cpConstraint* constraint_ = nullptr;
 
-  private:
+private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     bool active_ = false;
@@ -55,23 +55,23 @@ class PhysicsJoint : public Ref {
 
 // Keeps the two anchors at the distance they had when the joint was made.
 class PhysicsJointPin : public PhysicsJoint {
-  public:
+public:
     static PhysicsJointPin* create(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA, const Vec2& anchorB);
     float getDistance() const;
 };
 
 // B's anchor slides along the groove from grooveA1 to grooveA2 (A's local frame).
 class PhysicsJointGroove : public PhysicsJoint {
-  public:
-    static PhysicsJointGroove* create(PhysicsBody* a, PhysicsBody* b, const Vec2& grooveA1,
-                                      const Vec2& grooveA2, const Vec2& anchorB);
+public:
+    static PhysicsJointGroove* create(PhysicsBody* a, PhysicsBody* b, const Vec2& grooveA1, const Vec2& grooveA2,
+                                      const Vec2& anchorB);
 };
 
 // Damped spring whose rest length is the anchors' distance when the joint is made.
 class PhysicsJointSpring : public PhysicsJoint {
-  public:
-    static PhysicsJointSpring* create(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
-                                      const Vec2& anchorB, float stiffness, float damping);
+public:
+    static PhysicsJointSpring* create(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA, const Vec2& anchorB,
+                                      float stiffness, float damping);
     float getRestLength() const;
     void setRestLength(float length);
     float getStiffness() const;
@@ -81,7 +81,7 @@ class PhysicsJointSpring : public PhysicsJoint {
 // Drives B's angular velocity to A's minus `rate` (rad/s, counter-clockwise positive): a positive
 // rate turns B clockwise relative to A, which rolls a wheel towards +x. Torque is unlimited.
 class PhysicsJointMotor : public PhysicsJoint {
-  public:
+public:
     static PhysicsJointMotor* create(PhysicsBody* a, PhysicsBody* b, float rate);
     void setRate(float rate);
     float getRate() const;
@@ -89,7 +89,7 @@ class PhysicsJointMotor : public PhysicsJoint {
 
 // Keeps B.angle * ratio - A.angle equal to phase: the two bodies turn together.
 class PhysicsJointGear : public PhysicsJoint {
-  public:
+public:
     static PhysicsJointGear* create(PhysicsBody* a, PhysicsBody* b, float phase, float ratio);
     float getPhase() const;
     float getRatio() const;
@@ -97,11 +97,11 @@ class PhysicsJointGear : public PhysicsJoint {
 
 // Keeps the anchors' distance between min and max (a slide joint).
 class PhysicsJointLimit : public PhysicsJoint {
-  public:
+public:
     static PhysicsJointLimit* create(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA, const Vec2& anchorB,
                                      float min, float max);
     float getMin() const;
     float getMax() const;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -7,10 +7,9 @@ namespace engine {
 
 Scene* Scene::createWithPhysics() {
     Scene* scene = Scene::create();
-    if (!scene)
-        return nullptr;
+    if (!scene) return nullptr;
     scene->setPhysicsWorld(new PhysicsWorld(scene));
     return scene;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -19,17 +19,14 @@ namespace {
 std::vector<cpVect> scaledPoints(const std::vector<Vec2>& points, float sx, float sy) {
     std::vector<cpVect> out;
     out.reserve(points.size());
-    for (const Vec2& p : points)
-        out.push_back(cpv(p.x * sx, p.y * sy));
+    for (const Vec2& p : points) out.push_back(cpv(p.x * sx, p.y * sy));
     return out;
 }
 
 // A circle under a non-uniform scale stays a circle; the mean keeps it close to the picture.
-float scaledRadius(float radius, float sx, float sy) {
-    return radius * (std::fabs(sx) + std::fabs(sy)) * 0.5f;
-}
+float scaledRadius(float radius, float sx, float sy) { return radius * (std::fabs(sx) + std::fabs(sy)) * 0.5f; }
 
-} // namespace
+}  // namespace
 
 PhysicsShape::~PhysicsShape() = default;
 
@@ -39,29 +36,24 @@ float PhysicsShape::getArea(float sx, float sy) const {
     }
     std::vector<cpVect> verts = scaledPoints(points_, sx, sy);
     // A mirrored polygon winds the other way; area stays positive.
-    return std::fabs(
-        static_cast<float>(cpAreaForPoly(static_cast<int>(verts.size()), verts.data(), radius_)));
+    return std::fabs(static_cast<float>(cpAreaForPoly(static_cast<int>(verts.size()), verts.data(), radius_)));
 }
 
-float PhysicsShape::getMass(float sx, float sy) const {
-    return material_.density * getArea(sx, sy);
-}
+float PhysicsShape::getMass(float sx, float sy) const { return material_.density * getArea(sx, sy); }
 
 float PhysicsShape::getMoment(float sx, float sy) const {
     const float mass = getMass(sx, sy);
-    if (mass <= 0.f)
-        return 0.f;
+    if (mass <= 0.f) return 0.f;
     if (type_ == Type::Circle) {
-        return static_cast<float>(
-            cpMomentForCircle(mass, 0, scaledRadius(radius_, sx, sy), cpv(offset_.x * sx, offset_.y * sy)));
+        return static_cast<float>(cpMomentForCircle(mass, 0, scaledRadius(radius_, sx, sy),
+                                                    cpv(offset_.x * sx, offset_.y * sy)));
     }
     std::vector<cpVect> verts = scaledPoints(points_, sx, sy);
-    return std::fabs(static_cast<float>(
-        cpMomentForPoly(mass, static_cast<int>(verts.size()), verts.data(), cpvzero, radius_)));
+    return std::fabs(static_cast<float>(cpMomentForPoly(mass, static_cast<int>(verts.size()), verts.data(), cpvzero,
+                                                        radius_)));
 }
 
-PhysicsShapeCircle* PhysicsShapeCircle::create(float radius, const PhysicsMaterial& material,
-                                               const Vec2& offset) {
+PhysicsShapeCircle* PhysicsShapeCircle::create(float radius, const PhysicsMaterial& material, const Vec2& offset) {
     if (!(radius > 0.f) || !std::isfinite(radius)) {
         log::warning("circle shape needs a positive radius");
         return nullptr;
@@ -75,9 +67,8 @@ PhysicsShapeCircle* PhysicsShapeCircle::create(float radius, const PhysicsMateri
     return shape;
 }
 
-PhysicsShapePolygon* PhysicsShapePolygon::create(const Vec2* points, int count,
-                                                 const PhysicsMaterial& material, const Vec2& offset,
-                                                 float radius) {
+PhysicsShapePolygon* PhysicsShapePolygon::create(const Vec2* points, int count, const PhysicsMaterial& material,
+                                                 const Vec2& offset, float radius) {
     if (!points || count < 3) {
         log::warning("polygon shape needs at least three points");
         return nullptr;
@@ -113,12 +104,12 @@ PhysicsShapePolygon* PhysicsShapePolygon::create(const Vec2* points, int count,
     return shape;
 }
 
-PhysicsShapePolygon* PhysicsShapeBox::create(const Size& size, const PhysicsMaterial& material,
-                                             const Vec2& offset, float radius) {
+PhysicsShapePolygon* PhysicsShapeBox::create(const Size& size, const PhysicsMaterial& material, const Vec2& offset,
+                                             float radius) {
     const float hw = size.width * 0.5f;
     const float hh = size.height * 0.5f;
     const Vec2 corners[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
     return PhysicsShapePolygon::create(corners, 4, material, offset, radius);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -19,13 +19,13 @@ namespace engine {
 class PhysicsBody;
 
 struct PhysicsMaterial {
-    float density = 0.f;     // mass per square design unit
-    float restitution = 0.f; // 0 = no bounce, 1 = elastic
+    float density = 0.f;      // mass per square design unit
+    float restitution = 0.f;  // 0 = no bounce, 1 = elastic
     float friction = 0.f;
 };
 
 class PhysicsShape : public Ref {
-  public:
+public:
     enum class Type { Circle, Polygon };
 
     ~PhysicsShape() override;
@@ -60,10 +60,10 @@ class PhysicsShape : public Ref {
     float getRadius() const { return radius_; }
     const std::vector<Vec2>& getPoints() const { return points_; }
 
-  protected:
+protected:
     PhysicsShape() = default;
 
-  private:
+private:
     friend class PhysicsBody;
     friend class PhysicsShapeCircle;
     friend class PhysicsShapePolygon;
@@ -84,14 +84,13 @@ class PhysicsShape : public Ref {
 };
 
 class PhysicsShapeCircle : public PhysicsShape {
-  public:
+public:
     // A circle of `radius` centred at `offset` (body frame). nullptr for a radius <= 0.
-    static PhysicsShapeCircle* create(float radius, const PhysicsMaterial& material = {},
-                                      const Vec2& offset = Vec2());
+    static PhysicsShapeCircle* create(float radius, const PhysicsMaterial& material = {}, const Vec2& offset = Vec2());
 };
 
 class PhysicsShapePolygon : public PhysicsShape {
-  public:
+public:
     // A convex polygon from `count` points in either winding, moved by `offset`, with a rounded
     // border of `radius`. Points are replaced by their convex hull. nullptr when there are fewer
     // than three points or the outline has no area.
@@ -100,10 +99,10 @@ class PhysicsShapePolygon : public PhysicsShape {
 };
 
 class PhysicsShapeBox {
-  public:
+public:
     // An axis-aligned box of `size` centred at `offset`.
     static PhysicsShapePolygon* create(const Size& size, const PhysicsMaterial& material = {},
                                        const Vec2& offset = Vec2(), float radius = 0.f);
 };
 
-} // namespace engine
+}  // namespace engine

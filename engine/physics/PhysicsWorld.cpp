@@ -27,22 +27,17 @@ cpSpace* newQuietSpace() {
     std::fflush(stdout);
     const int saved = dup(STDOUT_FILENO);
     const int null = open("/dev/null", O_WRONLY);
-    if (saved >= 0 && null >= 0)
-        dup2(null, STDOUT_FILENO);
+    if (saved >= 0 && null >= 0) dup2(null, STDOUT_FILENO);
     cpSpace* space = cpSpaceNew();
     std::fflush(stdout);
-    if (saved >= 0 && null >= 0)
-        dup2(saved, STDOUT_FILENO);
-    if (null >= 0)
-        close(null);
-    if (saved >= 0)
-        close(saved);
+    if (saved >= 0 && null >= 0) dup2(saved, STDOUT_FILENO);
+    if (null >= 0) close(null);
+    if (saved >= 0) close(saved);
     return space;
 }
 
 bool shouldCollide(const PhysicsShape& a, const PhysicsShape& b) {
-    if (a.getGroup() != 0 && a.getGroup() == b.getGroup())
-        return a.getGroup() > 0;
+    if (a.getGroup() != 0 && a.getGroup() == b.getGroup()) return a.getGroup() > 0;
     return (a.getCategoryBitmask() & b.getCollisionBitmask()) != 0 &&
            (b.getCategoryBitmask() & a.getCollisionBitmask()) != 0;
 }
@@ -52,7 +47,7 @@ bool raisesContact(const PhysicsShape& a, const PhysicsShape& b) {
            (a.getContactTestBitmask() & b.getCategoryBitmask()) != 0;
 }
 
-} // namespace
+}  // namespace
 
 struct PhysicsWorldCallbacks {
     // Joint collision switches are Chipmunk's own (the pair never reaches this handler).
@@ -61,11 +56,9 @@ struct PhysicsWorldCallbacks {
         CP_ARBITER_GET_SHAPES(arb, cpa, cpb);
         auto* a = static_cast<PhysicsShape*>(cpShapeGetUserData(cpa));
         auto* b = static_cast<PhysicsShape*>(cpShapeGetUserData(cpb));
-        if (!a || !b)
-            return cpTrue;
+        if (!a || !b) return cpTrue;
         const bool collide = shouldCollide(*a, *b);
-        if (!raisesContact(*a, *b))
-            return collide;
+        if (!raisesContact(*a, *b)) return collide;
         PhysicsContact contact(a, b);
         const bool accepted = world->dispatchContactBegin(contact);
         return collide && accepted;
@@ -83,8 +76,7 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene) {
 
 PhysicsWorld::~PhysicsWorld() {
     for (PhysicsJoint* joint : joints_) {
-        if (joint->active_)
-            cpSpaceRemoveConstraint(space_, joint->constraint_);
+        if (joint->active_) cpSpaceRemoveConstraint(space_, joint->constraint_);
         joint->active_ = false;
         joint->world_ = nullptr;
     }
@@ -93,30 +85,24 @@ PhysicsWorld::~PhysicsWorld() {
         body->release();
     }
     bodies_.clear();
-    for (PhysicsJoint* joint : joints_)
-        joint->release();
+    for (PhysicsJoint* joint : joints_) joint->release();
     joints_.clear();
     for (ContactEntry& entry : listeners_) {
         entry.listener->release();
-        if (entry.ownerRetained)
-            entry.owner->release();
+        if (entry.ownerRetained) entry.owner->release();
     }
     listeners_.clear();
     cpSpaceFree(space_);
 }
 
-void PhysicsWorld::setGravity(const Vec2& gravity) {
-    cpSpaceSetGravity(space_, cpv(gravity.x, gravity.y));
-}
+void PhysicsWorld::setGravity(const Vec2& gravity) { cpSpaceSetGravity(space_, cpv(gravity.x, gravity.y)); }
 
 Vec2 PhysicsWorld::getGravity() const {
     const cpVect g = cpSpaceGetGravity(space_);
     return {static_cast<float>(g.x), static_cast<float>(g.y)};
 }
 
-bool PhysicsWorld::isLocked() const {
-    return cpSpaceIsLocked(space_);
-}
+bool PhysicsWorld::isLocked() const { return cpSpaceIsLocked(space_); }
 
 void PhysicsWorld::runWhenUnlocked(std::function<void()> change) {
     if (isLocked())
@@ -141,8 +127,7 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::simulate(float dt) {
-    if (speed_ == 0.f || !(dt > 0.f))
-        return;
+    if (speed_ == 0.f || !(dt > 0.f)) return;
     dropOrphanedListeners();
     cpSpaceStep(space_, static_cast<double>(dt) * speed_);
     runDeferred();
@@ -151,29 +136,24 @@ void PhysicsWorld::simulate(float dt) {
 }
 
 void PhysicsWorld::moveNodesToBodies() {
-    if (!nodesBehind_)
-        return;
+    if (!nodesBehind_) return;
     nodesBehind_ = false;
     // A copy: moving a node may add or remove bodies.
     moving_.assign(bodies_.begin(), bodies_.end());
     for (PhysicsBody* body : moving_) {
         Node* node = body->getNode();
-        if (!node || !body->isDynamic() || body->getWorld() != this)
-            continue;
-        if (!apart_.empty() && std::find(apart_.begin(), apart_.end(), node) != apart_.end())
-            continue;
+        if (!node || !body->isDynamic() || body->getWorld() != this) continue;
+        if (!apart_.empty() && std::find(apart_.begin(), apart_.end(), node) != apart_.end()) continue;
         node->setPositionAndRotationFromPhysics(body->getPosition(), body->getRotation());
     }
 }
 
 void PhysicsWorld::moveNodesApart() {
-    if (!apartBehind_)
-        return;
+    if (!apartBehind_) return;
     apartBehind_ = false;
     for (Node* node : apart_) {
         PhysicsBody* body = node->getPhysicsBody();
-        if (!body || !body->isDynamic() || body->getWorld() != this)
-            continue;
+        if (!body || !body->isDynamic() || body->getWorld() != this) continue;
         node->setPositionAndRotationFromPhysics(body->getPosition(), body->getRotation());
     }
 }
@@ -181,15 +161,12 @@ void PhysicsWorld::moveNodesApart() {
 // --- bodies -------------------------------------------------------------------------------------
 
 void PhysicsWorld::addBody(PhysicsBody* body) {
-    if (!body)
-        return;
+    if (!body) return;
     RefPtr<PhysicsBody> keep(body);
     runWhenUnlocked([this, keep] {
         PhysicsBody* b = keep.get();
-        if (b->world_ == this)
-            return;
-        if (b->world_)
-            b->world_->removeBody(b);
+        if (b->world_ == this) return;
+        if (b->world_) b->world_->removeBody(b);
         b->retain();
         bodies_.push_back(b);
         b->addToSpace(this);
@@ -198,13 +175,11 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
 }
 
 void PhysicsWorld::removeBody(PhysicsBody* body) {
-    if (!body)
-        return;
+    if (!body) return;
     RefPtr<PhysicsBody> keep(body);
     runWhenUnlocked([this, keep] {
         PhysicsBody* b = keep.get();
-        if (b->world_ != this)
-            return;
+        if (b->world_ != this) return;
         bodyLeaving(b);
         b->removeFromSpace();
         bodies_.erase(std::find(bodies_.begin(), bodies_.end(), b));
@@ -212,9 +187,7 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
     });
 }
 
-void PhysicsWorld::bodyEntered(PhysicsBody*) {
-    enterReadyJoints();
-}
+void PhysicsWorld::bodyEntered(PhysicsBody*) { enterReadyJoints(); }
 
 void PhysicsWorld::bodyLeaving(PhysicsBody* body) {
     // A joint never outlives its body's stay in the space: removing a node removes its joints.
@@ -228,8 +201,7 @@ void PhysicsWorld::bodyLeaving(PhysicsBody* body) {
 // --- joints -------------------------------------------------------------------------------------
 
 void PhysicsWorld::addJoint(PhysicsJoint* joint) {
-    if (!joint)
-        return;
+    if (!joint) return;
     if (joint->world_ && joint->world_ != this) {
         log::warning("a joint can be in one physics world only");
         return;
@@ -243,13 +215,11 @@ void PhysicsWorld::addJoint(PhysicsJoint* joint) {
 }
 
 void PhysicsWorld::removeJoint(PhysicsJoint* joint) {
-    if (!joint || joint->world_ != this)
-        return;
+    if (!joint || joint->world_ != this) return;
     // Retained by joints_, so the pointer stays valid until the deferred removal runs.
     if (isLocked()) {
         runWhenUnlocked([this, joint] {
-            if (joint->world_ == this)
-                detachJoint(joint);
+            if (joint->world_ == this) detachJoint(joint);
         });
         return;
     }
@@ -257,18 +227,15 @@ void PhysicsWorld::removeJoint(PhysicsJoint* joint) {
 }
 
 void PhysicsWorld::detachJoint(PhysicsJoint* joint) {
-    if (joint->active_)
-        cpSpaceRemoveConstraint(space_, joint->constraint_);
+    if (joint->active_) cpSpaceRemoveConstraint(space_, joint->constraint_);
     joint->active_ = false;
     joint->world_ = nullptr;
 }
 
 void PhysicsWorld::enterReadyJoints() {
     for (PhysicsJoint* joint : joints_) {
-        if (joint->world_ != this || joint->active_)
-            continue;
-        if (joint->bodyA_->world_ != this || joint->bodyB_->world_ != this)
-            continue;
+        if (joint->world_ != this || joint->active_) continue;
+        if (joint->bodyA_->world_ != this || joint->bodyB_->world_ != this) continue;
         cpSpaceAddConstraint(space_, joint->constraint_);
         joint->active_ = true;
     }
@@ -277,8 +244,7 @@ void PhysicsWorld::enterReadyJoints() {
 std::vector<PhysicsJoint*> PhysicsWorld::getJoints() const {
     std::vector<PhysicsJoint*> active;
     for (PhysicsJoint* joint : joints_) {
-        if (joint->active_)
-            active.push_back(joint);
+        if (joint->active_) active.push_back(joint);
     }
     return active;
 }
@@ -286,25 +252,21 @@ std::vector<PhysicsJoint*> PhysicsWorld::getJoints() const {
 // --- contacts -----------------------------------------------------------------------------------
 
 void PhysicsWorld::addContactListener(EventListenerPhysicsContact* listener, Node* owner) {
-    if (!listener || !owner)
-        return;
+    if (!listener || !owner) return;
     listener->retain();
     // The scene owns this world; retaining it would keep both alive forever.
     const bool retainOwner = owner != static_cast<Node*>(scene_);
-    if (retainOwner)
-        owner->retain();
+    if (retainOwner) owner->retain();
     listeners_.push_back({listener, owner, retainOwner});
 }
 
 void PhysicsWorld::removeContactListener(EventListenerPhysicsContact* listener) {
     for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
-        if (it->listener != listener)
-            continue;
+        if (it->listener != listener) continue;
         ContactEntry entry = *it;
         listeners_.erase(it);
         entry.listener->release();
-        if (entry.ownerRetained)
-            entry.owner->release();
+        if (entry.ownerRetained) entry.owner->release();
         return;
     }
 }
@@ -327,22 +289,19 @@ bool PhysicsWorld::dispatchContactBegin(PhysicsContact& contact) {
     std::vector<ContactEntry> entries = listeners_;
     for (ContactEntry& entry : entries) {
         entry.listener->retain();
-        if (entry.ownerRetained)
-            entry.owner->retain();
+        if (entry.ownerRetained) entry.owner->retain();
     }
     bool accepted = true;
     for (ContactEntry& entry : entries) {
-        const bool ownerHere =
-            !scene_ || entry.owner == static_cast<Node*>(scene_) || entry.owner->getScene() == scene_;
+        const bool ownerHere = !scene_ || entry.owner == static_cast<Node*>(scene_) ||
+                               entry.owner->getScene() == scene_;
         if (ownerHere && entry.listener->onContactBegin) {
-            if (!entry.listener->onContactBegin(contact))
-                accepted = false;
+            if (!entry.listener->onContactBegin(contact)) accepted = false;
         }
     }
     for (ContactEntry& entry : entries) {
         entry.listener->release();
-        if (entry.ownerRetained)
-            entry.owner->release();
+        if (entry.ownerRetained) entry.owner->release();
     }
     return accepted;
 }
@@ -373,4 +332,4 @@ std::optional<PhysicsWorld::SegmentHit> PhysicsWorld::segmentQueryFirst(
     return search.best;
 }
 
-} // namespace engine
+}  // namespace engine

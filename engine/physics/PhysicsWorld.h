@@ -36,7 +36,7 @@ class PhysicsJoint;
 class Scene;
 
 class PhysicsWorld {
-  public:
+public:
     explicit PhysicsWorld(Scene* scene);
     virtual ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -107,7 +107,7 @@ class PhysicsWorld {
 
     cpSpace* getCpSpace() const { return space_; }
 
-  private:
+private:
     struct ContactEntry {
         EventListenerPhysicsContact* listener;
         Node* owner;
@@ -129,7 +129,7 @@ class PhysicsWorld {
     float speed_ = 1.f;
     cpSpace* space_ = nullptr;
     std::vector<PhysicsBody*> bodies_;
-    std::vector<PhysicsJoint*> joints_; // every joint ever added, retained
+    std::vector<PhysicsJoint*> joints_;  // every joint ever added, retained
     std::vector<ContactEntry> listeners_;
     std::vector<std::function<void()>> deferred_;
     bool stepping_ = false;
@@ -139,4 +139,4 @@ class PhysicsWorld {
     std::vector<PhysicsBody*> moving_;  // kept between steps: a step allocates nothing
 };
 
-} // namespace engine
+}  // namespace engine

@@ -48,8 +48,7 @@ std::string Label::fontProblem(const std::string& path) {
     TTF_Font* font = TTF_OpenFont(path.c_str(), kProbePixels);
     if (!font) return std::string("not a font SDL_ttf opens (") + TTF_GetError() + ")";
     SDL_Surface* line = TTF_RenderUTF8_Blended(font, kProbeText, SDL_Color{255, 255, 255, 255});
-    const std::string problem =
-        line ? "" : std::string("a font that draws no text (") + TTF_GetError() + ")";
+    const std::string problem = line ? "" : std::string("a font that draws no text (") + TTF_GetError() + ")";
     if (line) SDL_FreeSurface(line);
     TTF_CloseFont(font);
     return problem;
@@ -60,8 +59,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     return createAutoreleased<Label>(text, fontFile, fontSize, dimensions, hAlign, vAlign);
 }
 
-Label* Label::createWithSystemFont(const std::string& text, const std::string&, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+Label* Label::createWithSystemFont(const std::string& text, const std::string&, float fontSize, const Size& dimensions,
+                                   TextHAlignment hAlign, TextVAlignment vAlign) {
     return createWithTTF(text, "fonts/arial.ttf", fontSize, dimensions, hAlign, vAlign);
 }
 
@@ -164,14 +163,20 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!texture_) return;
     const Size box = getContentSize();
     float x = 0, y = 0;
-    if (hAlign_ == TextHAlignment::CENTER) x = (box.width - textSize_.width) * 0.5f;
-    else if (hAlign_ == TextHAlignment::RIGHT) x = box.width - textSize_.width;
-    if (vAlign_ == TextVAlignment::TOP) y = box.height - textSize_.height;
-    else if (vAlign_ == TextVAlignment::CENTER) y = (box.height - textSize_.height) * 0.5f;
+    if (hAlign_ == TextHAlignment::CENTER)
+        x = (box.width - textSize_.width) * 0.5f;
+    else if (hAlign_ == TextHAlignment::RIGHT)
+        x = box.width - textSize_.width;
+    if (vAlign_ == TextVAlignment::TOP)
+        y = box.height - textSize_.height;
+    else if (vAlign_ == TextVAlignment::CENTER)
+        y = (box.height - textSize_.height) * 0.5f;
     const Color3B& c = getColor();
     const Color4F tint(c.r / 255.f * textColor_.r / 255.f, c.g / 255.f * textColor_.g / 255.f,
                        c.b / 255.f * textColor_.b / 255.f, getOpacity() / 255.f * textColor_.a / 255.f);
-    const Vec2 p[4] = {{x, y}, {x + textSize_.width, y}, {x + textSize_.width, y + textSize_.height},
+    const Vec2 p[4] = {{x, y},
+                       {x + textSize_.width, y},
+                       {x + textSize_.width, y + textSize_.height},
                        {x, y + textSize_.height}};
     const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     TexturedVertex v[4];

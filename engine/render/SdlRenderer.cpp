@@ -23,9 +23,9 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
     case BlendMode::Additive: return SDL_BLENDMODE_ADD;
     case BlendMode::None: return SDL_BLENDMODE_NONE;
     case BlendMode::Premultiplied:
-        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                          SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                          SDL_BLENDOPERATION_ADD);
+        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     case BlendMode::Alpha: break;
     }
     return SDL_BLENDMODE_BLEND;
@@ -165,14 +165,18 @@ bool SdlRenderer::outsideDrawingArea(const TexturedVertex* vertices, int count) 
 
 double SdlRenderer::visibleShare(float minX, float minY, float maxX, float maxY) const {
     const PixelRect area = drawingArea();
-    const double w = std::max(0.f, std::min(maxX, static_cast<float>(area.x + area.w)) - std::max(minX, static_cast<float>(area.x)));
-    const double h = std::max(0.f, std::min(maxY, static_cast<float>(area.y + area.h)) - std::max(minY, static_cast<float>(area.y)));
+    const double w =
+        std::max(0.f, std::min(maxX, static_cast<float>(area.x + area.w)) - std::max(minX, static_cast<float>(area.x)));
+    const double h =
+        std::max(0.f, std::min(maxY, static_cast<float>(area.y + area.h)) - std::max(minY, static_cast<float>(area.y)));
     const double whole = static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY);
     return whole > 0 ? w * h / whole : 0;
 }
 
-BlendMode SdlRenderer::effectiveBlend(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend) {
-    if (!shortcuts_ || !texture || !texture->isOpaque() || (blend != BlendMode::Alpha && blend != BlendMode::Premultiplied))
+BlendMode SdlRenderer::effectiveBlend(const Texture* texture, const TexturedVertex* vertices, int count,
+                                      BlendMode blend) {
+    if (!shortcuts_ || !texture || !texture->isOpaque() ||
+        (blend != BlendMode::Alpha && blend != BlendMode::Premultiplied))
         return blend;
     for (int i = 0; i < count; ++i)
         if (vertices[i].color.a < 1.f) return blend;
@@ -214,9 +218,11 @@ void SdlRenderer::drawQuad(const Texture* texture, const TexturedVertex corners[
         // Drawn at its own pixel size (within a thousandth), a picture looks the same sampled nearest.
         const Vec2 side = corners[3].position - corners[0].position;
         const float texW = std::fabs(uvEdge.x) * static_cast<float>(texture->getPixelsWide());
-        const float texH = std::fabs((corners[3].texCoord - corners[0].texCoord).y) * static_cast<float>(texture->getPixelsHigh());
+        const float texH = std::fabs((corners[3].texCoord - corners[0].texCoord).y) *
+                           static_cast<float>(texture->getPixelsHigh());
         const float pixW = std::fabs(edge.x + edge.y) * scale_, pixH = std::fabs(side.x + side.y) * scale_;
-        nearest = texW > 0.f && texH > 0.f && std::fabs(pixW - texW) <= 1e-3f * texW && std::fabs(pixH - texH) <= 1e-3f * texH;
+        nearest = texW > 0.f && texH > 0.f && std::fabs(pixW - texW) <= 1e-3f * texW &&
+                  std::fabs(pixH - texH) <= 1e-3f * texH;
     }
     if (nearest && linear_ && texture) ++stats_.nearest;
     if (texture && shortcuts_ && !turned && texture->cellColumns() > 0 && drawCells(texture, corners, blend, nearest))
@@ -245,16 +251,20 @@ void SdlRenderer::noteCover(const TexturedVertex q[4]) {
     if (!(maxX > minX && maxY > minY)) return;
     const float t = static_cast<float>(kCoverTile);
     // Only tiles wholly inside count.
-    const int x0 = std::max(0, static_cast<int>(std::ceil(minX / t))), x1 = std::min(coverColumns_, static_cast<int>(std::floor(maxX / t)));
-    const int y0 = std::max(0, static_cast<int>(std::ceil(minY / t))), y1 = std::min(coverRows_, static_cast<int>(std::floor(maxY / t)));
+    const int x0 = std::max(0, static_cast<int>(std::ceil(minX / t))),
+              x1 = std::min(coverColumns_, static_cast<int>(std::floor(maxX / t)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(minY / t))),
+              y1 = std::min(coverRows_, static_cast<int>(std::floor(maxY / t)));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            int& c = cover_[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverColumns_) + static_cast<std::size_t>(x)];
+            int& c = cover_[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverColumns_) +
+                            static_cast<std::size_t>(x)];
             c = std::max(c, sequence_);
         }
 }
 
-void SdlRenderer::drawPiece(const Texture* texture, const TexturedVertex q[4], BlendMode blend, bool nearest, const Box* whole) {
+void SdlRenderer::drawPiece(const Texture* texture, const TexturedVertex q[4], BlendMode blend, bool nearest,
+                            const Box* whole) {
     if (recording_) {
         if (blend == BlendMode::None) noteCover(q);
         return;
@@ -262,15 +272,18 @@ void SdlRenderer::drawPiece(const Texture* texture, const TexturedVertex q[4], B
     const Box bounds = pixelBox(q);
     float minX = bounds.minX, maxX = bounds.maxX, minY = bounds.minY, maxY = bounds.maxY;
     const float t = static_cast<float>(kCoverTile);
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX / t))), x1 = std::min(coverColumns_, static_cast<int>(std::ceil(maxX / t)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY / t))), y1 = std::min(coverRows_, static_cast<int>(std::ceil(maxY / t)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX / t))),
+              x1 = std::min(coverColumns_, static_cast<int>(std::ceil(maxX / t)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY / t))),
+              y1 = std::min(coverRows_, static_cast<int>(std::ceil(maxY / t)));
     if (!useCover_ || !(maxX > minX && maxY > minY) || x1 <= x0 || y1 <= y0 ||
         cover_.size() != static_cast<std::size_t>(coverColumns_) * static_cast<std::size_t>(coverRows_)) {
         issuePiece(texture, q, blend, nearest, whole);
         return;
     }
     const auto hidden = [&](int x, int y) {
-        return cover_[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverColumns_) + static_cast<std::size_t>(x)] > sequence_;
+        return cover_[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverColumns_) +
+                      static_cast<std::size_t>(x)] > sequence_;
     };
     bool any = false;
     for (int y = y0; y < y1 && !any; ++y)
@@ -298,7 +311,8 @@ void SdlRenderer::drawPiece(const Texture* texture, const TexturedVertex q[4], B
     float bandTop = 0.f;
     const auto flush = [&](float bandBottom) {
         for (const auto& [a, b] : previous) {
-            const float px0 = std::max(minX, static_cast<float>(a) * t), px1 = std::min(maxX, static_cast<float>(b) * t);
+            const float px0 = std::max(minX, static_cast<float>(a) * t),
+                        px1 = std::min(maxX, static_cast<float>(b) * t);
             const float py0 = bandTop, py1 = bandBottom;
             if (!(px1 > px0 && py1 > py0)) continue;
             TexturedVertex p[4];
@@ -307,7 +321,9 @@ void SdlRenderer::drawPiece(const Texture* texture, const TexturedVertex q[4], B
                 const float px = atLeft ? px0 : px1, py = atTop ? py0 : py1;
                 const float u = uLeft + (uRight - uLeft) * ((px - minX) / (maxX - minX));
                 const float v = vTop + (vBottom - vTop) * ((py - minY) / (maxY - minY));
-                p[i] = {{(px - offsetX_) / scale_, (static_cast<float>(outputH_) - py - offsetY_) / scale_}, {u, v}, q[i].color};
+                p[i] = {{(px - offsetX_) / scale_, (static_cast<float>(outputH_) - py - offsetY_) / scale_},
+                        {u, v},
+                        q[i].color};
             }
             issuePiece(texture, p, blend, nearest, &box);
         }
@@ -340,7 +356,8 @@ void SdlRenderer::drawPiece(const Texture* texture, const TexturedVertex q[4], B
     }
 }
 
-void SdlRenderer::issuePiece(const Texture* texture, const TexturedVertex q[4], BlendMode blend, bool nearest, const Box* whole) {
+void SdlRenderer::issuePiece(const Texture* texture, const TexturedVertex q[4], BlendMode blend, bool nearest,
+                             const Box* whole) {
     if (outsideDrawingArea(q, 4)) return;
     if (softwareCopy_ && copyRectangle(texture, q, blend, nearest, whole)) return;
     const TexturedVertex tris[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
@@ -352,7 +369,8 @@ bool SdlRenderer::drawCells(const Texture* texture, const TexturedVertex c[4], B
     const Vec2 uv0 = c[0].texCoord, uv1 = c[1].texCoord, uv3 = c[3].texCoord;
     const float du = uv1.x - uv0.x, dv = uv3.y - uv0.y;
     if (std::fabs(uv1.y - uv0.y) > 1e-6f || std::fabs(uv3.x - uv0.x) > 1e-6f || std::fabs(du) < 1e-6f ||
-        std::fabs(dv) < 1e-6f || std::fabs((c[2].texCoord - uv1).x) > 1e-6f || std::fabs((c[2].texCoord - uv3).y) > 1e-6f)
+        std::fabs(dv) < 1e-6f || std::fabs((c[2].texCoord - uv1).x) > 1e-6f ||
+        std::fabs((c[2].texCoord - uv3).y) > 1e-6f)
         return false;
     if (!evenlyTinted(c)) return false;
     const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
@@ -374,13 +392,15 @@ bool SdlRenderer::drawCells(const Texture* texture, const TexturedVertex c[4], B
     const bool untinted = c[0].color.a >= 1.f;
     const Box whole = pixelBox(c);
     for (int row = row0; row < row1; ++row) {
-        const float v0 = std::max(va, static_cast<float>(row) * cs), v1 = std::min(vb, static_cast<float>(row + 1) * cs);
+        const float v0 = std::max(va, static_cast<float>(row) * cs),
+                    v1 = std::min(vb, static_cast<float>(row + 1) * cs);
         if (v1 <= v0) continue;
         for (int col = col0; col < col1;) {
             const Texture::Cover cover = texture->cellCover(col, row);
             int end = col + 1;
             while (end < col1 && texture->cellCover(end, row) == cover) ++end;
-            const float u0 = std::max(ua, static_cast<float>(col) * cs), u1 = std::min(ub, static_cast<float>(end) * cs);
+            const float u0 = std::max(ua, static_cast<float>(col) * cs),
+                        u1 = std::min(ub, static_cast<float>(end) * cs);
             col = end;
             if (cover == Texture::Cover::Clear || u1 <= u0) continue;
             TexturedVertex q[4];
@@ -464,7 +484,9 @@ bool SdlRenderer::copyRectangle(const Texture* texture, const TexturedVertex c[4
         const float x0 = std::trunc(whole->minX), w = std::trunc(whole->maxX - whole->minX);
         const float y0 = std::trunc(whole->minY), hh = std::trunc(whole->maxY - whole->minY);
         const auto mapX = [&](float x) { return x0 + std::round((x - whole->minX) / (whole->maxX - whole->minX) * w); };
-        const auto mapY = [&](float y) { return y0 + std::round((y - whole->minY) / (whole->maxY - whole->minY) * hh); };
+        const auto mapY = [&](float y) {
+            return y0 + std::round((y - whole->minY) / (whole->maxY - whole->minY) * hh);
+        };
         minX = mapX(minX), maxX = mapX(maxX), minY = mapY(minY), maxY = mapY(maxY);
         if (maxX <= minX || maxY <= minY) return true;
     }
@@ -551,7 +573,8 @@ void SdlRenderer::drawGeometry(const Texture* texture, const TexturedVertex* ver
         const SDL_FPoint a = drawn[i].position, b = drawn[i + 1].position, c = drawn[i + 2].position;
         area += 0.5 * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
         for (const SDL_FPoint& p : {a, b, c})
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+            maxY = std::max(maxY, p.y);
     }
     stats_.pixels += area * visibleShare(minX, minY, maxX, maxY);
     // A list that is not whole triangles would shift every triangle after it, and SDL's software

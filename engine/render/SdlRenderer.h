@@ -65,7 +65,7 @@ public:
         int culled = 0;
         int opaque = 0;
         int nearest = 0;
-        int hidden = 0;  // pieces left out under later opaque ones
+        int hidden = 0;     // pieces left out under later opaque ones
         double pixels = 0;  // area covered by what was sent, in pixels (before clipping)
     };
     const FrameStats& lastFrameStats() const { return lastStats_; }
@@ -102,8 +102,7 @@ private:
     // A picture cut into cells: runs of like cells along each row, clear ones skipped; false when
     // the quad is not upright or does not map the picture upright.
     bool drawCells(const Texture* texture, const TexturedVertex corners[4], BlendMode blend, bool nearest);
-    void drawGeometry(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend,
-                      bool nearest);
+    void drawGeometry(const Texture* texture, const TexturedVertex* vertices, int count, BlendMode blend, bool nearest);
     void applyClip();
     // Whether the pixel box of these points misses the area drawn to.
     bool outsideDrawingArea(const TexturedVertex* vertices, int count) const;

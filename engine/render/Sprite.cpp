@@ -103,22 +103,37 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     // The trimmed rect inside the untrimmed content box (pixels, y up).
     const float x0 = (orig.width - r.size.width) * 0.5f + off.x;
     const float y0 = (orig.height - r.size.height) * 0.5f + off.y;
-    Vec2 pos[4] = {{x0, y0}, {x0 + r.size.width, y0}, {x0 + r.size.width, y0 + r.size.height}, {x0, y0 + r.size.height}};
+    Vec2 pos[4] = {{x0, y0},
+                   {x0 + r.size.width, y0},
+                   {x0 + r.size.width, y0 + r.size.height},
+                   {x0, y0 + r.size.height}};
 
     const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
     Vec2 uv[4];
     if (!frame_->isRotated()) {
         const float u0 = r.origin.x / tw, u1 = (r.origin.x + r.size.width) / tw;
         const float v0 = r.origin.y / th, v1 = (r.origin.y + r.size.height) / th;
-        uv[0] = {u0, v1}; uv[1] = {u1, v1}; uv[2] = {u1, v0}; uv[3] = {u0, v0};
+        uv[0] = {u0, v1};
+        uv[1] = {u1, v1};
+        uv[2] = {u1, v0};
+        uv[3] = {u0, v0};
     } else {
         // Stored turned 90 degrees clockwise: the image's top edge runs down the sheet's right side.
         const float u0 = r.origin.x / tw, u1 = (r.origin.x + r.size.height) / tw;
         const float v0 = r.origin.y / th, v1 = (r.origin.y + r.size.width) / th;
-        uv[0] = {u0, v0}; uv[1] = {u0, v1}; uv[2] = {u1, v1}; uv[3] = {u1, v0};
+        uv[0] = {u0, v0};
+        uv[1] = {u0, v1};
+        uv[2] = {u1, v1};
+        uv[3] = {u1, v0};
     }
-    if (flippedX_) { std::swap(uv[0], uv[1]); std::swap(uv[2], uv[3]); }
-    if (flippedY_) { std::swap(uv[0], uv[3]); std::swap(uv[1], uv[2]); }
+    if (flippedX_) {
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[2], uv[3]);
+    }
+    if (flippedY_) {
+        std::swap(uv[0], uv[3]);
+        std::swap(uv[1], uv[2]);
+    }
 
     const Color3B& c = getColor();
     const Color4F tint(c.r / 255.f, c.g / 255.f, c.b / 255.f, getOpacity() / 255.f);

@@ -29,7 +29,8 @@ bool frameFits(const Rect& r, bool rotated, const Vec2& offset, const Size& orig
         !finite(offset.y) || !finite(original.width) || !finite(original.height))
         return false;
     if (r.origin.x < 0 || r.origin.y < 0 || w <= 0 || h <= 0) return false;
-    if (r.origin.x + w > static_cast<float>(t.getPixelsWide()) || r.origin.y + h > static_cast<float>(t.getPixelsHigh()))
+    if (r.origin.x + w > static_cast<float>(t.getPixelsWide()) ||
+        r.origin.y + h > static_cast<float>(t.getPixelsHigh()))
         return false;
     constexpr float kMaxSize = 16384.f;
     return original.width > 0 && original.height > 0 && original.width <= kMaxSize && original.height <= kMaxSize &&

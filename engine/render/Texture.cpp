@@ -26,10 +26,8 @@ namespace engine {
 
 namespace {
 SDL_Surface* toRGBA(SDL_Surface* decoded) {
-    if (!decoded)
-        return nullptr;
-    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32)
-        return decoded;
+    if (!decoded) return nullptr;
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     return converted;
@@ -37,8 +35,7 @@ SDL_Surface* toRGBA(SDL_Surface* decoded) {
 
 // "" when both sides are within `limit`, else what is wrong.
 std::string sideProblem(std::uint32_t width, std::uint32_t height, std::uint32_t limit) {
-    if (width <= limit && height <= limit)
-        return "";
+    if (width <= limit && height <= limit) return "";
     return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " + std::to_string(limit) +
            " a texture may have on a side";
 }
@@ -83,24 +80,21 @@ bool everyPixelOpaque(const SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
         for (int x = 0; x < s->w; ++x)
-            if (row[x * 4 + 3] != 255)
-                return false;
+            if (row[x * 4 + 3] != 255) return false;
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 bool Texture::adoptSurface(SDL_Surface* surface) {
     surface = toRGBA(surface);
-    if (!surface)
-        return false;
+    if (!surface) return false;
     surface_ = surface;
     width_ = surface->w;
     height_ = surface->h;
     opaque_ = everyPixelOpaque(surface);
     // Small pictures gain nothing from cells: a quad costs more than the pixels it saves.
-    if (!opaque_ && width_ * height_ >= 4 * kCellSize * kCellSize)
-        classifyCells();
+    if (!opaque_ && width_ * height_ >= 4 * kCellSize * kCellSize) classifyCells();
     return true;
 }
 
@@ -112,7 +106,8 @@ void Texture::classifyCells() {
     std::vector<std::uint8_t> clear(columns * static_cast<std::size_t>(cellRows_), 1);
     std::vector<std::uint8_t> full(clear.size(), 1);
     for (int y = 0; y < height_; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+        const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * surface_->pitch;
         // A cell hears about the texels around it too, which smooth sampling reaches.
         const int cy = y / cs;
         const int rowLow = y % cs == 0 && y > 0 ? cy - 1 : cy;
@@ -214,15 +209,13 @@ Texture* Texture::createFromEncodedImage(const void* bytes, std::size_t length, 
 }
 
 Texture* Texture::createFromRGBA(int width, int height, const void* pixels, const std::string& name) {
-    if (width <= 0 || height <= 0 || !pixels)
-        return nullptr;
+    if (width <= 0 || height <= 0 || !pixels) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s)
-        return nullptr;
+    if (!s) return nullptr;
     const auto* src = static_cast<const std::uint8_t*>(pixels);
     for (int y = 0; y < height; ++y)
-        SDL_memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch,
-                   src + static_cast<std::size_t>(y) * width * 4, static_cast<std::size_t>(width) * 4);
+        SDL_memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, src + static_cast<std::size_t>(y) * width * 4,
+                   static_cast<std::size_t>(width) * 4);
     return createFromSurface(s, name);
 }
 
@@ -232,22 +225,18 @@ Texture::~Texture() {
         if (SdlRenderer* r = SdlRenderer::current()) r->flushTriangles();
         SDL_DestroyTexture(texture_);
     }
-    if (surface_)
-        SDL_FreeSurface(surface_);
+    if (surface_) SDL_FreeSurface(surface_);
 }
 
 bool Texture::ensurePixels() const {
-    if (surface_)
-        return true;
-    if (source_.empty())
-        return false;
+    if (surface_) return true;
+    if (source_.empty()) return false;
     std::string error;
     SDL_Surface* s = toRGBA(loadBounded(SDL_RWFromFile(source_.c_str(), "rb"), error));
     if (!s || s->w != width_ || s->h != height_) {
         // The file changed or went since it was first read: draw nothing rather than the wrong thing.
         log::error("Cannot decode image " + source_ + " again: " + (s ? "its size changed" : error));
-        if (s)
-            SDL_FreeSurface(s);
+        if (s) SDL_FreeSurface(s);
         return false;
     }
     surface_ = s;
@@ -255,11 +244,9 @@ bool Texture::ensurePixels() const {
 }
 
 int Texture::alphaAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
-        return 0;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     keepPixels_ = true;
-    if (!ensurePixels())
-        return 0;
+    if (!ensurePixels()) return 0;
     const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
     return row[x * 4 + 3];
 }
@@ -271,22 +258,18 @@ Size Texture::getContentSize() const {
 
 SDL_Texture* Texture::sdlTexture() const {
     SdlRenderer* r = SdlRenderer::current();
-    if (!r)
-        return nullptr;
-    if (texture_ && textureGeneration_ == r->generation())
-        return texture_;
+    if (!r) return nullptr;
+    if (texture_ && textureGeneration_ == r->generation()) return texture_;
     texture_ = nullptr;
     textureGeneration_ = r->generation();
     sdlScaleMode = -1;
     sdlBlendMode = -1;
-    if (!ensurePixels())
-        return nullptr;
+    if (!ensurePixels()) return nullptr;
     SDL_Surface* upload = surface_;
     if (const Uint32 format = r->textureFormat(); format != 0 && format != surface_->format->format)
         upload = SDL_ConvertSurfaceFormat(surface_, format, 0);
     texture_ = SDL_CreateTextureFromSurface(r->sdl(), upload ? upload : surface_);
-    if (upload && upload != surface_)
-        SDL_FreeSurface(upload);
+    if (upload && upload != surface_) SDL_FreeSurface(upload);
     if (!texture_) {
         log::error("Cannot upload texture " + name_ + ": " + SDL_GetError());
         return nullptr;
@@ -336,7 +319,7 @@ CacheState& cacheState() {
     return *state;
 }
 bool unused(const Entry& e) { return e.texture->getReferenceCount() == 1; }
-} // namespace
+}  // namespace
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache cache;
@@ -367,8 +350,7 @@ void collectDecoded(CacheState& s) {
         }
         const std::string name = it->first;
         auto next = std::next(it);
-        if (Texture* t = finishDecoding(s, it))
-            s.textures[name] = Entry{t, ++s.uses};
+        if (Texture* t = finishDecoding(s, it)) s.textures[name] = Entry{t, ++s.uses};
         it = next;
     }
 }
@@ -386,8 +368,7 @@ Texture* TextureCache::addImage(const std::string& assetName) {
         t = finishDecoding(s, pending, &why);
     } else if (const std::string path = FileUtils::getInstance().fullPathForFilename(assetName); !path.empty()) {
         t = Texture::decodeFile(path, why);
-        if (t)
-            t->autorelease();
+        if (t) t->autorelease();
     }
     // A picture the renderer cannot take would draw nothing: it counts as missing.
     if (t)
@@ -407,11 +388,9 @@ Texture* TextureCache::addImage(const std::string& assetName) {
 void TextureCache::preload(const std::vector<std::string>& assetNames) {
     CacheState& s = cacheState();
     for (const std::string& name : assetNames) {
-        if (s.textures.count(name) || s.decoding.count(name) || s.missing.count(name))
-            continue;
+        if (s.textures.count(name) || s.decoding.count(name) || s.missing.count(name)) continue;
         const std::string path = FileUtils::getInstance().fullPathForFilename(name);
-        if (path.empty())
-            continue;
+        if (path.empty()) continue;
         auto job = std::make_unique<Decoding>();
         Decoding* d = job.get();
         d->texture = std::async(kDecodeAhead, [d, path] {
@@ -480,35 +459,25 @@ bool TextureCache::trimOne() {
 std::size_t TextureCache::unusedBytes() const {
     std::size_t bytes = 0;
     for (const auto& [name, entry] : cacheState().textures)
-        if (unused(entry))
-            bytes += entry.texture->byteSize();
+        if (unused(entry)) bytes += entry.texture->byteSize();
     return bytes;
 }
 
-void TextureCache::setUnusedBudget(std::size_t bytes) {
-    cacheState().budget = bytes;
-}
+void TextureCache::setUnusedBudget(std::size_t bytes) { cacheState().budget = bytes; }
 
-std::size_t TextureCache::unusedBudget() const {
-    return cacheState().budget;
-}
+std::size_t TextureCache::unusedBudget() const { return cacheState().budget; }
 
-bool TextureCache::contains(const std::string& assetName) const {
-    return cacheState().textures.count(assetName) > 0;
-}
+bool TextureCache::contains(const std::string& assetName) const { return cacheState().textures.count(assetName) > 0; }
 
-std::size_t TextureCache::textureCount() const {
-    return cacheState().textures.size();
-}
+std::size_t TextureCache::textureCount() const { return cacheState().textures.size(); }
 
 void TextureCache::removeAllTextures() {
     for (auto& [name, job] : cacheState().decoding)
-        if (job->texture.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
-            delete job->texture.get();
+        if (job->texture.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) delete job->texture.get();
     cacheState().decoding.clear();
     cacheState().textures.clear();
     cacheState().missing.clear();
     cacheState().ahead.clear();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -60,7 +60,8 @@ public:
     int cellColumns() const { return cellColumns_; }
     int cellRows() const { return cellRows_; }
     Cover cellCover(int column, int row) const {
-        return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cellColumns_) + static_cast<std::size_t>(column)];
+        return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cellColumns_) +
+                      static_cast<std::size_t>(column)];
     }
 
     // Alpha of the decoded pixel (x, y), top row first; 0 outside the image. A picture whose

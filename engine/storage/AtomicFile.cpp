@@ -21,8 +21,7 @@ bool writeAll(int fd, const std::string& text) {
     while (left > 0) {
         ssize_t n = ::write(fd, data, left);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         data += n;
@@ -31,7 +30,7 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool replaceFileAtomically(const std::string& path, const std::string& text) {
     const std::string tmp = path + kTemporaryMark + std::to_string(::getpid());
@@ -41,13 +40,11 @@ bool replaceFileAtomically(const std::string& path, const std::string& text) {
         ok = writeAll(fd, text) && ::fsync(fd) == 0;
         ok = (::close(fd) == 0) && ok;
     }
-    if (ok)
-        ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (ok) {
         // Without this the rename itself may be lost on power failure.
         std::string directory = std::filesystem::path(path).parent_path().string();
-        if (directory.empty())
-            directory = ".";
+        if (directory.empty()) directory = ".";
         int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
@@ -62,28 +59,26 @@ bool replaceFileAtomically(const std::string& path, const std::string& text) {
     return ok;
 }
 
-void removeAbandonedTemporaries(const std::string& directory, const std::function<bool(const std::string& name)>& owns) {
+void removeAbandonedTemporaries(const std::string& directory,
+                                const std::function<bool(const std::string& name)>& owns) {
     namespace fs = std::filesystem;
     const std::string mark = kTemporaryMark;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(directory, ec)) {
         const std::string file = entry.path().filename().string();
         const std::size_t at = file.rfind(mark);
-        if (at == std::string::npos || at == 0)
-            continue;
+        if (at == std::string::npos || at == 0) continue;
         const std::string digits = file.substr(at + mark.size());
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        if (!owns(file.substr(0, at)))
-            continue;
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (!owns(file.substr(0, at))) continue;
         const long pid = std::strtol(digits.c_str(), nullptr, 10);
         // Another user's live process answers EPERM: it may be writing still.
-        const bool running = pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-        if (running)
-            continue;
+        const bool running = pid > 0 && pid != ::getpid() &&
+                             (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (running) continue;
         std::error_code ignored;
         fs::remove(entry.path(), ignored);
     }
 }
 
-} // namespace engine
+}  // namespace engine

@@ -18,4 +18,4 @@ bool replaceFileAtomically(const std::string& path, const std::string& text);
 // the rename had not happened.
 void removeAbandonedTemporaries(const std::string& directory, const std::function<bool(const std::string& name)>& owns);
 
-} // namespace engine
+}  // namespace engine

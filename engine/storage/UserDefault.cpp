@@ -40,7 +40,7 @@ constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr std::size_t kMaxEntries = 4096;
 
 std::mutex gSharedMutex;
-UserDefault* gShared = nullptr; // never deleted: game objects keep references to it
+UserDefault* gShared = nullptr;  // never deleted: game objects keep references to it
 std::string gSharedDirectory;
 bool gSharedDirectoryChosen = false;
 UserDefault* gStandIn = nullptr;
@@ -63,15 +63,13 @@ constexpr auto kLockRetry = std::chrono::milliseconds(1);
 // write what they read before the other's write. Closing the descriptor releases it, also when
 // the process is killed.
 class FolderLock {
-  public:
+public:
     explicit FolderLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
         // A directory that takes no lock file takes no settings file either: the write fails.
-        if (fd_ < 0)
-            return;
+        if (fd_ < 0) return;
         const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > giveUp) {
                 log::warning("settings: " + path + " stays locked; writing without it");
                 return;
@@ -80,13 +78,12 @@ class FolderLock {
         }
     }
     ~FolderLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-  private:
+private:
     int fd_;
 };
 
@@ -111,13 +108,11 @@ bool unescapeKey(const std::string& text, std::string& out) {
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size())
-            return false;
+        if (i + 2 >= text.size()) return false;
         char hex[3] = {text[i + 1], text[i + 2], 0};
         char* end = nullptr;
         long value = std::strtol(hex, &end, 16);
-        if (end != hex + 2)
-            return false;
+        if (end != hex + 2) return false;
         out += static_cast<char>(value);
         i += 2;
     }
@@ -125,13 +120,11 @@ bool unescapeKey(const std::string& text, std::string& out) {
 }
 
 bool parseInt64(const std::string& text, std::int64_t& out) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
     long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno == ERANGE || end != text.c_str() + text.size())
-        return false;
+    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
     out = value;
     return true;
 }
@@ -143,8 +136,7 @@ std::vector<std::string> fields(const std::string& line) {
     while (true) {
         std::size_t space = line.find(' ', start);
         out.push_back(line.substr(start, space - start));
-        if (space == std::string::npos)
-            break;
+        if (space == std::string::npos) break;
         start = space + 1;
     }
     return out;
@@ -156,8 +148,7 @@ std::string countsText(std::size_t kept, std::size_t dropped) {
 }
 
 std::int64_t asNumber(const std::variant<bool, std::int64_t>& entry) {
-    if (const bool* b = std::get_if<bool>(&entry))
-        return *b ? 1 : 0;
+    if (const bool* b = std::get_if<bool>(&entry)) return *b ? 1 : 0;
     return std::get<std::int64_t>(entry);
 }
 
@@ -170,7 +161,7 @@ std::string timestamp() {
     return buffer;
 }
 
-} // namespace
+}  // namespace
 
 void UserDefault::setMergeRule(MergeRule rule) {
     std::lock_guard lock(gRuleMutex);
@@ -179,8 +170,7 @@ void UserDefault::setMergeRule(MergeRule rule) {
 
 UserDefault& UserDefault::getInstance() {
     std::lock_guard lock(gSharedMutex);
-    if (gStandIn)
-        return *gStandIn;
+    if (gStandIn) return *gStandIn;
     if (!gShared) {
         if (!gSharedDirectoryChosen) {
             gSharedDirectory = defaultStorageDirectory();
@@ -195,8 +185,7 @@ void UserDefault::setStorageDirectory(const std::string& directory) {
     std::lock_guard lock(gSharedMutex);
     gSharedDirectory = directory;
     gSharedDirectoryChosen = true;
-    if (gShared)
-        gShared->open(directory);
+    if (gShared) gShared->open(directory);
 }
 
 std::string UserDefault::getStorageDirectory() {
@@ -206,17 +195,13 @@ std::string UserDefault::getStorageDirectory() {
 
 std::string UserDefault::defaultStorageDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/')
-        return std::string(xdg) + "/haulix";
+    if (xdg && *xdg == '/') return std::string(xdg) + "/haulix";
     const char* home = std::getenv("HOME");
-    if (home && *home)
-        return std::string(home) + "/.local/share/haulix";
+    if (home && *home) return std::string(home) + "/.local/share/haulix";
     return "";
 }
 
-UserDefault::UserDefault(const std::string& directory) {
-    open(directory);
-}
+UserDefault::UserDefault(const std::string& directory) { open(directory); }
 
 std::unique_ptr<UserDefault> UserDefault::scratch() { return std::unique_ptr<UserDefault>(new UserDefault()); }
 
@@ -261,8 +246,7 @@ void UserDefault::load() {
 
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) {
-        if (errno == ENOENT)
-            return;
+        if (errno == ENOENT) return;
         leaveUnread(std::string("cannot be examined (") + std::strerror(errno) + ")");
         return;
     }
@@ -272,8 +256,7 @@ void UserDefault::load() {
     }
     std::string text;
     const Read read = readAll(path_, text);
-    if (read == Read::Missing)
-        return;
+    if (read == Read::Missing) return;
     if (read == Read::Failed) {
         leaveUnread(std::string("cannot be read (") + std::strerror(errno) + ")");
         return;
@@ -287,8 +270,7 @@ void UserDefault::load() {
     const std::size_t kept = parsed.values.size();
     values_ = parsed.values;
     base_ = std::move(parsed.values);
-    if (parsed.ok)
-        return;
+    if (parsed.ok) return;
     const std::string why = text.empty()        ? "is empty"
                             : read == Read::Cut ? "is larger than the " + std::to_string(kMaxFileBytes) +
                                                       " bytes a settings file may be (the rest is unread)"
@@ -316,22 +298,19 @@ void UserDefault::load() {
 UserDefault::Read UserDefault::readAll(const std::string& path, std::string& text) {
     text.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Read::Missing : Read::Failed;
+    if (fd < 0) return errno == ENOENT ? Read::Missing : Read::Failed;
     char buffer[16384];
     Read result = Read::Whole;
     while (true) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int error = errno;
             ::close(fd);
             errno = error;
             return Read::Failed;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         const std::size_t room = kMaxFileBytes - text.size();
         text.append(buffer, std::min(room, static_cast<std::size_t>(n)));
         if (static_cast<std::size_t>(n) > room) {
@@ -358,8 +337,7 @@ UserDefault::Parsed UserDefault::parse(const std::string& text) {
             // Every line is written whole with its newline: a line without one was cut off, and
             // what is left of it may read as another value. Dropped, never guessed.
             out.ok = false;
-            if (header)
-                ++out.dropped;
+            if (header) ++out.dropped;
             break;
         }
         std::string line = text.substr(start, newline - start);
@@ -370,22 +348,21 @@ UserDefault::Parsed UserDefault::parse(const std::string& text) {
             if (line != kHeader) {
                 // Another format or none at all: nothing in it can be trusted.
                 out.ok = false;
-                out.dropped += static_cast<std::size_t>(
-                    std::count(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '\n'));
+                out.dropped += static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(start),
+                                                                   text.end(), '\n'));
                 return out;
             }
             continue;
         }
         if (ended) {
-            out.ok = false; // nothing may follow the end line
+            out.ok = false;  // nothing may follow the end line
             ++out.dropped;
             continue;
         }
         std::vector<std::string> f = fields(line);
         if (f.size() == 2 && f[0] == "end") {
             ended = true;
-            if (!parseInt64(f[1], endCount))
-                endCount = -1;
+            if (!parseInt64(f[1], endCount)) endCount = -1;
             continue;
         }
         // Only what the writer itself would write: "007" or "%41" may be a damaged "1007" or "%4A".
@@ -404,8 +381,7 @@ UserDefault::Parsed UserDefault::parse(const std::string& text) {
             ++out.dropped;
         }
     }
-    if (!header || !ended || endCount != static_cast<std::int64_t>(out.values.size()))
-        out.ok = false;
+    if (!header || !ended || endCount != static_cast<std::int64_t>(out.values.size())) out.ok = false;
     return out;
 }
 
@@ -448,17 +424,13 @@ std::string UserDefault::keepAside(const std::string& text, bool& made) {
     const std::string asidePrefix = std::string(kFileName) + kAsideMark;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(directory_, ec)) {
-        if (entry.path().filename().string().rfind(asidePrefix, 0) != 0)
-            continue;
+        if (entry.path().filename().string().rfind(asidePrefix, 0) != 0) continue;
         const std::string name = entry.path().string();
         struct stat info {};
-        if (::stat(name.c_str(), &info) != 0)
-            continue;
-        if (known && info.st_dev == original.st_dev && info.st_ino == original.st_ino)
-            return name;
+        if (::stat(name.c_str(), &info) != 0) continue;
+        if (known && info.st_dev == original.st_dev && info.st_ino == original.st_ino) return name;
         std::string kept;
-        if (static_cast<std::size_t>(info.st_size) == text.size() && readAll(name, kept) == Read::Whole &&
-            kept == text)
+        if (static_cast<std::size_t>(info.st_size) == text.size() && readAll(name, kept) == Read::Whole && kept == text)
             return name;
     }
     const std::string aside = asideName();
@@ -474,8 +446,7 @@ std::string UserDefault::keepAside(const std::string& text, bool& made) {
         ::unlink(aside.c_str());
     }
     // Where links are not allowed, a copy.
-    if (!replaceFileAtomically(aside, text))
-        return "";
+    if (!replaceFileAtomically(aside, text)) return "";
     made = true;
     return aside;
 }
@@ -488,45 +459,37 @@ void UserDefault::mergeFrom(const Values& disk) {
             values_.emplace(key, theirs);
             continue;
         }
-        if (mine->second == theirs)
-            continue;
+        if (mine->second == theirs) continue;
         const auto base = base_.find(key);
         const bool known = base != base_.end();
-        if (known && base->second == theirs)
-            continue; // only this process changed it
+        if (known && base->second == theirs) continue;  // only this process changed it
         if (known && base->second == mine->second) {
-            mine->second = theirs; // only the other one did
+            mine->second = theirs;  // only the other one did
             continue;
         }
         switch (rule ? rule(key) : Merge::Mine) {
         case Merge::FalseWins:
-            if (asNumber(theirs) == 0)
-                mine->second = theirs;
+            if (asNumber(theirs) == 0) mine->second = theirs;
             break;
         case Merge::SmallerWins:
-            if (asNumber(theirs) < asNumber(mine->second))
-                mine->second = theirs;
+            if (asNumber(theirs) < asNumber(mine->second)) mine->second = theirs;
             break;
         case Merge::LargerWins:
-            if (asNumber(theirs) > asNumber(mine->second))
-                mine->second = theirs;
+            if (asNumber(theirs) > asNumber(mine->second)) mine->second = theirs;
             break;
-        case Merge::Mine:
-            break;
+        case Merge::Mine: break;
         }
     }
 }
 
 bool UserDefault::writeFile() {
-    if (path_.empty())
-        return false;
+    if (path_.empty()) return false;
     FolderLock lock((fs::path(directory_) / kLockFileName).string());
     return writeLocked();
 }
 
 bool UserDefault::writeLocked() {
-    if (path_.empty())
-        return false;
+    if (path_.empty()) return false;
     // Another process may have written since this one last read: its changes are merged in.
     std::string current;
     const Read read = readAll(path_, current);
@@ -567,8 +530,7 @@ bool UserDefault::writeLocked() {
         base_ = values_;
     } else {
         int error = errno;
-        if (onDisk)
-            base_ = std::move(*onDisk);
+        if (onDisk) base_ = std::move(*onDisk);
         if (!warnedWrite_) {
             log::error("settings: cannot write " + path_ + " (" + std::strerror(error) +
                        "); keeping changes in memory");
@@ -594,38 +556,30 @@ void UserDefault::store(const std::string& key, Entry value, Event event, const 
         dirty_ = !writeFile();
         observer = observer_;
     }
-    if (observer)
-        observer(event, key, text);
+    if (observer) observer(event, key, text);
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
-    if (it == values_.end())
-        return defaultValue;
-    if (const bool* b = std::get_if<bool>(&it->second))
-        return *b;
+    if (it == values_.end()) return defaultValue;
+    if (const bool* b = std::get_if<bool>(&it->second)) return *b;
     return std::get<std::int64_t>(it->second) != 0;
 }
 
 std::int64_t UserDefault::getInteger64ForKey(const std::string& key, std::int64_t defaultValue) const {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
-    if (it == values_.end())
-        return defaultValue;
-    if (const bool* b = std::get_if<bool>(&it->second))
-        return *b ? 1 : 0;
+    if (it == values_.end()) return defaultValue;
+    if (const bool* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
     return std::get<std::int64_t>(it->second);
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
-    if (!hasKey(key))
-        return defaultValue;
+    if (!hasKey(key)) return defaultValue;
     std::int64_t value = getInteger64ForKey(key, defaultValue);
-    if (value > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(value);
 }
 
@@ -646,12 +600,10 @@ void UserDefault::flush() {
     Observer observer;
     {
         std::lock_guard lock(mutex_);
-        if (dirty_)
-            dirty_ = !writeFile();
+        if (dirty_) dirty_ = !writeFile();
         observer = observer_;
     }
-    if (observer)
-        observer(Event::Flush, "", "");
+    if (observer) observer(Event::Flush, "", "");
 }
 
 bool UserDefault::isPersistent() const {
@@ -669,4 +621,4 @@ void UserDefault::setObserver(Observer observer) {
     observer_ = std::move(observer);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -43,7 +43,7 @@
 namespace engine {
 
 class UserDefault {
-  public:
+public:
     static constexpr const char* kFileName = "settings.txt";
     // Held (flock) by every write of a store in the directory; never removed.
     static constexpr const char* kLockFileName = "settings.txt.lock";
@@ -51,10 +51,10 @@ class UserDefault {
     // Which value a key keeps when this process and another both changed it since this process
     // last read the file.
     enum class Merge {
-        Mine,        // this process's (a preference)
-        FalseWins,   // false over true (an opened lock stays open)
-        SmallerWins, // the smaller number (a best time)
-        LargerWins,  // the larger number (a count, a medal)
+        Mine,         // this process's (a preference)
+        FalseWins,    // false over true (an opened lock stays open)
+        SmallerWins,  // the smaller number (a best time)
+        LargerWins,   // the larger number (a count, a medal)
     };
     using MergeRule = std::function<Merge(const std::string& key)>;
     // Process-wide: the owner of the keys registers one rule for all of them at start. Without
@@ -80,13 +80,13 @@ class UserDefault {
     // While one is alive, getInstance() answers `standIn`: whatever is built then keeps its
     // settings apart from the player's (a second simulation run beside the game).
     class ScopedInstance {
-      public:
+    public:
         explicit ScopedInstance(UserDefault& standIn);
         ~ScopedInstance();
         ScopedInstance(const ScopedInstance&) = delete;
         ScopedInstance& operator=(const ScopedInstance&) = delete;
 
-      private:
+    private:
         UserDefault* previous_;
     };
     UserDefault(const UserDefault&) = delete;
@@ -115,14 +115,14 @@ class UserDefault {
     using Observer = std::function<void(Event, const std::string& key, const std::string& value)>;
     void setObserver(Observer observer);
 
-  private:
+private:
     using Entry = std::variant<bool, std::int64_t>;
     UserDefault() = default;
 
     struct Parsed {
         std::map<std::string, Entry> values;  // every line that reads cleanly
-        std::size_t dropped = 0;  // lines that did not
-        bool ok = true;           // the whole file was well-formed
+        std::size_t dropped = 0;              // lines that did not
+        bool ok = true;                       // the whole file was well-formed
     };
     static Parsed parse(const std::string& text);
 
@@ -159,4 +159,4 @@ class UserDefault {
     Observer observer_;
 };
 
-} // namespace engine
+}  // namespace engine

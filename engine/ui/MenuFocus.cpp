@@ -209,7 +209,10 @@ void MenuFocus::draw(Renderer& renderer, const AffineTransform&) {
     const float x0 = box.getMinX() - grow, y0 = box.getMinY() - grow;
     const float x1 = box.getMaxX() + grow, y1 = box.getMaxY() + grow;
     auto quad = [&](float ax, float ay, float bx, float by, const Color4F& c, BlendMode blend) {
-        const TexturedVertex v[4] = {{{ax, ay}, {0, 0}, c}, {{bx, ay}, {0, 0}, c}, {{bx, by}, {0, 0}, c}, {{ax, by}, {0, 0}, c}};
+        const TexturedVertex v[4] = {{{ax, ay}, {0, 0}, c},
+                                     {{bx, ay}, {0, 0}, c},
+                                     {{bx, by}, {0, 0}, c},
+                                     {{ax, by}, {0, 0}, c}};
         renderer.drawQuad(nullptr, v, blend);
     };
     // A warm light added over the item, so the focused one stands out brighter (a glow blended

@@ -78,12 +78,16 @@ void ScrollView::scrollToShow(const Node* node) {
     const float marginY = std::min(0.1f * view.height, 0.5f * std::max(0.f, view.height - (hi.y - lo.y)));
     Vec2 shift;
     if (direction_ != Direction::VERTICAL && direction_ != Direction::NONE) {
-        if (lo.x < marginX) shift.x = marginX - lo.x;
-        else if (hi.x > view.width - marginX) shift.x = view.width - marginX - hi.x;
+        if (lo.x < marginX)
+            shift.x = marginX - lo.x;
+        else if (hi.x > view.width - marginX)
+            shift.x = view.width - marginX - hi.x;
     }
     if (direction_ == Direction::VERTICAL || direction_ == Direction::BOTH) {
-        if (lo.y < marginY) shift.y = marginY - lo.y;
-        else if (hi.y > view.height - marginY) shift.y = view.height - marginY - hi.y;
+        if (lo.y < marginY)
+            shift.y = marginY - lo.y;
+        else if (hi.y > view.height - marginY)
+            shift.y = view.height - marginY - hi.y;
     }
     if (shift == Vec2()) return;
     unschedule(kBounceKey);
@@ -106,8 +110,10 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     container_->setContentSize(inner);
     // Keep the top edge where it was (a fresh container starts aligned with the view's top).
     Vec2 p = container_->getPosition();
-    if (old == Size()) p.y = view.height - inner.height;
-    else p.y -= inner.height - old.height;
+    if (old == Size())
+        p.y = view.height - inner.height;
+    else
+        p.y -= inner.height - old.height;
     container_->setPosition(clampOffset(p));
 }
 

@@ -23,8 +23,7 @@ engine::PhysicsBody* buildBody(const std::string& name, std::uint32_t category, 
     return body;
 }
 
-void attach(engine::Node* parent, engine::Sprite* sprite, engine::PhysicsBody* body, int z,
-            std::uint32_t contactTest) {
+void attach(engine::Node* parent, engine::Sprite* sprite, engine::PhysicsBody* body, int z, std::uint32_t contactTest) {
     parent->addChild(sprite, z);
     if (!body) return;
     sprite->setPhysicsBody(body);
@@ -33,17 +32,15 @@ void attach(engine::Node* parent, engine::Sprite* sprite, engine::PhysicsBody* b
 
 float contentScale() { return engine::Director::getInstance().getContentScaleFactor(); }
 
-void scaleBy(engine::Sprite* sprite, float factor) {
-    sprite->setScale(sprite->getScale() * contentScale() * factor);
-}
+void scaleBy(engine::Sprite* sprite, float factor) { sprite->setScale(sprite->getScale() * contentScale() * factor); }
 
 engine::Sprite* createSprite(const std::string& image) {
     engine::Sprite* sprite = engine::Sprite::create(image);
     return sprite ? sprite : engine::Sprite::create();
 }
 
-engine::Sprite* makeRowItem(engine::Node* parent, const std::string& bodyName, const std::string& image,
-                            float factor, int index, engine::Vec2 origin) {
+engine::Sprite* makeRowItem(engine::Node* parent, const std::string& bodyName, const std::string& image, float factor,
+                            int index, engine::Vec2 origin) {
     engine::PhysicsBody* body = buildBody(bodyName);
     engine::Sprite* sprite = createSprite(image);
     scaleBy(sprite, factor);

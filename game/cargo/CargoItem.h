@@ -27,8 +27,7 @@ engine::PhysicsBody* buildBody(const std::string& name, std::uint32_t category =
                                bool dynamic = true);
 
 // Adds `sprite` to `parent` at `z`, attaches `body` and then sets its contact-test mask.
-void attach(engine::Node* parent, engine::Sprite* sprite, engine::PhysicsBody* body, int z,
-            std::uint32_t contactTest);
+void attach(engine::Node* parent, engine::Sprite* sprite, engine::PhysicsBody* body, int z, std::uint32_t contactTest);
 
 // The content scale factor of the director.
 float contentScale();
@@ -46,7 +45,7 @@ engine::Sprite* createSprite(const std::string& image);
 
 // Cargo item `index` of a row: scaled by f·k first, then placed half its own scaled width per
 // index right of `origin`; tag 10, z -1, contact-test 1.
-engine::Sprite* makeRowItem(engine::Node* parent, const std::string& bodyName, const std::string& image,
-                            float factor, int index, engine::Vec2 origin);
+engine::Sprite* makeRowItem(engine::Node* parent, const std::string& bodyName, const std::string& image, float factor,
+                            int index, engine::Vec2 origin);
 
 }  // namespace cargo

@@ -69,9 +69,8 @@ void parkCrateEffects(engine::Node* parent, engine::RefPtr<engine::ParticleSyste
     second = createParked(parent, kBlastFiles[1], 0.0002f);
 }
 
-void explodeLostCrates(const std::array<engine::Sprite*, cargo::kMaxItems>& slots,
-                       engine::ParticleSystemQuad* effect1, engine::ParticleSystemQuad* effect2,
-                       const char* sound, bool soundEnabled,
+void explodeLostCrates(const std::array<engine::Sprite*, cargo::kMaxItems>& slots, engine::ParticleSystemQuad* effect1,
+                       engine::ParticleSystemQuad* effect2, const char* sound, bool soundEnabled,
                        const std::function<void(engine::Sprite*)>& after) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         engine::Sprite* crate = slots[i];

@@ -44,8 +44,7 @@ std::vector<engine::PhysicsBody*> createDebris(engine::Node* parent, engine::Vec
 void createBlast(engine::Node* parent, engine::Vec2 position);
 
 // An explosion effect parked out of sight for reuse: at (0, -500), relative, z 1.
-engine::ParticleSystemQuad* createParked(engine::Node* parent, const char* file,
-                                         float heightFraction);
+engine::ParticleSystemQuad* createParked(engine::Node* parent, const char* file, float heightFraction);
 
 // The two effects a crate load keeps for its crates: both blasts parked at 0.001 and 0.0002 of
 // the window height.
@@ -56,9 +55,8 @@ void parkCrateEffects(engine::Node* parent, engine::RefPtr<engine::ParticleSyste
 // "tntExploded.png", the two kept effects move to it and restart, its slot's log line is
 // written, `sound` plays (when enabled), then `after` runs with the crate; the crate is tagged
 // 10 again, so it explodes once per loss.
-void explodeLostCrates(const std::array<engine::Sprite*, cargo::kMaxItems>& slots,
-                       engine::ParticleSystemQuad* effect1, engine::ParticleSystemQuad* effect2,
-                       const char* sound, bool soundEnabled,
+void explodeLostCrates(const std::array<engine::Sprite*, cargo::kMaxItems>& slots, engine::ParticleSystemQuad* effect1,
+                       engine::ParticleSystemQuad* effect2, const char* sound, bool soundEnabled,
                        const std::function<void(engine::Sprite*)>& after = {});
 
 }  // namespace explosion

@@ -29,8 +29,7 @@ void HighlyExplosiveTNT::createObjects(engine::Node* parent, int count, engine::
     engine::AudioEngine::preload(kSound);
     const int n = std::min(count, cargo::kMaxItems);
     for (int i = 0; i < n; ++i)
-        slots[static_cast<std::size_t>(i)] = cargo::makeRowItem(parent, kBody, kImage,
-                                                                0.09f, i, position);
+        slots[static_cast<std::size_t>(i)] = cargo::makeRowItem(parent, kBody, kImage, 0.09f, i, position);
     explosion::parkCrateEffects(parent, explosion1, explosion2);
 }
 

@@ -20,8 +20,7 @@ void Pumpkin::createObjects(engine::Node* parent, int count, engine::Vec2 positi
     PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
     const int n = std::min(count, cargo::kMaxItems);
     for (int i = 0; i < n; ++i)
-        slots[static_cast<std::size_t>(i)] =
-            cargo::makeRowItem(parent, kBody, kImage, kFactors[i], i, position);
+        slots[static_cast<std::size_t>(i)] = cargo::makeRowItem(parent, kBody, kImage, kFactors[i], i, position);
 }
 
 void Pumpkin::listFiles(AssetList& out) {

@@ -17,8 +17,7 @@ void Stone::createObjects(engine::Node* parent, int count, engine::Vec2 position
     PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
     const int n = std::min(count, cargo::kMaxItems);
     for (int i = 0; i < n; ++i)
-        slots[static_cast<std::size_t>(i)] =
-            cargo::makeRowItem(parent, kBody, kImages[i], kFactors[i], i, position);
+        slots[static_cast<std::size_t>(i)] = cargo::makeRowItem(parent, kBody, kImages[i], kFactors[i], i, position);
 }
 
 void Stone::listFiles(AssetList& out) {

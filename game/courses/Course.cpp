@@ -62,8 +62,7 @@ OwnedCourse Course::create(const course::CourseData& data, const TruckSpec& truc
     return nullptr;
 }
 
-void Course::listFiles(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo,
-                       AssetList& out) {
+void Course::listFiles(const course::CourseData& data, const TruckSpec& truck, const CargoKind& cargo, AssetList& out) {
     out.file(kStartSound);
     for (const auto& file : data.shapeFiles) out.file(file);
     for (const auto& piece : data.pieces) {
@@ -274,8 +273,7 @@ void Course::standOnRoad(engine::Sprite* sprite) const {
     if (!road && terminal) {
         const engine::Rect dock = terminal->getBoundingBox();
         const float x = sprite->getPositionX();
-        if (x >= dock.origin.x && x <= dock.origin.x + dock.size.width)
-            road = dock.origin.y + dock.size.height;
+        if (x >= dock.origin.x && x <= dock.origin.x + dock.size.width) road = dock.origin.y + dock.size.height;
     }
     if (road) sprite->setPositionY(sprite->getPositionY() + (*road - foot->y));
 }
@@ -344,6 +342,9 @@ void Course::addTruckExtras(engine::PhysicsWorld* world) {
 }
 
 void Course::addTruck(engine::PhysicsWorld* world) {
+    // What the truck and its hazards read from the store is the one the course was made with,
+    // also when they come later: a ghost's course is made with a silent scratch store.
+    engine::UserDefault::ScopedInstance own(*store_);
     truck = std::make_unique<TruckAssembly>(*truckSpec_);
     truck->init(world, this, Vec2(0.17f * winSize.width, 0.6f * winSize.height));
     followChassis(truck->bodySprite->getPosition());
@@ -352,6 +353,7 @@ void Course::addTruck(engine::PhysicsWorld* world) {
 }
 
 void Course::addLoad() {
+    engine::UserDefault::ScopedInstance own(*store_);
     for (const auto& call : data_->cargo)
         cargo->createObjects(this, call.count, Vec2(call.x * winSize.width, call.y * winSize.height));
     // A load without a body cannot fall off, so a run with one could be won whatever the driving.
@@ -365,9 +367,7 @@ void Course::update() {
     if (loadAdded_ && data_->textureStep) cargo->step(this);
 }
 
-engine::Node* Course::loadBed() const {
-    return truck && truck->towedSprite ? truck->towedSprite : truckChassis();
-}
+engine::Node* Course::loadBed() const { return truck && truck->towedSprite ? truck->towedSprite : truckChassis(); }
 
 std::vector<engine::Node*> Course::truckParts() const {
     std::vector<engine::Node*> parts;
@@ -433,8 +433,6 @@ void Course::explodeBulb() { bulbs().explodeNext(this); }
 void Course::explode() { charges().explodeFired(this, false); }
 
 // Each kind's make gives its own part class.
-TNTForBridgeExplosion& Course::charges() {
-    return static_cast<TNTForBridgeExplosion&>(partOf(hazards::kinds::Charge));
-}
+TNTForBridgeExplosion& Course::charges() { return static_cast<TNTForBridgeExplosion&>(partOf(hazards::kinds::Charge)); }
 
 ExplosiveBulbs& Course::bulbs() { return static_cast<ExplosiveBulbs&>(partOf(hazards::kinds::Bulb)); }

@@ -55,7 +55,7 @@ struct Piece {
     std::string image;   // "level1-1.png"; the body has the same name without ".png"
     float scale = 0.5f;  // times f
     float anchorY = 0.5f;
-    float y = 0.2f;      // factor of H
+    float y = 0.2f;  // factor of H
     // Ground made at load from the course's own surface profile, in place of `image`; its scale
     // and anchor are the profile's, its height the profile's base unless `y` says otherwise.
     std::shared_ptr<const terrain::Piece> made;
@@ -105,7 +105,7 @@ struct CargoCall {
 };
 
 struct CourseData {
-    int level = 1;  // its place in the course list, filled in there
+    int level = 1;                        // its place in the course list, filled in there
     std::vector<std::string> shapeFiles;  // in registration order
     // Asks for the start sound before the shape files rather than after (level 9's order).
     bool preloadBeforeShapes = false;

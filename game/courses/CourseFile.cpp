@@ -273,8 +273,7 @@ public:
             out.notes.push_back(Fields::checkedText(notes[i], under(f.at("notes"), i)));
 
         out.truck = f.text("truck", "");
-        if (!names_.truck || !names_.truck(out.truck))
-            Fields::fail(f.at("truck"), "unknown truck '" + out.truck + "'");
+        if (!names_.truck || !names_.truck(out.truck)) Fields::fail(f.at("truck"), "unknown truck '" + out.truck + "'");
 
         readGround(f, out.course);
         readCargo(f, out);
@@ -370,8 +369,9 @@ private:
             } else {
                 const double dock = c.terminalY * kCourseHeight + kTerminalDockHeight;
                 if (std::abs(dock - end) > kRoadStepLimit)
-                    Fields::fail(under(pieces, i), "the road ends " + Fields::shortest(std::round(std::abs(dock - end))) +
-                                                       " units " + (end < dock ? "below" : "above") +
+                    Fields::fail(under(pieces, i), "the road ends " +
+                                                       Fields::shortest(std::round(std::abs(dock - end))) + " units " +
+                                                       (end < dock ? "below" : "above") +
                                                        " the terminal's dock: it never reaches the terminal");
             }
         }
@@ -382,8 +382,7 @@ private:
                        {"kind", "count", "fallLimit", "drops", "fallSound", "counterIcon", "lostIcon",
                         "clearLostContactTest", "textureStep"});
         out.cargo = f.text("kind", "");
-        if (!names_.cargo || !names_.cargo(out.cargo))
-            Fields::fail(f.at("kind"), "unknown cargo '" + out.cargo + "'");
+        if (!names_.cargo || !names_.cargo(out.cargo)) Fields::fail(f.at("kind"), "unknown cargo '" + out.cargo + "'");
         LevelData& l = out.level;
         l.loadCount = f.integer("count", 1, 1, kMaxLoads);
         l.fallLimit = f.integer("fallLimit", 1, 1, l.loadCount);
@@ -422,8 +421,8 @@ private:
             const bool needsTruck = built == hazards::Built::WithTruck;
             call.withTruck = h.flag("withTruck", needsTruck);
             if (call.withTruck != needsTruck && built != hazards::Built::Either)
-                Fields::fail(h.at("withTruck"), "a " + name + " is built " +
-                                                    (needsTruck ? "with the truck" : "with the course"));
+                Fields::fail(h.at("withTruck"),
+                             "a " + name + " is built " + (needsTruck ? "with the truck" : "with the course"));
             if (!call.kind) Fields::fail(h.at("kind"), "unknown hazard '" + name + "'");
             if (call.kind->hasEnd) call.end = point(h.need("end"), h.at("end"), c);
             c.hazards.push_back(call);
@@ -473,15 +472,22 @@ private:
         const Fields f(top.objectOr("rules"), top.at("rules"),
                        {"bridgeCharge", "switchDelay", "spentSwitchCategory", "lossSecondStart"});
         const std::string charge = f.text("bridgeCharge", "explodeTNT");
-        if (charge == "explodeTNT") l.bridgeCharge = BridgeCharge::ExplodeTNT;
-        else if (charge == "explode") l.bridgeCharge = BridgeCharge::Explode;
-        else if (charge == "none") l.bridgeCharge = BridgeCharge::None;
-        else Fields::fail(f.at("bridgeCharge"), "'rules.bridgeCharge' is one of explodeTNT, explode, none");
+        if (charge == "explodeTNT")
+            l.bridgeCharge = BridgeCharge::ExplodeTNT;
+        else if (charge == "explode")
+            l.bridgeCharge = BridgeCharge::Explode;
+        else if (charge == "none")
+            l.bridgeCharge = BridgeCharge::None;
+        else
+            Fields::fail(f.at("bridgeCharge"), "'rules.bridgeCharge' is one of explodeTNT, explode, none");
         l.switchDelay = f.integer("switchDelay", 0, 0, 1000);
         const std::string spent = f.text("spentSwitchCategory", "spent");
-        if (spent == "spent") l.spentSwitchCategory = static_cast<int>(collision::kCategorySpentSwitch);
-        else if (spent == "firedCharge") l.spentSwitchCategory = static_cast<int>(collision::kCategoryFiredCharge);
-        else Fields::fail(f.at("spentSwitchCategory"), "'rules.spentSwitchCategory' is spent or firedCharge");
+        if (spent == "spent")
+            l.spentSwitchCategory = static_cast<int>(collision::kCategorySpentSwitch);
+        else if (spent == "firedCharge")
+            l.spentSwitchCategory = static_cast<int>(collision::kCategoryFiredCharge);
+        else
+            Fields::fail(f.at("spentSwitchCategory"), "'rules.spentSwitchCategory' is spent or firedCharge");
         if (l.switchDelay == 0) l.spentSwitchCategory = 0;
         l.lossSecondStart = f.integer("lossSecondStart", l.lossSecondStart, 1, kMaxSeconds);
     }
@@ -501,8 +507,7 @@ private:
     }
 
     void readBuildOrder(const Fields& top, CourseData& c) {
-        const Fields f(top.objectOr("buildOrder"), top.at("buildOrder"),
-                       {"startSoundBeforeShapes", "bridgeFromStart"});
+        const Fields f(top.objectOr("buildOrder"), top.at("buildOrder"), {"startSoundBeforeShapes", "bridgeFromStart"});
         c.preloadBeforeShapes = f.flag("startSoundBeforeShapes", false);
         c.bridgeInInit = f.flag("bridgeFromStart", false);
     }
@@ -526,8 +531,10 @@ private:
         if (const Json* from = f.find("from")) out.from = ref(*from, f.at("from"), c);
         const Json* of = f.find("of");
         out.sizeFactor = f.factor("size", 0.f, -kFactorLimit, kFactorLimit);
-        if (of) out.of = ref(*of, f.at("of"), c);
-        else if (f.find("size")) out.of = out.from;
+        if (of)
+            out.of = ref(*of, f.at("of"), c);
+        else if (f.find("size"))
+            out.of = out.from;
         if (f.find("size") && out.of == kNone)
             Fields::fail(f.at("size"), where(f.at("size")) + " needs the piece whose size it counts ('of')");
         out.windowFactor = f.factor("window", 0.f, -kFactorLimit, kFactorLimit);
@@ -565,9 +572,7 @@ int lineAt(std::string_view text, std::size_t offset) {
 }
 }  // namespace
 
-std::string ReadError::text() const {
-    return line > 0 ? "line " + std::to_string(line) + ": " + message : message;
-}
+std::string ReadError::text() const { return line > 0 ? "line " + std::to_string(line) + ": " + message : message; }
 
 CourseRead readCourse(std::string_view text, const KnownNames& names) {
     CourseRead out;

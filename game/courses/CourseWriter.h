@@ -11,4 +11,4 @@ namespace course {
 
 std::string writeCourse(const CourseFile& file);
 
-} // namespace course
+}  // namespace course

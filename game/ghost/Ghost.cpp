@@ -20,7 +20,7 @@ namespace {
 
 // Draws nodes of another tree (the ghost's truck) as if they were its own children.
 class GhostView : public Node {
-  public:
+public:
     static GhostView* create(LevelScene* ghost) {
         auto* view = createAutoreleased<GhostView>();
         if (view) view->ghost_ = ghost;
@@ -33,7 +33,7 @@ class GhostView : public Node {
         for (Node* part : ghost_->getCourse()->truckParts()) part->visit(renderer, toWorld);
     }
 
-  private:
+private:
     template <class T, class... Args>
     friend T* engine::createAutoreleased(Args&&... args);
     GhostView() = default;

@@ -23,7 +23,7 @@ class UserDefault;
 class LevelScene;
 
 class Ghost : public LevelGhost {
-  public:
+public:
     // Opacity of the ghost's truck (of 255).
     static constexpr int kOpacity = 110;
 
@@ -42,7 +42,7 @@ class Ghost : public LevelGhost {
     // ghost's course shares.
     engine::Node* view() const override { return view_.get(); }
 
-  private:
+private:
     Ghost() = default;
 
     // Declared first: the ghost's objects keep pointers to it until they go.

@@ -68,8 +68,8 @@ engine::Vec2 advance(const std::vector<engine::Vec2>& curve, std::size_t& index,
 }
 }  // namespace
 
-const hazards::Kind hazards::kinds::Bridge{"bridge", Built::WithTruck, true, ClassicBridge::listFiles,
-                                           makePart<ClassicBridge>, nullptr};
+const hazards::Kind hazards::kinds::Bridge{
+    "bridge", Built::WithTruck, true, ClassicBridge::listFiles, makePart<ClassicBridge>, nullptr};
 
 void ClassicBridge::build(const hazards::Site& site) {
     createBridge(site.course, kPlanks, site.world, site.at, site.end);
@@ -80,8 +80,8 @@ void ClassicBridge::listFiles(AssetList& out) {
     out.file(kImage);
 }
 
-void ClassicBridge::createBridge(engine::Node* parent, int count, engine::PhysicsWorld* world,
-                                 engine::Vec2 start, engine::Vec2 end) {
+void ClassicBridge::createBridge(engine::Node* parent, int count, engine::PhysicsWorld* world, engine::Vec2 start,
+                                 engine::Vec2 end) {
     PhysicsShapeCache::getInstance()->addShapesWithFile(kShapes);
     if (count != kPlanks) return;
 

@@ -20,8 +20,8 @@ public:
     // Five planks from the record's place to its end.
     void build(const hazards::Site& site) override;
     // Builds nothing but the shape file unless count is exactly 5.
-    void createBridge(engine::Node* parent, int count, engine::PhysicsWorld* world,
-                      engine::Vec2 start, engine::Vec2 end);
+    void createBridge(engine::Node* parent, int count, engine::PhysicsWorld* world, engine::Vec2 start,
+                      engine::Vec2 end);
     // Left end + four times plank 1 + right end, bounding-box widths.
     float returnBridgeSize() const;
 

@@ -23,8 +23,8 @@ constexpr const char* kBulbImage = "explosiveBulb.png";
 constexpr const char* kFuseFile = "explosiveBulbFire.plist";
 }  // namespace
 
-const hazards::Kind hazards::kinds::Bulb{"bulb", Built::WithCourse, false, ExplosiveBulbs::listFiles,
-                                         makePart<ExplosiveBulbs>, nullptr};
+const hazards::Kind hazards::kinds::Bulb{
+    "bulb", Built::WithCourse, false, ExplosiveBulbs::listFiles, makePart<ExplosiveBulbs>, nullptr};
 
 void ExplosiveBulbs::build(const hazards::Site& site) {
     site.preloadSound(kBulbSound);

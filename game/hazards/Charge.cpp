@@ -38,8 +38,8 @@ void setOff(const hazards::Contact& contact, hazards::LevelState& level) {
 }
 }  // namespace
 
-const hazards::Kind hazards::kinds::Charge{"charge", Built::WithCourse, false, TNTForBridgeExplosion::listFiles,
-                                           makePart<TNTForBridgeExplosion>, setOff};
+const hazards::Kind hazards::kinds::Charge{
+    "charge", Built::WithCourse, false, TNTForBridgeExplosion::listFiles, makePart<TNTForBridgeExplosion>, setOff};
 
 void TNTForBridgeExplosion::build(const hazards::Site& site) {
     site.preloadSound(kSound);

@@ -18,8 +18,7 @@ constexpr const char* kSwitchBaseImage = "mineSwitchBase.png";
 constexpr const char* kSwitchStickBody = "mineSwitchStick";
 constexpr const char* kSwitchStickImage = "mineSwitchStick.png";
 
-engine::PhysicsBody* makeSwitchPart(engine::Node* parent, const char* body, const char* image,
-                                    engine::Vec2 position) {
+engine::PhysicsBody* makeSwitchPart(engine::Node* parent, const char* body, const char* image, engine::Vec2 position) {
     engine::PhysicsBody* b = cargo::buildBody(body, collision::kCategorySwitch);
     engine::Sprite* sprite = cargo::createSprite(image);
     sprite->setPosition(position);
@@ -44,8 +43,8 @@ void press(const hazards::Contact& contact, hazards::LevelState& level) {
 }
 }  // namespace
 
-const hazards::Kind hazards::kinds::MineSwitch{"mineSwitch", Built::WithTruck, false, ::MineSwitch::listFiles,
-                                               makePart<::MineSwitch>, press};
+const hazards::Kind hazards::kinds::MineSwitch{
+    "mineSwitch", Built::WithTruck, false, ::MineSwitch::listFiles, makePart<::MineSwitch>, press};
 
 void MineSwitch::build(const hazards::Site& site) { createMineSwitch(site.course, site.world, site.at); }
 

@@ -42,8 +42,8 @@ public:
             board->setAnchorPoint({0.5f, 0.f});
             cargo::scaleBy(board, kFactor);
             // Side by side, a board's length apart at the layout scale, whatever the window.
-            const float x = site.at.x + static_cast<float>(i) * cargo::layoutSize(board).width * kFactor *
-                                            kLayoutContentScale;
+            const float x = site.at.x +
+                            static_cast<float>(i) * cargo::layoutSize(board).width * kFactor * kLayoutContentScale;
             const auto road = site.roadAt ? site.roadAt(x) : std::nullopt;
             board->setPosition(x, road.value_or(site.at.y));
             if (site.roadAt) {
@@ -68,5 +68,5 @@ void throwWheel(const hazards::Contact& contact, hazards::LevelState& level) {
 
 }  // namespace
 
-const hazards::Kind hazards::kinds::SpringBoard{"springBoard", Built::WithCourse, false, listFiles,
-                                                makePart<SpringBoards>, throwWheel};
+const hazards::Kind hazards::kinds::SpringBoard{"springBoard", Built::WithCourse,      false,
+                                                listFiles,     makePart<SpringBoards>, throwWheel};

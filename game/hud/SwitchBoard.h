@@ -33,4 +33,3 @@ private:
     void placeNeedles();
     float restY_ = 0.f;
 };
-

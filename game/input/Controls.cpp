@@ -54,8 +54,10 @@ bool Controls::init() {
             if (holds.stuckTouch) {
                 // The stuck press is taken over: a new press from the squashed height.
                 holds.stuckTouch = false;
-                if (isAccelerator) pressPedal(acceleratorPedal, acceleratorRestScaleY, acceleratorPressed);
-                else pressPedal(brakePedal, brakeRestScaleY, brakePressed);
+                if (isAccelerator)
+                    pressPedal(acceleratorPedal, acceleratorRestScaleY, acceleratorPressed);
+                else
+                    pressPedal(brakePedal, brakeRestScaleY, brakePressed);
             }
             follow(isAccelerator);
             return true;

@@ -15,9 +15,9 @@ namespace input {
 
 enum class Action {
     Accelerate,
-    Brake,       // brakes, then drives backwards
-    Pause,       // opens the pause menu in a level, and closes it again
-    Back,        // leaves a menu screen
+    Brake,  // brakes, then drives backwards
+    Pause,  // opens the pause menu in a level, and closes it again
+    Back,   // leaves a menu screen
     FullScreen,
     // The course editor's.
     EditorPanLeft,
@@ -26,11 +26,11 @@ enum class Action {
     EditorPanDown,
     EditorZoomIn,
     EditorZoomOut,
-    EditorRemove,  // the chosen handle or thing
-    EditorCommand, // held: the next key is a command (Ctrl+Z), the wheel zooms
-    EditorUndo,    // with EditorCommand
-    EditorRedo,    // with EditorCommand
-    EditorSave,    // with EditorCommand
+    EditorRemove,     // the chosen handle or thing
+    EditorCommand,    // held: the next key is a command (Ctrl+Z), the wheel zooms
+    EditorUndo,       // with EditorCommand
+    EditorRedo,       // with EditorCommand
+    EditorSave,       // with EditorCommand
     EditorTestDrive,  // from the editor into a drive of the course, and back
 };
 

@@ -143,7 +143,9 @@ int addPlayerCourse(LevelEntry entry, std::string_view text) {
 
 void loadPlayerCourses(const std::string& folder, const CourseProblem& problem) {
     CourseList& list = registry();
-    if (folder.empty() || std::find(list.playerFolders.begin(), list.playerFolders.end(), folder) != list.playerFolders.end()) return;
+    if (folder.empty() ||
+        std::find(list.playerFolders.begin(), list.playerFolders.end(), folder) != list.playerFolders.end())
+        return;
     list.playerFolders.push_back(folder);
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -154,7 +156,8 @@ void loadPlayerCourses(const std::string& folder, const CourseProblem& problem) 
     for (const std::filesystem::path& file : files) {
         const std::optional<std::string> text = readCourseText(file.string());
         const std::string name = "course " + file.filename().string() + ": ";
-        CourseLoad load = text ? loadCourseText(*text, file.string()) : CourseLoad{std::nullopt, name + "cannot be read", ""};
+        CourseLoad load = text ? loadCourseText(*text, file.string())
+                               : CourseLoad{std::nullopt, name + "cannot be read", ""};
         // A course naming a picture or body that is not there could never be played right.
         if (load.entry && problem)
             if (const std::string missing = problem(*load.entry); !missing.empty())

@@ -6,9 +6,9 @@
 #include <string>
 
 enum class BridgeCharge {
-    None,          // no bridge charges (level 6)
-    ExplodeTNT,    // the clock calls explodeTNT
-    Explode,       // the clock calls explode (level 8)
+    None,        // no bridge charges (level 6)
+    ExplodeTNT,  // the clock calls explodeTNT
+    Explode,     // the clock calls explode (level 8)
 };
 
 // Seconds of the level clock a win may take for each medal; gold also needs every load.
@@ -29,11 +29,11 @@ struct LevelData {
     // What its records are kept under: "3" for stock level 3, "course-" and the content's hash
     // for a player's course. Filled in by the course list.
     std::string records;
-    std::string title;       // a player's course's name on the home strip; "" for the stock ones
-    std::string button;      // its picture on the home strip
+    std::string title;   // a player's course's name on the home strip; "" for the stock ones
+    std::string button;  // its picture on the home strip
     std::string backdrop;
-    std::string hills;       // "" = no hills layer
-    std::string fallSound;   // "" = none
+    std::string hills;      // "" = no hills layer
+    std::string fallSound;  // "" = none
     int loadCount = 1;
     int fallLimit = 1;
     std::string counterIcon;  // "" = no cargo counter
@@ -50,8 +50,8 @@ struct LevelData {
     bool clearLostContactTest = true;
     // The loss clock before any load has fallen; no run lasts long enough to reach it.
     int lossSecondStart = 10000;
-    bool logContacts = false;      // "contactdone with success"
-    bool logSwitchPress = false;   // "mine Switch" / "mine Switch11111"
+    bool logContacts = false;     // "contactdone with success"
+    bool logSwitchPress = false;  // "mine Switch" / "mine Switch11111"
     MedalTimes medals{};
     bool operator==(const LevelData&) const = default;
 

@@ -9,7 +9,7 @@ class Node;
 class LevelScene;
 
 class LevelGhost {
-  public:
+public:
     virtual ~LevelGhost() = default;
     virtual engine::Node* view() const = 0;
     virtual LevelScene* level() const = 0;

@@ -101,8 +101,7 @@ void LevelScene::becomeGhost(const BestRun& run) {
 
 void LevelScene::addGhost(std::unique_ptr<LevelGhost> ghost) {
     ghost_ = std::move(ghost);
-    if (ghost_ && course && course->layer() && ghost_->view())
-        course->layer()->addChild(ghost_->view(), kGhostZ);
+    if (ghost_ && course && course->layer() && ghost_->view()) course->layer()->addChild(ghost_->view(), kGhostZ);
 }
 
 void LevelScene::setGhostShown(bool shown) {
@@ -332,7 +331,8 @@ void LevelScene::showResult(int code, int loads) {
 
 void LevelScene::Timer(float) {
     if (!isBuilt()) {
-        if (!reportedUnbuilt_) log::error("level " + std::to_string(data_.level) + " is incomplete; it cannot be won or lost");
+        if (!reportedUnbuilt_)
+            log::error("level " + std::to_string(data_.level) + " is incomplete; it cannot be won or lost");
         reportedUnbuilt_ = true;
         return;
     }

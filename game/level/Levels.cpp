@@ -87,7 +87,8 @@ engine::Scene* createLevelScene(int level) {
     engine::UserDefault& store = engine::UserDefault::getInstance();
     if (layer && store.getBoolForKey(BestRuns::kGhostShown, BestRuns::kGhostShownDefault)) {
         if (auto run = BestRunFile::load(store, layer->levelData().records))
-            layer->addGhost(Ghost::build(*run, [level] { return createBareLevelScene(level); }, scene));
+            layer->addGhost(Ghost::build(
+                *run, [level] { return createBareLevelScene(level); }, scene));
     }
     return scene;
 }

@@ -142,7 +142,8 @@ void Home::refreshFocus() {
     if (!otherButtonsCollapsed)
         for (Node* child : otherButtonsMenu->getChildren())
             if (child != rowToggleItem) items.push_back(dynamic_cast<MenuItem*>(child));
-    if (soundMenu && !soundMenu->getChildren().empty()) items.push_back(dynamic_cast<MenuItem*>(soundMenu->getChildren().front()));
+    if (soundMenu && !soundMenu->getChildren().empty())
+        items.push_back(dynamic_cast<MenuItem*>(soundMenu->getChildren().front()));
     focus->setItems(items);
 }
 
@@ -150,7 +151,8 @@ void Home::addMyCoursesButton() {
     myCoursesMenu = Menu::create();
     Button::createButton(text::tr("My courses"), kMyCoursesButtonScale, myCoursesMenu,
                          [](Ref*) { Director::getInstance().pushScene(MyCourses::createScene()); });
-    if (!myCoursesMenu->getChildren().empty()) myCoursesItem = dynamic_cast<MenuItem*>(myCoursesMenu->getChildren().front());
+    if (!myCoursesMenu->getChildren().empty())
+        myCoursesItem = dynamic_cast<MenuItem*>(myCoursesMenu->getChildren().front());
     addChild(myCoursesMenu, 1);
 }
 
@@ -280,9 +282,10 @@ void Home::shakeLockedCard(int level) {
     card->stopAllActions();
     card->setPosition(cardRest[index]);
     const float d = kShakeWidth * winSize.width;
-    card->runAction(Sequence::create(MoveBy::create(kShakeStep, Vec2(d, 0.f)), MoveBy::create(2 * kShakeStep, Vec2(-2 * d, 0.f)),
-                                     MoveBy::create(2 * kShakeStep, Vec2(2 * d, 0.f)), MoveBy::create(kShakeStep, Vec2(-d, 0.f)),
-                                     CallFunc::create([card, rest = cardRest[index]] { card->setPosition(rest); })));
+    card->runAction(
+        Sequence::create(MoveBy::create(kShakeStep, Vec2(d, 0.f)), MoveBy::create(2 * kShakeStep, Vec2(-2 * d, 0.f)),
+                         MoveBy::create(2 * kShakeStep, Vec2(2 * d, 0.f)), MoveBy::create(kShakeStep, Vec2(-d, 0.f)),
+                         CallFunc::create([card, rest = cardRest[index]] { card->setPosition(rest); })));
 }
 
 void Home::addSoundButton() {
@@ -302,8 +305,7 @@ void Home::enableOrDisableSound(Ref*) {
     settings->setBoolForKey(StoredSettings::kIsSoundEnable, !was);
     settings->flush();
     soundEnabled = !was;
-    const bool focused = focus && soundMenu && focus->getFocused() &&
-                         focus->getFocused()->getParent() == soundMenu;
+    const bool focused = focus && soundMenu && focus->getFocused() && focus->getFocused()->getParent() == soundMenu;
     if (getChildByTag(kSoundMenuTag)) removeChildByTag(kSoundMenuTag, true);
     addSoundButton();
     refreshFocus();
@@ -319,8 +321,7 @@ void Home::addOtherButtons() {
     OtherButtons(0.5f, "fb.png", "fbClicked.png", otherButtonsMenu, [this](Ref* i) { goFacebook(i); });
     rowToggleItem = OtherButtons(0.5f, "showButtons.png", "showButtonsClicked.png", otherButtonsMenu,
                                  [this](Ref* i) { inflateMenu(i); });
-    OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu,
-                 [this](Ref* i) { shareGame(i); });
+    OtherButtons(0.5f, "shareButton.png", "shareButtonClicked.png", otherButtonsMenu, [this](Ref* i) { shareGame(i); });
     OtherButtons(0.5f, "help.png", "helpClicked.png", otherButtonsMenu, [this](Ref* i) { help(i); });
     // Not aligned: all of them start stacked at the menu's origin, folded.
     addChild(otherButtonsMenu, 0);

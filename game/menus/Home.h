@@ -90,7 +90,7 @@ public:
     engine::MenuItem* quitItem = nullptr;
     engine::MenuItem* toggleItem = nullptr;
     engine::MenuItem* rowToggleItem = nullptr;
-    std::vector<bool> levelLocked;  // by level - 1
+    std::vector<bool> levelLocked;       // by level - 1
     std::vector<engine::Vec2> cardRest;  // where each card sits when it is not shaking
 
 protected:

@@ -40,8 +40,7 @@ Toast* Toast::show(Node* screen, const std::string& text) {
     toast->autorelease();
     if (!toast->init(text)) return nullptr;
     toast->setTag(kTag);
-    toast->setPosition(
-        layout::visiblePoint(screen, Director::getInstance().getVisibleRect(), 0.5f, kHeightInVisible));
+    toast->setPosition(layout::visiblePoint(screen, Director::getInstance().getVisibleRect(), 0.5f, kHeightInVisible));
     screen->addChild(toast, kZOrder);
     return toast;
 }

@@ -26,14 +26,15 @@ constexpr std::size_t kMaxBytes = 4u << 20;
 std::string BestRunFile::path(const engine::UserDefault& store, const std::string& records) {
     const std::string settings = store.filePath();
     if (settings.empty() || records.empty()) return "";
-    return (std::filesystem::path(settings).parent_path() / (recordKey(kNamePrefix, records) + std::string(kNameSuffix)))
+    return (std::filesystem::path(settings).parent_path() /
+            (recordKey(kNamePrefix, records) + std::string(kNameSuffix)))
         .string();
 }
 
 std::string BestRunFile::format(const BestRun& run) {
     std::string text = std::string(kHeader) + "\n";
-    text += std::string(isStockRecords(run.records) ? "# level " : "# course ") + run.records + " won " + std::to_string(run.seconds) + " s " +
-            std::to_string(run.loads) + " loads\n";
+    text += std::string(isStockRecords(run.records) ? "# level " : "# course ") + run.records + " won " +
+            std::to_string(run.seconds) + " s " + std::to_string(run.loads) + " loads\n";
     for (const InputScript::Entry& e : run.track.entries())
         text += std::to_string(e.frame) + " " + pedalsName(e.pedals) + "\n";
     text += "# end " + std::to_string(run.track.entries().size()) + "\n";

@@ -32,7 +32,7 @@ struct BestRun {
 };
 
 class BestRunFile {
-  public:
+public:
     // "" for a store kept in memory only.
     static std::string path(const engine::UserDefault& store, const std::string& records);
     static std::string format(const BestRun& run);

@@ -16,7 +16,7 @@ class UserDefault;
 enum class Medal { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
 
 class BestRuns {
-  public:
+public:
     using MedalTimes = ::MedalTimes;
     // The level record's times (clamped like its number).
     static Medal medalFor(const LevelData& level, int seconds, int loadsDelivered);

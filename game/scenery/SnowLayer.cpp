@@ -12,9 +12,7 @@ constexpr const char* kSnowFile = "snow.plist";
 
 void SnowLayer::listFiles(AssetList& out) { out.file(kSnowFile); }
 
-SnowLayer* SnowLayer::createSnowLayer() {
-    return engine::createAutoreleased<SnowLayer>();
-}
+SnowLayer* SnowLayer::createSnowLayer() { return engine::createAutoreleased<SnowLayer>(); }
 
 bool SnowLayer::init() {
     if (!Layer::init()) return false;

@@ -5,7 +5,7 @@
 #include "engine/render/Sprite.h"
 
 engine::Sprite* SpritesForShow::createSprite(engine::Node* parent, const std::string& image, engine::Vec2 position,
-                                  float scale, int z) {
+                                             float scale, int z) {
     const float f = engine::Director::getInstance().getContentScaleFactor();
     engine::Sprite* sprite = engine::Sprite::create(image);
     if (!sprite) sprite = engine::Sprite::create();

@@ -15,9 +15,7 @@ constexpr const char* kImage = "button.png";
 constexpr const char* kPressedImage = "buttonClicked.png";
 }  // namespace
 
-void Button::listFiles(AssetList& out) {
-    out.add({kImage, kPressedImage, kGameFont});
-}
+void Button::listFiles(AssetList& out) { out.add({kImage, kPressedImage, kGameFont}); }
 
 namespace {
 // Stretched, not wrapped: short and long captions both fill 80 % of the picture.

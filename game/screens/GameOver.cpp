@@ -78,7 +78,8 @@ bool GameOver::init(int code, int seconds, int loads) {
         addChild(background, 0);
     }
 
-    titleLabel = Label::createWithTTF("---------", kGameFont, 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+    titleLabel =
+        Label::createWithTTF("---------", kGameFont, 50, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
     titleLabel->setPosition(0.5f * W, 1.5f * H);
 
     detailLabel = Label::createWithTTF("", kGameFont, 20);
@@ -209,17 +210,19 @@ void GameOver::addRecords(int level, const std::optional<BestRuns::Outcome>& out
                 // A second of a swelling, wobbling pulse that settles.
                 const float rest = burst->getScale();
                 auto frame = std::make_shared<int>(0);
-                schedule([this, burst, rest, frame](float) {
-                    const float t = static_cast<float>(++*frame) / 60.f;
-                    const float settle = std::max(0.f, 1.f - t);
-                    burst->setScale(rest * (1.f + 0.35f * settle * std::fabs(std::sin(t * 3.f * 3.14159f))));
-                    burst->setRotation(8.f * settle * std::sin(t * 5.f * 3.14159f));
-                    if (settle <= 0.f) {
-                        burst->setScale(rest);
-                        burst->setRotation(0.f);
-                        unschedule("newBest");
-                    }
-                }, "newBest");
+                schedule(
+                    [this, burst, rest, frame](float) {
+                        const float t = static_cast<float>(++*frame) / 60.f;
+                        const float settle = std::max(0.f, 1.f - t);
+                        burst->setScale(rest * (1.f + 0.35f * settle * std::fabs(std::sin(t * 3.f * 3.14159f))));
+                        burst->setRotation(8.f * settle * std::sin(t * 5.f * 3.14159f));
+                        if (settle <= 0.f) {
+                            burst->setScale(rest);
+                            burst->setRotation(0.f);
+                            unschedule("newBest");
+                        }
+                    },
+                    "newBest");
             }
         }
     }

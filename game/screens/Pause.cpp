@@ -157,8 +157,7 @@ bool Pause::init() {
     focus->setBackAction([this] { resume(nullptr); });
     addChild(focus, 2);
 
-    runAction(Sequence::create(CallFuncN::create([this](Node* node) { itemsAction(node); }),
-                               DelayTime::create(0.5f),
+    runAction(Sequence::create(CallFuncN::create([this](Node* node) { itemsAction(node); }), DelayTime::create(0.5f),
                                CallFuncN::create([this](Node* node) { pauseDirector(node); })));
     return true;
 }

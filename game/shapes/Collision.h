@@ -11,22 +11,22 @@
 namespace collision {
 
 // Node tags of the world's sprites.
-inline constexpr int kTagSwitch = 4;        // both parts of a mine switch; read by nobody
-inline constexpr int kTagBulb = 5;          // an explosive bulb, the first of which explodeBulb takes
-inline constexpr int kTagFiredCharge = 7;   // a charge a wheel has set off, for explodeTNT
-inline constexpr int kTagOnBoard = 10;      // a load on the truck (a TNT crate again once exploded)
-inline constexpr int kTagLost = 11;         // a load counted as lost
-inline constexpr int kTagGround = 11;       // terrain, crane, terminal, bridge planks
-inline constexpr int kTagObstacle = 12;     // loose stones and planks, a broken pumpkin
+inline constexpr int kTagSwitch = 4;       // both parts of a mine switch; read by nobody
+inline constexpr int kTagBulb = 5;         // an explosive bulb, the first of which explodeBulb takes
+inline constexpr int kTagFiredCharge = 7;  // a charge a wheel has set off, for explodeTNT
+inline constexpr int kTagOnBoard = 10;     // a load on the truck (a TNT crate again once exploded)
+inline constexpr int kTagLost = 11;        // a load counted as lost
+inline constexpr int kTagGround = 11;      // terrain, crane, terminal, bridge planks
+inline constexpr int kTagObstacle = 12;    // loose stones and planks, a broken pumpkin
 
 // Categories.
-inline constexpr std::uint32_t kCategoryGround = 1;        // ground-kind: terrain, loads, debris, ...
-inline constexpr std::uint32_t kCategoryWheel = 2;         // every tyre, and the trailer body
-inline constexpr std::uint32_t kCategorySwitch = 3;        // a mine switch not yet pressed
-inline constexpr std::uint32_t kCategoryFiredCharge = 4;   // a charge set off: no more wheel contacts
-inline constexpr std::uint32_t kCategoryArmedCharge = 7;   // a charge waiting for a wheel
-inline constexpr std::uint32_t kCategorySpentSwitch = 8;   // a pressed switch, on most levels
-inline constexpr std::uint32_t kCategorySpringBoard = 9;   // a board that throws a wheel up
+inline constexpr std::uint32_t kCategoryGround = 1;       // ground-kind: terrain, loads, debris, ...
+inline constexpr std::uint32_t kCategoryWheel = 2;        // every tyre, and the trailer body
+inline constexpr std::uint32_t kCategorySwitch = 3;       // a mine switch not yet pressed
+inline constexpr std::uint32_t kCategoryFiredCharge = 4;  // a charge set off: no more wheel contacts
+inline constexpr std::uint32_t kCategoryArmedCharge = 7;  // a charge waiting for a wheel
+inline constexpr std::uint32_t kCategorySpentSwitch = 8;  // a pressed switch, on most levels
+inline constexpr std::uint32_t kCategorySpringBoard = 9;  // a board that throws a wheel up
 
 // Every body's group: the same positive group always collides, so the collision masks below
 // decide nothing; they are set as written all the same.

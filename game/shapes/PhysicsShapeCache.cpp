@@ -46,8 +46,7 @@ PhysicsShapeCache* PhysicsShapeCache::getInstance() {
 PhysicsShapeCache::~PhysicsShapeCache() {
     removeAllShapes();
     for (auto& [file, kept] : parsed_)
-        for (auto& [name, def] : kept.bodies)
-            safeDeleteBodyDef(def);
+        for (auto& [name, def] : kept.bodies) safeDeleteBodyDef(def);
 }
 
 bool PhysicsShapeCache::addShapesWithFile(const std::string& file) {
@@ -57,8 +56,7 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file) {
 bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) {
     // Empty when missing or unreadable (one line said so); nothing parses from that.
     const std::string text = engine::FileUtils::getInstance().getStringFromFile(file);
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     if (const auto kept = parsed_.find(file);
         kept != parsed_.end() && kept->second.scale == scale && kept->second.text == text) {
         std::vector<BodyDef*> load;
@@ -71,16 +69,13 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
         return kept->second.everyBody;
     }
     const ValueMap root = engine::FileUtils::getValueMapFromData(text, file);
-    if (root.empty())
-        return false;
+    if (root.empty()) return false;
 
     const auto metadata = root.find("metadata");
-    if (metadata == root.end())
-        return false;
+    if (metadata == root.end()) return false;
     const ValueMap& meta = metadata->second.asValueMap();
     const auto format = meta.find("format");
-    if (format == meta.end() || format->second.asInt() != 1)
-        return false;
+    if (format == meta.end() || format->second.asInt() != 1) return false;
 
     const ValueMap& bodies = root.at("bodies").asValueMap();
     std::vector<BodyDef*> load;
@@ -113,8 +108,7 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& file, float scale) 
             // A body from unusable values would be a piece without physics, or one that poisons the
             // world: it stays undefined, so whatever asks for it is built incomplete.
             if (const std::string problem = shapeBodyProblem(*def); !problem.empty()) {
-                engine::log::warning("shape file " + file + ": body '" + name + "' " + problem +
-                                     "; left undefined");
+                engine::log::warning("shape file " + file + ": body '" + name + "' " + problem + "; left undefined");
                 forget(name, def);
                 load.pop_back();
                 names.pop_back();
@@ -187,8 +181,7 @@ void PhysicsShapeCache::scaleLengths(BodyDef& def, float scale) {
         fixture->radius = fixture->radius / scale;
         fixture->position = fixture->position / scale;
         for (Polygon* polygon : fixture->polygons)
-            for (int i = 0; i < polygon->vertexCount; ++i)
-                polygon->vertices[i] = polygon->vertices[i] / scale;
+            for (int i = 0; i < polygon->vertexCount; ++i) polygon->vertices[i] = polygon->vertices[i] / scale;
     }
 }
 
@@ -209,13 +202,11 @@ void PhysicsShapeCache::keepParse(const std::string& file, const std::string& te
                                   bool everyBody) {
     ParsedFile& kept = parsed_[file];
     kept.everyBody = everyBody;
-    for (auto& [name, def] : kept.bodies)
-        safeDeleteBodyDef(def);
+    for (auto& [name, def] : kept.bodies) safeDeleteBodyDef(def);
     kept.bodies.clear();
     kept.text = text;
     kept.scale = scale;
-    for (std::size_t i = 0; i < load.size(); ++i)
-        kept.bodies.emplace_back(names[i], copyBodyDef(*load[i]));
+    for (std::size_t i = 0; i < load.size(); ++i) kept.bodies.emplace_back(names[i], copyBodyDef(*load[i]));
 }
 
 PhysicsShapeCache::BodyDef* PhysicsShapeCache::copyBodyDef(const BodyDef& def) {
@@ -232,22 +223,18 @@ PhysicsShapeCache::BodyDef* PhysicsShapeCache::copyBodyDef(const BodyDef& def) {
 }
 
 PhysicsShapeCache::BodyDef* PhysicsShapeCache::getBodyDef(const std::string& name) {
-    if (lookupObserver)
-        lookupObserver(name);
+    if (lookupObserver) lookupObserver(name);
     auto it = definitionsByName.find(name);
-    if (it != definitionsByName.end())
-        return it->second;
+    if (it != definitionsByName.end()) return it->second;
     const auto dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return nullptr;
+    if (dot == std::string::npos) return nullptr;
     it = definitionsByName.find(name.substr(0, dot));
     return it != definitionsByName.end() ? it->second : nullptr;
 }
 
 engine::PhysicsBody* PhysicsShapeCache::createBodyWithName(const std::string& name) {
     BodyDef* def = getBodyDef(name);
-    if (!def)
-        return nullptr;
+    if (!def) return nullptr;
     return createBody(*def);
 }
 
@@ -259,17 +246,15 @@ engine::PhysicsBody* PhysicsShapeCache::createBody(const BodyDef& def) {
         std::vector<engine::PhysicsShape*> shapes;
         if (fixture->fixtureType == 0) {
             for (Polygon* polygon : fixture->polygons) {
-                shapes.push_back(engine::PhysicsShapePolygon::create(polygon->vertices, polygon->vertexCount,
-                                                                     material, fixture->position, 0.f));
+                shapes.push_back(engine::PhysicsShapePolygon::create(polygon->vertices, polygon->vertexCount, material,
+                                                                     fixture->position, 0.f));
             }
         } else if (fixture->fixtureType == 1) {
-            shapes.push_back(
-                engine::PhysicsShapeCircle::create(fixture->radius, material, fixture->position));
+            shapes.push_back(engine::PhysicsShapeCircle::create(fixture->radius, material, fixture->position));
         }
         for (engine::PhysicsShape* shape : shapes) {
             // A degenerate outline builds no shape (the engine logs it); the rest still count.
-            if (!shape)
-                continue;
+            if (!shape) continue;
             setShapeProperties(shape, fixture);
             body->addShape(shape);
         }
@@ -278,11 +263,9 @@ engine::PhysicsBody* PhysicsShapeCache::createBody(const BodyDef& def) {
 }
 
 bool PhysicsShapeCache::setBodyOnSprite(const std::string& name, engine::Node* sprite) {
-    if (!sprite)
-        return false;
+    if (!sprite) return false;
     engine::PhysicsBody* body = createBodyWithName(name);
-    if (!body)
-        return false;
+    if (!body) return false;
     BodyDef* def = getBodyDef(name);
     sprite->setPhysicsBody(nullptr);
     sprite->setPhysicsBody(body);
@@ -317,26 +300,21 @@ void PhysicsShapeCache::removeShapesWithFile(const std::string& file) {
         else
             ++it;
     }
-    for (BodyDef* def : defs)
-        safeDeleteBodyDef(def);
+    for (BodyDef* def : defs) safeDeleteBodyDef(def);
     definitionsByFile.erase(file);
 }
 
 void PhysicsShapeCache::removeAllShapes() {
     std::set<BodyDef*> all;
-    for (auto& [name, def] : definitionsByName)
-        all.insert(def);
-    for (auto& [file, defs] : definitionsByFile)
-        all.insert(defs.begin(), defs.end());
-    for (BodyDef* def : all)
-        safeDeleteBodyDef(def);
+    for (auto& [name, def] : definitionsByName) all.insert(def);
+    for (auto& [file, defs] : definitionsByFile) all.insert(defs.begin(), defs.end());
+    for (BodyDef* def : all) safeDeleteBodyDef(def);
     definitionsByName.clear();
     definitionsByFile.clear();
 }
 
 void PhysicsShapeCache::safeDeleteBodyDef(BodyDef* def) {
-    if (!def)
-        return;
+    if (!def) return;
     for (FixtureData* fixture : def->fixtures) {
         for (Polygon* polygon : fixture->polygons) {
             delete[] polygon->vertices;
@@ -349,15 +327,13 @@ void PhysicsShapeCache::safeDeleteBodyDef(BodyDef* def) {
 
 bool PhysicsShapeCache::isRegistered(const BodyDef* def) const {
     for (const auto& [name, registered] : definitionsByName) {
-        if (registered == def)
-            return true;
+        if (registered == def) return true;
     }
     return false;
 }
 
 void PhysicsShapeCache::deleteUnregistered(const std::vector<BodyDef*>& defs) {
     for (BodyDef* def : defs) {
-        if (!isRegistered(def))
-            safeDeleteBodyDef(def);
+        if (!isRegistered(def)) safeDeleteBodyDef(def);
     }
 }

@@ -21,17 +21,17 @@ namespace engine {
 class Node;
 class PhysicsBody;
 class PhysicsShape;
-} // namespace engine
+}  // namespace engine
 
 class PhysicsShapeCache {
-  public:
+public:
     struct Polygon {
-        engine::Vec2* vertices = nullptr; // owned, vertexCount points
+        engine::Vec2* vertices = nullptr;  // owned, vertexCount points
         int vertexCount = 0;
     };
 
     struct FixtureData {
-        int fixtureType = 0; // 0 polygon, 1 circle
+        int fixtureType = 0;  // 0 polygon, 1 circle
         float density = 0.f;
         float restitution = 0.f;
         float friction = 0.f;
@@ -40,14 +40,14 @@ class PhysicsShapeCache {
         int categoryMask = 0;
         int collisionMask = 0;
         int contactTestMask = 0;
-        engine::Vec2 position;          // circle centre, design units; (0, 0) for polygons
-        float radius = 0.f;             // circle radius, design units
-        std::vector<Polygon*> polygons; // owned
+        engine::Vec2 position;           // circle centre, design units; (0, 0) for polygons
+        float radius = 0.f;              // circle radius, design units
+        std::vector<Polygon*> polygons;  // owned
     };
 
     struct BodyDef {
-        engine::Vec2 anchorPoint;           // fractions of the sprite's size, never scaled
-        std::vector<FixtureData*> fixtures; // owned, file order
+        engine::Vec2 anchorPoint;            // fractions of the sprite's size, never scaled
+        std::vector<FixtureData*> fixtures;  // owned, file order
         bool isDynamic = false;
         bool affectedByGravity = false;
         bool allowsRotation = false;
@@ -94,7 +94,7 @@ class PhysicsShapeCache {
     std::function<void(const std::string&)> lookupObserver;
     std::map<std::string, std::vector<BodyDef*>> definitionsByFile;
 
-  private:
+private:
     PhysicsShapeCache() = default;
     // Every level loads its shape files again, and parsing is most of a level's build: the last
     // good parse of each file is kept with the text and scale it came from and copied when they
@@ -102,7 +102,7 @@ class PhysicsShapeCache {
     struct ParsedFile {
         std::string text;
         float scale = 0.f;
-        bool everyBody = true;  // no body was left undefined for its values
+        bool everyBody = true;                                 // no body was left undefined for its values
         std::vector<std::pair<std::string, BodyDef*>> bodies;  // owned, file order
     };
     std::map<std::string, ParsedFile> parsed_;

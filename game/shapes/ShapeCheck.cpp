@@ -25,17 +25,13 @@ std::string number(double v) {
     return out.str();
 }
 
-std::string pointText(Vec2 p) {
-    return "{" + number(p.x) + "," + number(p.y) + "}";
-}
+std::string pointText(Vec2 p) { return "{" + number(p.x) + "," + number(p.y) + "}"; }
 
 // The smallest positive float: a lower bound that refuses 0.
 constexpr float kAboveZero = std::numeric_limits<float>::min();
 constexpr float kUnbounded = std::numeric_limits<float>::max();
 
-bool within(float v, float lo, float hi) {
-    return std::isfinite(v) && v >= lo && v <= hi;
-}
+bool within(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 
 bool finiteLength(Vec2 p) {
     return within(p.x, -kMaxShapeLength, kMaxShapeLength) && within(p.y, -kMaxShapeLength, kMaxShapeLength);
@@ -56,24 +52,20 @@ double cross(const std::pair<double, double>& a, const std::pair<double, double>
 double hullArea(const Polygon& polygon) {
     std::vector<std::pair<double, double>> points;
     points.reserve(static_cast<std::size_t>(polygon.vertexCount));
-    for (int i = 0; i < polygon.vertexCount; ++i)
-        points.emplace_back(polygon.vertices[i].x, polygon.vertices[i].y);
+    for (int i = 0; i < polygon.vertexCount; ++i) points.emplace_back(polygon.vertices[i].x, polygon.vertices[i].y);
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
-    if (points.size() < 3)
-        return 0.0;
+    if (points.size() < 3) return 0.0;
     // Monotone chain: the lower hull left to right, then the upper one back.
     std::vector<std::pair<double, double>> hull(2 * points.size());
     std::size_t k = 0;
     for (const auto& p : points) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0.0)
-            --k;
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0.0) --k;
         hull[k++] = p;
     }
     const std::size_t lower = k + 1;
     for (std::size_t i = points.size() - 1; i-- > 0;) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0)
-            --k;
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0) --k;
         hull[k++] = points[i];
     }
     double twice = 0.0;
@@ -87,8 +79,7 @@ std::string polygonProblem(const Polygon& polygon) {
         return "has a polygon of " + std::to_string(polygon.vertexCount) +
                (polygon.vertexCount == 1 ? " point" : " points");
     for (int i = 0; i < polygon.vertexCount; ++i)
-        if (!finiteLength(polygon.vertices[i]))
-            return "has a polygon point " + pointText(polygon.vertices[i]);
+        if (!finiteLength(polygon.vertices[i])) return "has a polygon point " + pointText(polygon.vertices[i]);
     if (const double area = hullArea(polygon); !(area >= kMinShapeArea))
         return "has a polygon of area " + number(area) +
                (area > 0.0 ? ", under a square pixel" : ", its points in a line");
@@ -97,22 +88,17 @@ std::string polygonProblem(const Polygon& polygon) {
 
 std::string fixtureProblem(const FixtureData& fixture) {
     // Density is mass per area: with none the body is no body.
-    for (const std::string& problem :
-         {rangeProblem("a density", fixture.density, kAboveZero, kMaxShapeDensity),
-          rangeProblem("a friction", fixture.friction, 0.f, kMaxShapeFriction),
-          rangeProblem("a restitution", fixture.restitution, 0.f, kMaxShapeRestitution)})
-        if (!problem.empty())
-            return problem;
+    for (const std::string& problem : {rangeProblem("a density", fixture.density, kAboveZero, kMaxShapeDensity),
+                                       rangeProblem("a friction", fixture.friction, 0.f, kMaxShapeFriction),
+                                       rangeProblem("a restitution", fixture.restitution, 0.f, kMaxShapeRestitution)})
+        if (!problem.empty()) return problem;
     if (fixture.fixtureType == 1) {
-        if (!finiteLength(fixture.position))
-            return "has a circle centred at " + pointText(fixture.position);
+        if (!finiteLength(fixture.position)) return "has a circle centred at " + pointText(fixture.position);
         return rangeProblem("a circle radius", fixture.radius, kMinShapeRadius, kMaxShapeLength);
     }
-    if (fixture.polygons.empty())
-        return "has a polygon fixture without an outline";
+    if (fixture.polygons.empty()) return "has a polygon fixture without an outline";
     for (const Polygon* polygon : fixture.polygons)
-        if (std::string problem = polygonProblem(*polygon); !problem.empty())
-            return problem;
+        if (std::string problem = polygonProblem(*polygon); !problem.empty()) return problem;
     return "";
 }
 
@@ -120,7 +106,7 @@ struct DeleteBodyDef {
     void operator()(BodyDef* def) const { PhysicsShapeCache::safeDeleteBodyDef(def); }
 };
 
-} // namespace
+}  // namespace
 
 std::string shapeBodyProblem(const BodyDef& def) {
     if (!within(def.anchorPoint.x, 0.f, 1.f) || !within(def.anchorPoint.y, 0.f, 1.f))
@@ -132,13 +118,10 @@ std::string shapeBodyProblem(const BodyDef& def) {
           rangeProblem("an angular damping", def.angularDamping, 0.f, kMaxShapeDamping),
           rangeProblem("a speed limit", def.velocityLimit, leastCap, kUnbounded),
           rangeProblem("a turning speed limit", def.angularVelocityLimit, leastCap, kUnbounded)})
-        if (!problem.empty())
-            return problem;
-    if (def.fixtures.empty())
-        return "has no fixtures";
+        if (!problem.empty()) return problem;
+    if (def.fixtures.empty()) return "has no fixtures";
     for (const FixtureData* fixture : def.fixtures)
-        if (std::string problem = fixtureProblem(*fixture); !problem.empty())
-            return problem;
+        if (std::string problem = fixtureProblem(*fixture); !problem.empty()) return problem;
     return "";
 }
 
@@ -161,8 +144,7 @@ std::string shapeFileProblem(const ValueMap& root) {
         } catch (const std::out_of_range& missing) {
             return whose + "has " + missing.what();
         }
-        if (const std::string problem = shapeBodyProblem(*def); !problem.empty())
-            return whose + problem;
+        if (const std::string problem = shapeBodyProblem(*def); !problem.empty()) return whose + problem;
     }
     return "";
 }

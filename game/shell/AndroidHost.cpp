@@ -10,14 +10,11 @@
 
 namespace {
 
-JNIEnv* environment() {
-    return static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
-}
+JNIEnv* environment() { return static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv()); }
 
 // A failed lookup leaves a pending Java exception; the bridge skips the call silently.
 bool clearedException(JNIEnv* env) {
-    if (!env->ExceptionCheck())
-        return false;
+    if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
     return true;
 }
@@ -40,20 +37,17 @@ bool findStatic(JNIEnv* env, const char* className, const char* method, const ch
 
 void callVoid(const char* className, const char* method) {
     JNIEnv* env = environment();
-    if (!env)
-        return;
+    if (!env) return;
     jclass cls = nullptr;
     jmethodID id = nullptr;
-    if (!findStatic(env, className, method, "()V", cls, id))
-        return;
+    if (!findStatic(env, className, method, "()V", cls, id)) return;
     env->CallStaticVoidMethod(cls, id);
     clearedException(env);
     env->DeleteLocalRef(cls);
 }
 
 std::string copyString(JNIEnv* env, jstring text) {
-    if (!text)
-        return "";
+    if (!text) return "";
     std::string out;
     if (const char* chars = env->GetStringUTFChars(text, nullptr)) {
         out = chars;
@@ -64,15 +58,12 @@ std::string copyString(JNIEnv* env, jstring text) {
 }
 
 // Calls a static String method with an optional String argument; "" when anything fails.
-std::string callString(const char* className, const char* method, const char* signature,
-                       const std::string* argument) {
+std::string callString(const char* className, const char* method, const char* signature, const std::string* argument) {
     JNIEnv* env = environment();
-    if (!env)
-        return "";
+    if (!env) return "";
     jclass cls = nullptr;
     jmethodID id = nullptr;
-    if (!findStatic(env, className, method, signature, cls, id))
-        return "";
+    if (!findStatic(env, className, method, signature, cls, id)) return "";
     jstring result = nullptr;
     if (argument) {
         jstring key = env->NewStringUTF(argument->c_str());
@@ -83,14 +74,13 @@ std::string callString(const char* className, const char* method, const char* si
     } else {
         result = static_cast<jstring>(env->CallStaticObjectMethod(cls, id));
     }
-    if (clearedException(env))
-        result = nullptr;
+    if (clearedException(env)) result = nullptr;
     std::string out = copyString(env, result);
     env->DeleteLocalRef(cls);
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // The activity shows its own page or dialog, or says itself why it cannot.
 HostBridge::Result AndroidHost::rateGame() {
@@ -112,13 +102,9 @@ std::string AndroidHost::getLocalizedString(const std::string& key) {
     return callString(kExtraClass, "getLocalizedString", "(Ljava/lang/String;)Ljava/lang/String;", &key);
 }
 
-void AndroidHost::startStatic() {
-    callVoid(kActivityClass, "startStatic");
-}
+void AndroidHost::startStatic() { callVoid(kActivityClass, "startStatic"); }
 
-void AndroidHost::showAds() {
-    callVoid(kActivityClass, "showAds");
-}
+void AndroidHost::showAds() { callVoid(kActivityClass, "showAds"); }
 
 std::string AndroidHost::languageCode() {
     std::string code = callString(kExtraClass, "getLanguageCode", "()Ljava/lang/String;", nullptr);

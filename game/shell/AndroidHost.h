@@ -11,7 +11,7 @@
 #include "game/shell/HostBridge.h"
 
 class AndroidHost : public HostBridge {
-  public:
+public:
     static constexpr const char* kExtraClass = "com/bramvel/Haulix/Extra";
     static constexpr const char* kActivityClass = "com/bramvel/Haulix/Haulix";
 

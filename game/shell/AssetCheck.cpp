@@ -113,29 +113,24 @@ bool readablePicture(const std::string& name, const std::string& path, bool keep
 std::string fileProblem(const std::string& name, Check& check, bool keep) {
     FileUtils& files = FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(name);
-    if (path.empty() || !files.isFileExist(name))
-        return "missing";
+    if (path.empty() || !files.isFileExist(name)) return "missing";
     const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
-    if (bytes.empty())
-        return "empty";
+    if (bytes.empty()) return "empty";
     if (endsWith(name, ".png")) {
         // A picture cut short may still decode in part; a whole one ends with its end chunk.
         static const std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-        if (bytes.size() < sizeof kEnd || std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) != 0)
+        if (bytes.size() < sizeof kEnd ||
+            std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) != 0)
             return "cut short (no PNG end chunk)";
         // Its size first: a picture too large for a texture is refused before its pixels take memory.
         std::uint32_t width = 0, height = 0;
-        if (!Texture::pngSize(bytes.data(), bytes.size(), width, height))
-            return "not a PNG picture (no header)";
-        if (const std::string tooLarge = Texture::sizeProblem(width, height); !tooLarge.empty())
-            return tooLarge;
+        if (!Texture::pngSize(bytes.data(), bytes.size(), width, height)) return "not a PNG picture (no header)";
+        if (const std::string tooLarge = Texture::sizeProblem(width, height); !tooLarge.empty()) return tooLarge;
         return readablePicture(name, path, keep) ? "" : "not a readable image";
     } else if (endsWith(name, ".ttf") || endsWith(name, ".TTF")) {
-        const bool sfnt = bytes.size() > 12 &&
-                          ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
-                           startsWith(bytes, 0, "OTTO") || startsWith(bytes, 0, "true"));
-        if (!sfnt)
-            return "not a TrueType font";
+        const bool sfnt = bytes.size() > 12 && ((bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0) ||
+                                                startsWith(bytes, 0, "OTTO") || startsWith(bytes, 0, "true"));
+        if (!sfnt) return "not a TrueType font";
         return Label::fontProblem(path);
     } else if (endsWith(name, ".plist")) {
         return plistProblem(name, check, keep);
@@ -147,8 +142,7 @@ std::string fileProblem(const std::string& name, Check& check, bool keep) {
         return check.soundProblem(bytes);
     } else if (endsWith(name, ".mp3")) {
         const bool frame = bytes.size() >= 4 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
-        if (!frame && !startsWith(bytes, 0, "ID3"))
-            return "not an MP3 file";
+        if (!frame && !startsWith(bytes, 0, "ID3")) return "not an MP3 file";
         return check.soundProblem(bytes);
     }
     return "";

@@ -45,7 +45,7 @@ const PopupText kPopupTexts[] = {
     {"noThanks_", text::marked("No thanks")},
 };
 
-} // namespace
+}  // namespace
 
 DesktopHost::Addresses DesktopHost::builtInAddresses() {
     return {HAULIX_STORE_URL, HAULIX_SOCIAL_URL, HAULIX_SHARE_URL};
@@ -75,13 +75,9 @@ HostBridge::Result DesktopHost::openOrShipped(const std::string& url) {
     return openUrl(page);
 }
 
-HostBridge::Result DesktopHost::rateGame() {
-    return openOrShipped(addresses_.storePage);
-}
+HostBridge::Result DesktopHost::rateGame() { return openOrShipped(addresses_.storePage); }
 
-HostBridge::Result DesktopHost::openFacebook() {
-    return openOrShipped(addresses_.socialPage);
-}
+HostBridge::Result DesktopHost::openFacebook() { return openOrShipped(addresses_.socialPage); }
 
 HostBridge::Result DesktopHost::shareGame() {
     return copyToClipboard(shareText(engine::UserDefault::getInstance(), addresses_.sharePage)) ? Result::Copied
@@ -93,8 +89,8 @@ std::string DesktopHost::shareText(const engine::UserDefault& store, const std::
     int medals[static_cast<int>(Medal::Gold) + 1] = {};  // by Medal
     for (int level = 1; level <= stockLevelCount(); ++level) {
         // Level 1 is never locked, whatever the file says.
-        open += level == 1 || !store.getBoolForKey(StoredSettings::lockLevelKey(level),
-                                                    StoredSettings::lockLevelDefault(level));
+        open += level == 1 ||
+                !store.getBoolForKey(StoredSettings::lockLevelKey(level), StoredSettings::lockLevelDefault(level));
         ++medals[static_cast<int>(BestRuns::stored(store, levelData(level).records).medal)];
     }
     const int gold = medals[static_cast<int>(Medal::Gold)];
@@ -113,17 +109,11 @@ std::string DesktopHost::shareText(const engine::UserDefault& store, const std::
     return line;
 }
 
-std::string DesktopHost::getLocalizedString(const std::string& key) {
-    return builtInString(key);
-}
+std::string DesktopHost::getLocalizedString(const std::string& key) { return builtInString(key); }
 
-void DesktopHost::startStatic() {
-    engine::log::debug("advertising: none on the desktop");
-}
+void DesktopHost::startStatic() { engine::log::debug("advertising: none on the desktop"); }
 
-void DesktopHost::showAds() {
-    engine::log::debug("advertisement: none on the desktop");
-}
+void DesktopHost::showAds() { engine::log::debug("advertisement: none on the desktop"); }
 
 std::string DesktopHost::languageCode() {
     std::vector<std::string> preferred;
@@ -175,7 +165,10 @@ EM_JS(int, haulix_copy_to_clipboard, (const char* text), {
 });
 // A page among the packed assets has no address a browser can reach: it opens as a copy.
 EM_JS(int, haulix_open_page_copy, (const char* html), {
-    const page = new Blob([UTF8ToString(html)], {type: "text/html"});
+    const page = new Blob([UTF8ToString(html)], {
+        type:
+            "text/html"
+    });
     return window.open(URL.createObjectURL(page), "_blank") ? 1 : 0;
 });
 #endif

@@ -12,7 +12,7 @@ class UserDefault;
 }
 
 class DesktopHost : public HostBridge {
-  public:
+public:
     struct Addresses {
         std::string storePage;   // rate; empty: the shipped page
         std::string socialPage;  // social page; empty: the shipped page
@@ -51,11 +51,11 @@ class DesktopHost : public HostBridge {
     static std::string builtInString(const std::string& key);
     static bool hasLanguage(const std::string& code);
 
-  protected:
+protected:
     // False when the clipboard refused it.
     virtual bool copyToClipboard(const std::string& text);
 
-  private:
+private:
     // The address, else the shipped page.
     Result openOrShipped(const std::string& url);
 

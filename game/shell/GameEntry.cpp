@@ -47,34 +47,30 @@ namespace {
 
 // --benchmark: the wall time between consecutive logic frames, each followed by its drawing.
 class FrameTimes {
-  public:
+public:
     void tick() {
         const auto now = std::chrono::steady_clock::now();
-        if (started_)
-            millis_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+        if (started_) millis_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
         started_ = true;
         last_ = now;
     }
     std::string summary() const {
-        if (millis_.empty())
-            return "benchmark: no frames\n";
+        if (millis_.empty()) return "benchmark: no frames\n";
         std::vector<double> sorted = millis_;
         std::sort(sorted.begin(), sorted.end());
         double total = 0;
-        for (double m : millis_)
-            total += m;
+        for (double m : millis_) total += m;
         const auto at = [&](double q) {
             return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))];
         };
         char line[200];
-        std::snprintf(
-            line, sizeof line,
-            "benchmark: %zu frames, %.1f frames per second, median %.3f ms, 99th percentile %.3f ms\n",
-            millis_.size(), 1000.0 * static_cast<double>(millis_.size()) / total, at(0.5), at(0.99));
+        std::snprintf(line, sizeof line,
+                      "benchmark: %zu frames, %.1f frames per second, median %.3f ms, 99th percentile %.3f ms\n",
+                      millis_.size(), 1000.0 * static_cast<double>(millis_.size()) / total, at(0.5), at(0.99));
         return line;
     }
 
-  private:
+private:
     std::vector<double> millis_;
     std::chrono::steady_clock::time_point last_;
     bool started_ = false;
@@ -120,31 +116,24 @@ struct Run {
     bool recording = false;
     Pedals recorded;
 
-    static LevelScene* runningLevel() {
-        return LevelScene::fromScene(Director::getInstance().getRunningScene());
-    }
+    static LevelScene* runningLevel() { return LevelScene::fromScene(Director::getInstance().getRunningScene()); }
 
     // Before the frame that starts when `frame` frames have run.
     void applyScript(std::uint64_t frame) {
-        if (!script)
-            return;
+        if (!script) return;
         if (LevelScene* level = runningLevel()) {
             const Pedals p = script->pedalsAt(frame);
-            if (Controls* controls = level->getControls())
-                controls->setPedals(p.accelerate, p.reverse);
+            if (Controls* controls = level->getControls()) controls->setPedals(p.accelerate, p.reverse);
         }
     }
 
     // After frame `frame` ran: the pedals its level read, written when they changed.
     void recordFrame(std::uint64_t frame) {
-        if (!recording)
-            return;
+        if (!recording) return;
         LevelScene* level = runningLevel();
-        if (!level)
-            return;
+        if (!level) return;
         const Pedals used{level->usedAccelerate(), level->usedReverse()};
-        if (used == recorded)
-            return;
+        if (used == recorded) return;
         recorded = used;
         record << frame << ' ' << pedalsName(used) << '\n';
         record.flush();
@@ -155,11 +144,9 @@ struct Run {
     void trackTilt() {
         LevelScene* level = runningLevel();
         const engine::Node* chassis = level && level->getCourse() ? level->getCourse()->truckChassis() : nullptr;
-        if (!chassis)
-            return;
+        if (!chassis) return;
         const float lean = std::fabs(std::remainder(chassis->getRotation(), 360.f));
-        if (std::isfinite(lean))
-            maxTilt = std::max(maxTilt, lean);
+        if (std::isfinite(lean)) maxTilt = std::max(maxTilt, lean);
     }
 
     void afterFrame() {
@@ -171,8 +158,7 @@ struct Run {
             LevelScene* level = runningLevel();
             if (level && level->result() != LevelScene::Result::None) {
                 // Quit once the result screen has slid in, so a last screenshot shows it whole.
-                if (!resultFrame)
-                    resultFrame = frames;
+                if (!resultFrame) resultFrame = frames;
                 if (frames >= *resultFrame + kResultSlideFrames) {
                     director.end();
                     return;
@@ -200,16 +186,14 @@ struct Run {
             seconds = level->elapsedSeconds;
             fallen = level->fallenLoads;
             loads = level->levelData().loadCount - level->fallenLoads;
-            if (level->getCourse())
-                distance = level->getCourse()->remainingDistance();
+            if (level->getCourse()) distance = level->getCourse()->remainingDistance();
         }
         char line[256];
-        std::snprintf(
-            line, sizeof line,
-            "{\"level\":%d,\"result\":\"%s\",\"seconds\":%d,\"loads\":%d,\"fallen\":%d,\"frames\":%llu,"
-            "\"distance\":%d,\"tilt\":%d}\n",
-            number, result, seconds, loads, fallen,
-            static_cast<unsigned long long>(director.getTotalFrames()), distance, static_cast<int>(maxTilt));
+        std::snprintf(line, sizeof line,
+                      "{\"level\":%d,\"result\":\"%s\",\"seconds\":%d,\"loads\":%d,\"fallen\":%d,\"frames\":%llu,"
+                      "\"distance\":%d,\"tilt\":%d}\n",
+                      number, result, seconds, loads, fallen,
+                      static_cast<unsigned long long>(director.getTotalFrames()), distance, static_cast<int>(maxTilt));
         return line;
     }
 };
@@ -218,8 +202,7 @@ struct Run {
 // folder the run will use.
 bool isGamesOwnFile(const std::string& path, const std::string& dataDir) {
     std::error_code ec;
-    const fs::path data =
-        fs::weakly_canonical(dataDir.empty() ? UserDefault::defaultStorageDirectory() : dataDir, ec);
+    const fs::path data = fs::weakly_canonical(dataDir.empty() ? UserDefault::defaultStorageDirectory() : dataDir, ec);
     const fs::path file = fs::weakly_canonical(path, ec);
     if (data.empty()) return false;
     if (file.parent_path() == data / kPlayerCourseFolder) return true;
@@ -228,7 +211,7 @@ bool isGamesOwnFile(const std::string& path, const std::string& dataDir) {
     return name.starts_with(UserDefault::kFileName) || BestRunFile::isFileName(name);
 }
 
-} // namespace
+}  // namespace
 
 std::string keysHelp() { return input::commandLineHelp(); }
 
@@ -337,8 +320,7 @@ int runGame(const LaunchOptions& options) {
     FrameTimes frameTimes;
     app.setFrameCallback([&] {
         run.afterFrame();
-        if (options.benchmark)
-            frameTimes.tick();
+        if (options.benchmark) frameTimes.tick();
     });
 
     bool screenshotFailed = false;
@@ -372,4 +354,4 @@ int runGame(const LaunchOptions& options) {
     return screenshotFailed ? 1 : 0;
 }
 
-} // namespace haulix
+}  // namespace haulix

@@ -14,7 +14,7 @@ std::unique_ptr<HostBridge>& slot() {
     return host;
 }
 
-} // namespace
+}  // namespace
 
 HostBridge& HostBridge::current() {
     auto& host = slot();
@@ -28,6 +28,4 @@ HostBridge& HostBridge::current() {
     return *host;
 }
 
-void HostBridge::setCurrent(std::unique_ptr<HostBridge> host) {
-    slot() = std::move(host);
-}
+void HostBridge::setCurrent(std::unique_ptr<HostBridge> host) { slot() = std::move(host); }

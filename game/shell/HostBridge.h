@@ -11,15 +11,15 @@
 #include <string>
 
 class HostBridge {
-  public:
+public:
     // What came of a call that hands the player to something outside the game, for the screen
     // that made it to tell the player (Toast::noteFor).
     enum class Result {
-        Shown,        // a page or a dialog took it over
-        Copied,       // the share line is on the clipboard
-        NoBrowser,    // no web browser could be started
-        NoPage,       // the page to open is missing from the game's files
-        NotCopied,    // the clipboard refused the share line
+        Shown,      // a page or a dialog took it over
+        Copied,     // the share line is on the clipboard
+        NoBrowser,  // no web browser could be started
+        NoPage,     // the page to open is missing from the game's files
+        NotCopied,  // the clipboard refused the share line
     };
 
     virtual ~HostBridge() = default;

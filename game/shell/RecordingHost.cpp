@@ -14,15 +14,13 @@ std::string RecordingHost::languageCode() {
 
 std::vector<std::string> RecordingHost::callNames() const {
     std::vector<std::string> names;
-    for (const Call& c : calls_)
-        names.push_back(c.name);
+    for (const Call& c : calls_) names.push_back(c.name);
     return names;
 }
 
 int RecordingHost::count(const std::string& name) const {
     int n = 0;
-    for (const Call& c : calls_)
-        n += c.name == name;
+    for (const Call& c : calls_) n += c.name == name;
     return n;
 }
 

@@ -9,10 +9,10 @@
 #include "game/shell/HostBridge.h"
 
 class RecordingHost : public HostBridge {
-  public:
+public:
     struct Call {
-        std::string name;     // "rateGame", "getLocalizedString", ...
-        std::string argument; // the key or address, else ""
+        std::string name;      // "rateGame", "getLocalizedString", ...
+        std::string argument;  // the key or address, else ""
         bool operator==(const Call& o) const { return name == o.name && argument == o.argument; }
     };
 
@@ -37,7 +37,7 @@ class RecordingHost : public HostBridge {
     int count(const std::string& name) const;
     void clear() { calls_.clear(); }
 
-  private:
+private:
     void record(const char* name, const std::string& argument = "") { calls_.push_back({name, argument}); }
     Result answered(const char* name, const std::string& argument = "");
 

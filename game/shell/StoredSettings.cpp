@@ -8,9 +8,7 @@
 
 #include <string_view>
 
-std::string StoredSettings::lockLevelKey(int level) {
-    return kLockLevelPrefix + std::to_string(level);
-}
+std::string StoredSettings::lockLevelKey(int level) { return kLockLevelPrefix + std::to_string(level); }
 
 engine::UserDefault::Merge StoredSettings::mergeRule(const std::string& key) {
     using Merge = engine::UserDefault::Merge;
@@ -55,8 +53,7 @@ std::vector<StoredSettings::FirstRunValue> StoredSettings::firstRunValues() {
 }
 
 bool StoredSettings::checkIsItFirstTime(engine::UserDefault& store) {
-    if (store.getBoolForKey(kIsItFirstTime, kIsItFirstTimeDefault))
-        return false;
+    if (store.getBoolForKey(kIsItFirstTime, kIsItFirstTimeDefault)) return false;
     for (const FirstRunValue& v : firstRunValues()) {
         // A level won before the first home screen (a level started from the command line, or a
         // store rebuilt from a damaged file) keeps its unlock: seeding never takes progress back.

@@ -10,13 +10,13 @@
 #include <vector>
 
 class StoredSettings {
-  public:
+public:
     // Keys.
     static constexpr const char* kIsItFirstTime = "isItFirstTime";
     static constexpr const char* kIsHelpShown = "isHelpShown";
-    static constexpr const char* kSessionTime = "sessionTime"; // the one integer
+    static constexpr const char* kSessionTime = "sessionTime";  // the one integer
     static constexpr const char* kIsSoundEnable = "isSoundEnable";
-    static constexpr const char* kIsload = "isload"; // written on first run, never read
+    static constexpr const char* kIsload = "isload";  // written on first run, never read
     static constexpr const char* kIsRated = "isRated";
     static constexpr const char* kUserDontWantToRate = "userDontWantToRate";
     // "isLockLevel" + level in decimal without leading zeros: "isLockLevel1", "isLockLevel2", …

@@ -39,7 +39,7 @@ Rgba withOpacity(Rgba c, double opacity) {
 }
 
 class MeshBuilder {
-  public:
+public:
     explicit MeshBuilder(Mesh& mesh) : mesh_(mesh) {}
 
     // a, b, c counter-clockwise; left out when it has no area.
@@ -73,7 +73,7 @@ class MeshBuilder {
         triangle(a0, b1, a1, colour);
     }
 
-  private:
+private:
     Mesh& mesh_;
 };
 
@@ -163,7 +163,8 @@ void wallBands(MeshBuilder& out, const std::vector<Point>& surface, double thick
         // Down a wall the ground stands on its left; up one, on its right.
         const double x0 = b.y < a.y ? a.x - thickness : a.x, x1 = x0 + thickness;
         // The road beside the wall, not the wall's own foot.
-        const double beside = b.y < a.y ? lowestRoad(surface, x0, x1 - kOffTheWall) : lowestRoad(surface, x0 + kOffTheWall, x1);
+        const double beside = b.y < a.y ? lowestRoad(surface, x0, x1 - kOffTheWall)
+                                        : lowestRoad(surface, x0 + kOffTheWall, x1);
         const double top = std::min(std::max(a.y, b.y), beside);
         if (top <= floor) continue;
         out.triangle({x0, floor}, {x1, floor}, {x1, top}, colour);

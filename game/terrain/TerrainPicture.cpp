@@ -136,8 +136,8 @@ std::string svgText(const Piece& piece) {
     }
     for (const Stone& s : scatterStones(piece, th, rng)) {
         out.push_back("<ellipse cx=\"" + f1(s.x) + "\" cy=\"" + f1(s.y) + "\" rx=\"" + f1(s.rx) + "\" ry=\"" +
-                      f1(s.ry) + "\" transform=\"rotate(" + formatFixed(s.rotation, 0) + " " + f1(s.x) + " " +
-                      f1(s.y) + ")\" fill=\"" + str(th.stone) + "\" stroke=\"" + str(th.stoneShade) +
+                      f1(s.ry) + "\" transform=\"rotate(" + formatFixed(s.rotation, 0) + " " + f1(s.x) + " " + f1(s.y) +
+                      ")\" fill=\"" + str(th.stone) + "\" stroke=\"" + str(th.stoneShade) +
                       "\" stroke-width=\"2.5\"/>");
         out.push_back("<ellipse cx=\"" + f1(s.x - s.rx * 0.3) + "\" cy=\"" + f1(s.y - s.ry * 0.35) + "\" rx=\"" +
                       f1(s.rx * 0.35) + "\" ry=\"" + f1(s.ry * 0.25) + "\" fill=\"#ffffff\" opacity=\"0.35\"/>");
@@ -159,14 +159,14 @@ std::string svgText(const Piece& piece) {
     // The top layer: a thick band along the surface with a darker lower edge.
     out.push_back("<path d=\"" + path(surf, false) + "\" fill=\"none\" stroke=\"" + str(th.shade) +
                   "\" stroke-width=\"" + std::to_string(2 * th.band + 10) + "\" stroke-linejoin=\"round\"/>");
-    out.push_back("<path d=\"" + path(surf, false) + "\" fill=\"none\" stroke=\"" + str(th.top) +
-                  "\" stroke-width=\"" + std::to_string(2 * th.band) + "\" stroke-linejoin=\"round\"/>");
+    out.push_back("<path d=\"" + path(surf, false) + "\" fill=\"none\" stroke=\"" + str(th.top) + "\" stroke-width=\"" +
+                  std::to_string(2 * th.band) + "\" stroke-linejoin=\"round\"/>");
     if (th.planks) {
         for (int x = 0; x < static_cast<int>(w); x += kPlankPitch) {
             const double y = heightAt(surf, x + 18);
             out.push_back("<rect x=\"" + std::to_string(x + 1) + "\" y=\"" + f1(y) + "\" width=\"34\" height=\"" +
-                          std::to_string(th.band - 2) + "\" fill=\"" + str(th.top) + "\" stroke=\"" +
-                          str(th.shade) + "\" stroke-width=\"3\"/>");
+                          std::to_string(th.band - 2) + "\" fill=\"" + str(th.top) + "\" stroke=\"" + str(th.shade) +
+                          "\" stroke-width=\"3\"/>");
         }
     }
     out.push_back("</g>");

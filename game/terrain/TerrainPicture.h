@@ -21,8 +21,8 @@ std::vector<double> strataDepths(const Theme& theme);
 double strataEdge(double x, double y, double depth, double imageHeight);
 
 struct Stone {
-    double x, y;    // centre, image pixels
-    double rx, ry;  // radii
+    double x, y;      // centre, image pixels
+    double rx, ry;    // radii
     double rotation;  // degrees, clockwise in the image
 };
 // The stones scattered below the top layer, in the order they take numbers from `random`

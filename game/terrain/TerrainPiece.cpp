@@ -165,8 +165,8 @@ PieceMake Piece::make(Profile profile) {
     }
     for (const Point& p : piece.surface_) {
         if (!(0.0 <= p.y && p.y <= piece.height() - kMinDepthPx)) {
-            made.error = piece.name() + ": surface leaves the image at x = " + formatG(p.x) + " px (y = " +
-                         formatG(p.y) + ")";
+            made.error = piece.name() + ": surface leaves the image at x = " + formatG(p.x) +
+                         " px (y = " + formatG(p.y) + ")";
             return made;
         }
     }

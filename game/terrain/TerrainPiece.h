@@ -20,7 +20,7 @@ using Polygon = std::vector<Point>;
 struct PieceMake;
 
 class Piece {
-  public:
+public:
     // Samples, eases and carves the surface and cuts the slices; an error when the surface
     // leaves the image or does not span it.
     static PieceMake make(Profile profile);
@@ -43,7 +43,7 @@ class Piece {
     // Image pixels (y down) to pixels relative to the anchor point (y up).
     Point toAnchorSpace(double x, double y) const;
 
-  private:
+private:
     explicit Piece(Profile profile) : profile_(std::move(profile)) {}
     std::optional<std::string> sample();
     std::vector<Point> carve(std::vector<Point> pts) const;

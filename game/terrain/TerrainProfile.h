@@ -60,7 +60,7 @@ struct Profile {
     double scale = 0.0;   // design units per image pixel
     double anchorX = 0.0;
     double anchorY = 0.0;
-    double base = 0.0;    // course height of the anchor
+    double base = 0.0;           // course height of the anchor
     std::vector<Point> surface;  // design units, x rising strictly
     std::optional<double> smooth;
     std::vector<KeepSpan> keep;  // in the record's order, which is the order they apply in

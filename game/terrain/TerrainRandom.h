@@ -11,14 +11,14 @@
 namespace terrain {
 
 class SeededRandom {
-  public:
+public:
     explicit SeededRandom(std::string_view seed);
     // [0, 1)
     double next();
     // a + (b - a) * next()
     double uniform(double a, double b) { return a + (b - a) * next(); }
 
-  private:
+private:
     static constexpr std::size_t kStateWords = 624;
     std::uint32_t word();
     void seedWith(std::uint32_t s);

@@ -24,7 +24,7 @@ std::string escapeXml(const std::string& text) {
 
 // Writes the plist's nested dictionaries and arrays, a tab a level.
 class PlistWriter {
-  public:
+public:
     void key(const std::string& k) { line("<key>" + escapeXml(k) + "</key>"); }
     void real(double v) { line("<real>" + formatShapeNumber(v) + "</real>"); }
     void integer(long long v) { line("<integer>" + std::to_string(v) + "</integer>"); }
@@ -40,7 +40,7 @@ class PlistWriter {
     }
     std::string& text() { return text_; }
 
-  private:
+private:
     void line(const std::string& s) { text_ += std::string(static_cast<std::size_t>(depth_), '\t') + s + "\n"; }
     std::string text_;
     int depth_ = 0;

@@ -5,6 +5,7 @@ namespace terrain {
 
 namespace {
 
+// clang-format off
 constexpr std::array<Theme, 9> kThemes{{
     {"grass", "#63c23a", "#3f8f22", {"#a5713f", "#8e5d32", "#774b27", "#5f3b1f"}, "#9a9186", "#6d665e",
      true, 26},
@@ -25,6 +26,7 @@ constexpr std::array<Theme, 9> kThemes{{
     {"woodbridge", "#b07a45", "#7d5330", {"#9c9386", "#8b8276", "#7a7267", "#6a6359"}, "#b3aa9d", "#857d72",
      false, 20, false, false, true, true},
 }};
+// clang-format on
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

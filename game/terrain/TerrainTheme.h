@@ -14,8 +14,8 @@ inline constexpr std::size_t kStrataCount = 4;
 
 struct Theme {
     std::string_view name;
-    std::string_view top;    // the top layer
-    std::string_view shade;  // the top layer's darker lower edge
+    std::string_view top;                               // the top layer
+    std::string_view shade;                             // the top layer's darker lower edge
     std::array<std::string_view, kStrataCount> strata;  // soil, top to bottom
     std::string_view stone;
     std::string_view stoneShade;

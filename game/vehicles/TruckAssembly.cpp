@@ -45,8 +45,8 @@ Sprite* makeSprite(const std::string& image, Vec2 position, float heightFraction
 }
 
 // Builds the named body and attaches it; masks < 0 keep the shape file's value.
-PhysicsBody* attachBody(Sprite* sprite, const std::string& name, std::int64_t collisionMask,
-                        std::int64_t category, bool& complete) {
+PhysicsBody* attachBody(Sprite* sprite, const std::string& name, std::int64_t collisionMask, std::int64_t category,
+                        bool& complete) {
     PhysicsBody* body = PhysicsShapeCache::getInstance()->createBodyWithName(name);
     if (!body) {
         log::error("truck: no body named " + name);
@@ -61,11 +61,10 @@ PhysicsBody* attachBody(Sprite* sprite, const std::string& name, std::int64_t co
     return body;
 }
 
-void addGrooveAndSpring(std::vector<PhysicsJoint*>& grooves, std::vector<PhysicsJoint*>& springs,
-                        PhysicsBody* carrier, PhysicsBody* wheel, const WheelSpec& w) {
+void addGrooveAndSpring(std::vector<PhysicsJoint*>& grooves, std::vector<PhysicsJoint*>& springs, PhysicsBody* carrier,
+                        PhysicsBody* wheel, const WheelSpec& w) {
     grooves.push_back(PhysicsJointGroove::create(carrier, wheel, w.grooveStart, w.grooveEnd, kWheelAnchor));
-    springs.push_back(PhysicsJointSpring::create(carrier, wheel, w.springAnchor, kWheelAnchor,
-                                                 w.stiffness, w.damping));
+    springs.push_back(PhysicsJointSpring::create(carrier, wheel, w.springAnchor, kWheelAnchor, w.stiffness, w.damping));
 }
 
 void addAll(PhysicsWorld* world, const std::vector<PhysicsJoint*>& joints) {
@@ -90,8 +89,8 @@ void TruckAssembly::init(PhysicsWorld* world, Node* parent, Vec2 position) {
     accelerating = reversing = false;
     accelSoundOn = reverseSoundOn = false;
     accelSoundId = reverseSoundId = idleSoundId = AudioEngine::INVALID_AUDIO_ID;
-    soundEnabled = UserDefault::getInstance().getBoolForKey(StoredSettings::kIsSoundEnable,
-                                                            StoredSettings::kIsSoundEnableDefault);
+    soundEnabled =
+        UserDefault::getInstance().getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
     winSize = Director::getInstance().getWinSize();
 
     if (spec_.soundsBeforeParts) preloadSounds();
@@ -99,8 +98,7 @@ void TruckAssembly::init(PhysicsWorld* world, Node* parent, Vec2 position) {
     auto* shapes = PhysicsShapeCache::getInstance();
     for (const std::string& file : spec_.shapeFiles) shapes->addShapesWithFile(file);
     if (!spec_.soundsBeforeParts) preloadSounds();
-    if (!spec_.spriteFrameFile.empty())
-        SpriteFrameCache::getInstance().addSpriteFramesWithFile(spec_.spriteFrameFile);
+    if (!spec_.spriteFrameFile.empty()) SpriteFrameCache::getInstance().addSpriteFramesWithFile(spec_.spriteFrameFile);
     buildTruck(world, parent, position);
 
     if (soundEnabled) idleSoundId = AudioEngine::play2d(kIdleSound, true, 1.f);
@@ -190,8 +188,7 @@ void TruckAssembly::buildTowed(PhysicsWorld* world, Node* parent, Vec2 position)
         limit->setCollisionEnable(false);
         world->addJoint(limit);
     }
-    for (const std::string& file : t.shapeFilesBeforeTruck)
-        PhysicsShapeCache::getInstance()->addShapesWithFile(file);
+    for (const std::string& file : t.shapeFilesBeforeTruck) PhysicsShapeCache::getInstance()->addShapesWithFile(file);
 }
 
 void TruckAssembly::buildTruck(PhysicsWorld* world, Node* parent, Vec2 position) {
@@ -204,8 +201,8 @@ void TruckAssembly::buildTruck(PhysicsWorld* world, Node* parent, Vec2 position)
         wheelSprites.push_back(wheel);
     }
 
-    chassisBody = attachBody(bodySprite, spec_.chassisBody, spec_.chassisCollisionMask, collision::kCategoryGround,
-                             complete_);
+    chassisBody =
+        attachBody(bodySprite, spec_.chassisBody, spec_.chassisCollisionMask, collision::kCategoryGround, complete_);
     for (std::size_t i = 0; i < spec_.wheels.size(); ++i)
         wheelBodies.push_back(attachBody(wheelSprites[i], spec_.wheels[i].body, collision::kCollisionBody,
                                          collision::kCategoryWheel, complete_));
@@ -213,8 +210,7 @@ void TruckAssembly::buildTruck(PhysicsWorld* world, Node* parent, Vec2 position)
     for (std::size_t i = 0; i < spec_.wheels.size(); ++i) {
         wheelBodies[i]->setContactTestBitmask(collision::kContactWheel);
         if (spec_.wheels[i].extraMassFraction > 0.f)
-            wheelBodies[i]->setMass(wheelBodies[i]->getMass() +
-                                    chassisMass * spec_.wheels[i].extraMassFraction);
+            wheelBodies[i]->setMass(wheelBodies[i]->getMass() + chassisMass * spec_.wheels[i].extraMassFraction);
     }
 
     frontWheelSprite = wheelSprites.front();
@@ -238,14 +234,13 @@ void TruckAssembly::buildTruck(PhysicsWorld* world, Node* parent, Vec2 position)
 
     const TowedSpec& t = spec_.towed;
     if (t.hitch == TowedSpec::Hitch::Bar && hitchBarSprite) {
-        auto* limit = PhysicsJointLimit::create(chassisBody, hitchBarSprite->getPhysicsBody(),
-                                                t.barAnchorOnTruck, t.barAnchorOnBarTruckSide, 0.f, 0.f);
+        auto* limit = PhysicsJointLimit::create(chassisBody, hitchBarSprite->getPhysicsBody(), t.barAnchorOnTruck,
+                                                t.barAnchorOnBarTruckSide, 0.f, 0.f);
         limit->setCollisionEnable(false);
         world->addJoint(limit);
     } else if (t.hitch == TowedSpec::Hitch::Groove && towedSprite) {
-        world->addJoint(PhysicsJointGroove::create(chassisBody, towedSprite->getPhysicsBody(),
-                                                   t.hitchGrooveStart, t.hitchGrooveEnd,
-                                                   t.hitchPointOnTowed));
+        world->addJoint(PhysicsJointGroove::create(chassisBody, towedSprite->getPhysicsBody(), t.hitchGrooveStart,
+                                                   t.hitchGrooveEnd, t.hitchPointOnTowed));
     }
 
     const Size chassis = bodySprite->getContentSize();
@@ -291,7 +286,9 @@ void TruckAssembly::update() {
     const bool gearGoes = !spec_.gears.empty() && spec_.gears.front().outAtFirstPress;
     if (accelerating) {
         const float rate = motorJoint->getRate();
-        if (rate == 0.f)
+        // Straight from reverse, the rate still stands below zero: climbing from there by the step
+        // would drive the truck backwards for seconds under a held accelerator.
+        if (rate <= 0.f)
             motorJoint->setRate(spec_.motorStartRate);
         else if (rate < spec_.motorCap)
             motorJoint->setRate(static_cast<float>(static_cast<double>(rate) + spec_.motorStep));
@@ -299,8 +296,7 @@ void TruckAssembly::update() {
         hasMoved = true;
         if (!accelSoundOn) {
             stopReverseSound();
-            if (soundEnabled)
-                accelSoundId = AudioEngine::play2d(kAccelerationSound, true, spec_.accelerationVolume);
+            if (soundEnabled) accelSoundId = AudioEngine::play2d(kAccelerationSound, true, spec_.accelerationVolume);
             accelSoundOn = true;
             reverseSoundOn = false;
         }
@@ -327,8 +323,7 @@ void TruckAssembly::update() {
         // The copy lets a driven wheel follow a front wheel that runs free. Where a gear still holds
         // the two together it has nothing to do, and overwriting one with the other each frame fed
         // spin into the wagon truck in the air until it turned over.
-        if (hasMoved && !isGearInWorld())
-            rearWheelBody->setAngularVelocity(frontWheelBody->getAngularVelocity());
+        if (hasMoved && !isGearInWorld()) rearWheelBody->setAngularVelocity(frontWheelBody->getAngularVelocity());
         accelSoundOn = reverseSoundOn = false;
         stopAccelSound();
         stopReverseSound();
@@ -340,8 +335,7 @@ void TruckAssembly::updateSmoke() {
     auto blow = [this](float smokeGravityX, float gilGravityX) {
         if (smokeParticles->getDuration() != ParticleSystem::DURATION_INFINITY) {
             smokeParticles->setDuration(ParticleSystem::DURATION_INFINITY);
-            if (spec_.smokeGravityChanges)
-                smokeParticles->setGravity({smokeGravityX, smokeParticles->getGravity().y});
+            if (spec_.smokeGravityChanges) smokeParticles->setGravity({smokeGravityX, smokeParticles->getGravity().y});
             smokeParticles->resetSystem();
         }
         if (gilParticles->getDuration() != 1.f) {
@@ -359,9 +353,7 @@ void TruckAssembly::updateSmoke() {
     }
 }
 
-int TruckAssembly::ReturnSpeed() const {
-    return rearWheelBody ? truncateToInt(rearWheelBody->getVelocity().x) : 0;
-}
+int TruckAssembly::ReturnSpeed() const { return rearWheelBody ? truncateToInt(rearWheelBody->getVelocity().x) : 0; }
 
 int TruckAssembly::ReturnAcceleration() const {
     if (!accelerating && !reversing) return 0;

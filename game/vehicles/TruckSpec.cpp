@@ -57,10 +57,12 @@ TruckSpec wagon() {
     t.xFromTruck = -0.25f;
     t.heightFraction = 0.15f;
     t.categoryMask = 1;
+    // clang-format off
     t.wheels = {
         {"wagonTruckBackTire.png", "wagonTruckBackTire", {22, -35}, 0.075f, {22, -20}, {22, -30}, {22, 0}, 120000, 0.5f, 0.f},
         {"wagonTruckBackTire.png", "wagonTruckBackTire", {-35, -35}, 0.075f, {-35, -20}, {-35, -30}, {-35, 0}, 120000, 0.5f, 0.f},
     };
+    // clang-format on
     t.barImage = "boxel.png";
     t.barBody = "boxel";
     t.barAnchorOnTowed = {62, -7};
@@ -73,10 +75,12 @@ TruckSpec wagon() {
     s.chassisBody = "wagonTruck";
     s.chassisHeightFraction = 0.15f;
     s.chassisCollisionMask = 1;
+    // clang-format off
     s.wheels = {
         {"wagonTruckFrontTire.png", "wagonTruckFrontTire", {45, -35}, 0.075f, {45, -20}, {45, -30}, {45, 0}, 100000, 0.5f, 0.f},
         {"wagonTruckBackTire.png", "wagonTruckBackTire", {-37, -35}, 0.075f, {-37, -20}, {-37, -30}, {-37, 0}, 100000, 0.5f, 0.f},
     };
+    // clang-format on
     s.drivenWheel = 1;
     s.gears = {{1, 0, false}};
     s.smokePosition = {0.48f, 1.f};

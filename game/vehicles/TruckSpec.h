@@ -16,9 +16,9 @@
 struct WheelSpec {
     std::string image;
     std::string body;
-    engine::Vec2 offset;        // from the body it hangs on
-    float heightFraction = 0.f; // displayed height / window height
-    engine::Vec2 grooveStart;   // on the carrying body
+    engine::Vec2 offset;         // from the body it hangs on
+    float heightFraction = 0.f;  // displayed height / window height
+    engine::Vec2 grooveStart;    // on the carrying body
     engine::Vec2 grooveEnd;
     engine::Vec2 springAnchor;  // on the carrying body
     float stiffness = 0.f;
@@ -48,7 +48,7 @@ struct TowedSpec {
     std::string barImage;
     std::string barBody;
     engine::Vec2 barAnchorOnTowed;
-    engine::Vec2 barAnchorOnBar;   // the towed side
+    engine::Vec2 barAnchorOnBar;  // the towed side
     engine::Vec2 barAnchorOnTruck;
     engine::Vec2 barAnchorOnBarTruckSide;
     // Groove: a groove on the chassis holds a point of the towed body.
@@ -75,7 +75,7 @@ struct TruckSpec {
     double motorStep = 0.01;
     float accelerationVolume = 1.f;
     bool smokeGravityChanges = true;
-    std::string spriteFrameFile;  // "" = none
+    std::string spriteFrameFile;     // "" = none
     bool soundsBeforeParts = false;  // towed trucks preload first
     // Particle positions as fractions of the chassis image's content size.
     engine::Vec2 smokePosition;

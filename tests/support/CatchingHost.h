@@ -9,7 +9,7 @@
 #include <vector>
 
 class CatchingHost : public DesktopHost {
-  public:
+public:
     using DesktopHost::DesktopHost;
     Result openUrl(const std::string& url) override {
         opened.push_back(url);

@@ -83,8 +83,8 @@ protected:
     std::filesystem::path dataDir;
 
 private:
-    engine::Scene* scene_ = nullptr;  // owned by the director
-    engine::Node* layer_ = nullptr;   // owned by the scene
+    engine::Scene* scene_ = nullptr;                  // owned by the director
+    engine::Node* layer_ = nullptr;                   // owned by the scene
     engine::RecordingAudioBackend* audio_ = nullptr;  // owned by AudioEngine
     RecordingHost* host_ = nullptr;                   // owned by HostBridge
 };

@@ -54,7 +54,7 @@ constexpr float kPixelsPerUnit = 2.f;  // the default window: 960 x 640 for 480 
 constexpr float kSheetWidth = 1600.f;  // design units
 constexpr float kMaxCellWidth = 780.f;
 constexpr float kMaxCellHeight = 300.f;
-constexpr float kFitCell = 100.f;      // images no screen showed
+constexpr float kFitCell = 100.f;  // images no screen showed
 constexpr float kMinCellWidth = 130.f;
 constexpr float kLabelHeight = 26.f;
 constexpr float kGap = 10.f;
@@ -198,8 +198,8 @@ int main(int argc, char** argv) {
         if (t) {
             cells.push_back(makeCell(name, t.get()));
             std::printf("%-36s %s\n", name.c_str(), cells.back().note.c_str());
-        }
-        else std::fprintf(stderr, "cannot read %s\n", name.c_str());
+        } else
+            std::fprintf(stderr, "cannot read %s\n", name.c_str());
     }
 
     // Rows, left to right.

@@ -187,7 +187,8 @@ def polish(pool, args, entries):
 
     best = changes(entries)
     for rnd in range(args.polish_rounds):
-        cands = [(name, c) for name, c in polish_moves(best, max(args.min_gap // 2, 3)) if closest_gap(c) >= gap]
+        cands = [(name, c) for name, c in polish_moves(best, max(args.min_gap // 2, 3))
+                 if closest_gap(c) >= gap and forgiveness.longest_idle(c) <= args.max_idle]
         if not cands:
             print(f"polish round {rnd}: no edit left to try", flush=True)
             break
@@ -225,6 +226,8 @@ def main():
     ap.add_argument("--jitter", type=int, default=6, metavar="J", help="largest shift for --robust, frames")
     ap.add_argument("--robust-changes", type=int, default=4, metavar="N",
                     help="shift the segment's changes and the last N before it; 0 for all")
+    ap.add_argument("--max-idle", type=int, default=5 * 60,
+                    help="longest stretch with no pedal, frames, in a found or polished script (the wait at the start counts)")
     ap.add_argument("--seed", type=int, default=forgiveness.DEFAULT_SEED)
     ap.add_argument("--polish", type=int, default=0, metavar="K",
                     help="then hill-climb the script on K shifted copies (8 to 12) with --jitter J")
@@ -254,7 +257,8 @@ def main():
             cands = []
             for name, pat in patterns(seg, gap):
                 seg_entries = [(t + off, ped) for off, ped in pat]
-                if not gaps_ok(base + seg_entries, gap):
+                if not gaps_ok(base + seg_entries, gap) or \
+                        forgiveness.longest_idle(base + seg_entries, t + seg) > args.max_idle:
                     continue
                 cands.append((name, seg_entries, lookahead_of(base, seg_entries, pat, t + seg, gap)))
             futures = {pool.submit(play, args.game, args.level, args.window, base + s + a, horizon): (n, s, a)

@@ -71,6 +71,19 @@ def changes(entries):
     return out
 
 
+def longest_idle(entries, until=None):
+    """The longest run of frames with no pedal: from frame 0 (no pedal before the first line) or a
+    "none" to the next change, and from the last "none" to `until` when given."""
+    longest, idle_from = 0, 0
+    for frame, pedals in changes(entries):
+        if idle_from is not None:
+            longest = max(longest, frame - idle_from)
+        idle_from = frame if pedals == "none" else None
+    if idle_from is not None and until is not None:
+        longest = max(longest, until - idle_from)
+    return longest
+
+
 def script_text(entries):
     return "".join(f"{frame} {pedals}\n" for frame, pedals in entries)
 

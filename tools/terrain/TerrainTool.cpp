@@ -21,10 +21,9 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "haulix_terrain picture <course.json:NAME> <out.svg>\n"
-    "haulix_terrain shapes <out.plist> <course.json:NAME>...\n"
-    "haulix_terrain crests [--limit R] <course.json>...\n";
+constexpr const char* kUsage = "haulix_terrain picture <course.json:NAME> <out.svg>\n"
+                               "haulix_terrain shapes <out.plist> <course.json:NAME>...\n"
+                               "haulix_terrain crests [--limit R] <course.json>...\n";
 
 // A load leaves the bed of a truck going faster than sqrt(g R) over a crest of radius R: about
 // 160 units/s at this one.
@@ -122,7 +121,8 @@ void crests(double limit, const std::vector<std::string>& courses) {
             }
             std::string line = piece.name() + " crests R<" + terrain::formatG(limit) + " (x, R): [";
             for (std::size_t i = 0; i < tight.size() && i < kCrestsShown; ++i)
-                line += (i ? ", (" : "(") + std::to_string(tight[i].first) + ", " + std::to_string(tight[i].second) + ")";
+                line += (i ? ", (" : "(") + std::to_string(tight[i].first) + ", " + std::to_string(tight[i].second) +
+                        ")";
             line += "]";
             if (tight.size() > kCrestsShown) line += " ... " + std::to_string(tight.size() - kCrestsShown) + " more";
             std::cout << line << "\n";

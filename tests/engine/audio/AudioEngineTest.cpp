@@ -13,7 +13,7 @@ using engine::RecordingAudioBackend;
 namespace {
 
 class AudioEngineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto backend = std::make_unique<RecordingAudioBackend>();
         rec_ = backend.get();
@@ -23,7 +23,7 @@ class AudioEngineTest : public ::testing::Test {
     RecordingAudioBackend* rec_ = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AudioEngineTest, RecordsPlaysWithLoopVolumeAndFrame) {
     AudioEngine::preload("engine.wav");
@@ -90,7 +90,7 @@ TEST_F(AudioEngineTest, PausedSoundsStayPausedLaterSoundsPlay) {
 TEST_F(AudioEngineTest, FailedPlaysAndEnd) {
     rec_->failFile("missing.wav");
     EXPECT_EQ(AudioEngine::play2d("missing.wav"), AudioEngine::INVALID_AUDIO_ID);
-    AudioEngine::stop(-1); // a failed handle is safe to stop
+    AudioEngine::stop(-1);  // a failed handle is safe to stop
     EXPECT_EQ(rec_->playCount("missing.wav"), 0);
 
     // setBackend shuts the old backend down; keep it alive to look at it.

@@ -25,9 +25,7 @@ using engine::SdlMixerBackend;
 namespace {
 
 std::vector<std::string> gLines;
-void captureLine(engine::log::Level, const std::string& line) {
-    gLines.push_back(line);
-}
+void captureLine(engine::log::Level, const std::string& line) { gLines.push_back(line); }
 
 void put16(std::ofstream& out, std::uint16_t v) {
     out.put(static_cast<char>(v & 0xff));
@@ -47,8 +45,8 @@ void writeWav(const fs::path& path, double seconds) {
     put32(out, 36 + samples * 2);
     out.write("WAVEfmt ", 8);
     put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, 1); // mono
+    put16(out, 1);  // PCM
+    put16(out, 1);  // mono
     put32(out, rate);
     put32(out, rate * 2);
     put16(out, 2);
@@ -56,13 +54,12 @@ void writeWav(const fs::path& path, double seconds) {
     out.write("data", 4);
     put32(out, samples * 2);
     for (std::uint32_t i = 0; i < samples; ++i) {
-        put16(out, static_cast<std::uint16_t>(
-                       static_cast<std::int16_t>(8000 * std::sin(i * 440.0 * 6.2832 / rate))));
+        put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 440.0 * 6.2832 / rate))));
     }
 }
 
 class SdlMixerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("haulix_audio_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -83,12 +80,11 @@ class SdlMixerTest : public ::testing::Test {
 };
 
 bool waitUntilStopped(SdlMixerBackend& b, int handle) {
-    for (int i = 0; i < 300 && b.isPlaying(handle); ++i)
-        SDL_Delay(10);
+    for (int i = 0; i < 300 && b.isPlaying(handle); ++i) SDL_Delay(10);
     return !b.isPlaying(handle);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SdlMixerTest, PlaysStopsAndLoopsOnTheDummyDriver) {
     SdlMixerBackend backend;
@@ -131,10 +127,8 @@ TEST_F(SdlMixerTest, PauseAllKeepsChannelsAndLaterSoundsPlay) {
     SdlMixerBackend backend;
     ASSERT_TRUE(backend.isOpen());
     std::vector<int> paused;
-    for (int i = 0; i < 40; ++i)
-        paused.push_back(backend.play("long.wav", true, 1.0f));
-    for (int h : paused)
-        ASSERT_GE(h, 0);
+    for (int i = 0; i < 40; ++i) paused.push_back(backend.play("long.wav", true, 1.0f));
+    for (int h : paused) ASSERT_GE(h, 0);
     backend.pauseAll();
     // More paused sounds than the first pool held: the pool grew and keeps growing.
     for (int i = 0; i < 40; ++i) {
@@ -143,12 +137,10 @@ TEST_F(SdlMixerTest, PauseAllKeepsChannelsAndLaterSoundsPlay) {
         EXPECT_FALSE(backend.isPaused(h));
         EXPECT_TRUE(backend.isPlaying(h));
     }
-    for (int h : paused)
-        EXPECT_TRUE(backend.isPaused(h));
+    for (int h : paused) EXPECT_TRUE(backend.isPaused(h));
     EXPECT_GE(backend.channelCount(), 80);
     backend.stopAll();
-    for (int h : paused)
-        EXPECT_FALSE(backend.isPlaying(h));
+    for (int h : paused) EXPECT_FALSE(backend.isPlaying(h));
 }
 
 TEST_F(SdlMixerTest, FacadeUsesTheSdlBackendByDefault) {
@@ -175,8 +167,7 @@ TEST_F(SdlMixerTest, NoDeviceMeansOneLineAndSilence) {
         EXPECT_FALSE(backend.isPlaying(0));
     }
     EXPECT_EQ(gLines.size(), 1u);
-    if (saved)
-        setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+    if (saved) setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
 }
 
 // Every sound file the build makes, .wav and .mp3, must decode through the mixer.
@@ -186,11 +177,9 @@ TEST(SdlMixerAssets, GameSoundsDecode) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(assets, ec)) {
         std::string ext = entry.path().extension().string();
-        if (ext == ".wav" || ext == ".mp3")
-            names.push_back(entry.path().filename().string());
+        if (ext == ".wav" || ext == ".mp3") names.push_back(entry.path().filename().string());
     }
-    if (names.empty())
-        GTEST_SKIP() << "no generated sounds in " << assets;
+    if (names.empty()) GTEST_SKIP() << "no generated sounds in " << assets;
     engine::FileUtils::getInstance().setSearchPaths({assets.string()});
     gLines.clear();
     engine::log::setSink(captureLine);
@@ -206,7 +195,7 @@ TEST(SdlMixerAssets, GameSoundsDecode) {
     engine::log::setSink(nullptr);
     engine::FileUtils::getInstance().setSearchPaths({});
     EXPECT_TRUE(gLines.empty()) << gLines.front();
-    bool anyMp3 = std::any_of(names.begin(), names.end(),
-                              [](const std::string& n) { return fs::path(n).extension() == ".mp3"; });
+    bool anyMp3 =
+        std::any_of(names.begin(), names.end(), [](const std::string& n) { return fs::path(n).extension() == ".mp3"; });
     EXPECT_TRUE(anyMp3) << "the game plays mp3 files too";
 }

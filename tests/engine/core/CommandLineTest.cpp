@@ -47,7 +47,8 @@ TEST(CommandLine, EveryOptionReachesItsField) {
         {{"--level", "12"}, [](auto& o) { return o.level == 12; }},
         {{"--drive", "l3.txt"}, [](auto& o) { return o.driveFile == "l3.txt"; }},
         {{"--record", "out.txt"}, [](auto& o) { return o.recordFile == "out.txt"; }},
-        {{"--course", "hill.json", "--drive", "d"}, [](auto& o) { return o.courseFile == "hill.json" && o.level == 0; }},
+        {{"--course", "hill.json", "--drive", "d"},
+         [](auto& o) { return o.courseFile == "hill.json" && o.level == 0; }},
         {{"--frames", "5400"}, [](auto& o) { return o.frames == 5400u; }},
         {{"--until-result"}, [](auto& o) { return o.untilResult; }},
         {{"--screenshot", "end.PNG"}, [](auto& o) { return o.screenshotFile == "end.PNG"; }},
@@ -66,6 +67,7 @@ TEST(CommandLine, EveryOptionReachesItsField) {
 }
 
 TEST(CommandLine, BadValuesAreErrorsWithExitCodeTwo) {
+    // clang-format off
     const std::vector<std::vector<std::string>> cases = {
         {"--window"},          {"--window", "960"},   {"--window", "0x640"}, {"--window", "-5x3"},
         {"--window", "12x"},   {"--level", "0"},      {"--level", "13"},     {"--level", "two"},
@@ -76,6 +78,7 @@ TEST(CommandLine, BadValuesAreErrorsWithExitCodeTwo) {
         {"--replay", "3", "--level", "4"}, {"--course"}, {"--course", "a.json", "--level", "2"},
         {"--replay", "2", "--course", "a.json"},
     };
+    // clang-format on
     for (const auto& args : cases) {
         const ParsedCommandLine r = parseCommandLine(args);
         EXPECT_EQ(r.action, ParsedCommandLine::Action::Error) << args.front();
@@ -111,13 +114,12 @@ TEST(CommandLine, HelpAndVersionWinOverRunning) {
               ParsedCommandLine::Action::ShowHelp);
     EXPECT_EQ(parseCommandLine(std::vector<std::string>{"--version"}).action, ParsedCommandLine::Action::ShowVersion);
     // A bad option still fails, even next to --help.
-    EXPECT_EQ(parseCommandLine(std::vector<std::string>{"--help", "--nope"}).action,
-              ParsedCommandLine::Action::Error);
+    EXPECT_EQ(parseCommandLine(std::vector<std::string>{"--help", "--nope"}).action, ParsedCommandLine::Action::Error);
     const std::string help = haulix::helpText(kLevels);
     EXPECT_NE(help.find("(1 to 12)"), std::string::npos);
-    for (const char* flag : {"--window", "--fullscreen", "--headless", "--data-dir", "--assets", "--level", "--course", "--drive",
-                             "--record", "--frames", "--until-result", "--screenshot", "--report", "--verbose", "--benchmark",
-                             "--help", "--version"})
+    for (const char* flag : {"--window", "--fullscreen", "--headless", "--data-dir", "--assets", "--level", "--course",
+                             "--drive", "--record", "--frames", "--until-result", "--screenshot", "--report",
+                             "--verbose", "--benchmark", "--help", "--version"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     EXPECT_NE(haulix::versionText().find("1.0.0"), std::string::npos);
 }

@@ -14,9 +14,8 @@ TEST(ContentScaleFactor, FollowsTheFrameHeightAtLaunch) {
     struct Case {
         float height, factor;
     };
-    const Case cases[] = {{320, 1.f},        {240, 1.f},          {321, 32.f / 15},
-                          {640, 32.f / 15},  {768, 32.f / 15},    {769, 64.f / 15},
-                          {1080, 64.f / 15}, {1536, 64.f / 15}};
+    const Case cases[] = {{320, 1.f},       {240, 1.f},       {321, 32.f / 15},  {640, 32.f / 15},
+                          {768, 32.f / 15}, {769, 64.f / 15}, {1080, 64.f / 15}, {1536, 64.f / 15}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(chooseContentScaleFactor(c.height), c.factor) << c.height;
 }
 
@@ -73,11 +72,11 @@ void expectFrames(const std::vector<FrameCase>& cases) {
 // whole, centred, with bars on two sides.
 TEST(DesignResolution, AspectLimitsLetterboxFramesBeyondThem) {
     const std::vector<FrameCase> cases = {
-        {960, 640, 2.f, 480.f, 320.f, 0.f, 0.f},           // the design shape
-        {1024, 768, 2.4f, 426.6667f, 320.f, 0.f, 0.f},     // 4:3, the narrowest: cropped only
-        {1280, 720, 2.6667f, 480.f, 270.f, 0.f, 0.f},      // 16:9
-        {2520, 1080, 5.25f, 480.f, 205.7143f, 0.f, 0.f},   // 21:9, the widest
-        {400, 800, 0.9375f, 426.6667f, 320.f, 0.f, 250.f},  // 1:2: a 4:3 band across the middle
+        {960, 640, 2.f, 480.f, 320.f, 0.f, 0.f},                 // the design shape
+        {1024, 768, 2.4f, 426.6667f, 320.f, 0.f, 0.f},           // 4:3, the narrowest: cropped only
+        {1280, 720, 2.6667f, 480.f, 270.f, 0.f, 0.f},            // 16:9
+        {2520, 1080, 5.25f, 480.f, 205.7143f, 0.f, 0.f},         // 21:9, the widest
+        {400, 800, 0.9375f, 426.6667f, 320.f, 0.f, 250.f},       // 1:2: a 4:3 band across the middle
         {1800, 400, 1.9444f, 480.f, 205.7143f, 433.3333f, 0.f},  // 4.5:1: a 21:9 band
     };
     auto& d = Director::getInstance();
@@ -93,13 +92,13 @@ TEST(DesignResolution, AspectLimitsLetterboxFramesBeyondThem) {
 // cropped as before.
 TEST(DesignResolution, WideFramesWidenUpToTheLimitAndLetterboxBeyondIt) {
     const std::vector<FrameCase> cases = {
-        {960, 640, 2.f, 480.f, 320.f, 0.f, 0.f},               // the design shape
-        {1024, 768, 2.4f, 426.6667f, 320.f, 0.f, 0.f},         // narrower: cropped at the sides
-        {1920, 1080, 3.375f, 568.8889f, 320.f, 0.f, 0.f},      // 16:9
-        {2560, 1080, 3.375f, 758.5185f, 320.f, 0.f, 0.f},      // 64:27
-        {3440, 1440, 4.5f, 764.4445f, 320.f, 0.f, 0.f},        // 43:18
-        {1800, 400, 1.25f, 768.f, 320.f, 420.f, 0.f},          // 4.5:1: a 12:5 band
-        {400, 800, 0.9375f, 426.6667f, 320.f, 0.f, 250.f},     // 1:2: a 4:3 band
+        {960, 640, 2.f, 480.f, 320.f, 0.f, 0.f},            // the design shape
+        {1024, 768, 2.4f, 426.6667f, 320.f, 0.f, 0.f},      // narrower: cropped at the sides
+        {1920, 1080, 3.375f, 568.8889f, 320.f, 0.f, 0.f},   // 16:9
+        {2560, 1080, 3.375f, 758.5185f, 320.f, 0.f, 0.f},   // 64:27
+        {3440, 1440, 4.5f, 764.4445f, 320.f, 0.f, 0.f},     // 43:18
+        {1800, 400, 1.25f, 768.f, 320.f, 420.f, 0.f},       // 4.5:1: a 12:5 band
+        {400, 800, 0.9375f, 426.6667f, 320.f, 0.f, 250.f},  // 1:2: a 4:3 band
     };
     auto& d = Director::getInstance();
     d.setDesignResolutionSize(480, 320);

@@ -207,6 +207,5 @@ TEST_F(NodeTest, PhysicsBodyHearsTheNodesLifeButNotItsOwnSteps) {
     node->removeFromParent();
     node.reset();
     stepFrames(1);
-    EXPECT_EQ(body->calls,
-              (std::vector<std::string>{"attach", "enter", "moved", "moved", "moved", "exit", "detach"}));
+    EXPECT_EQ(body->calls, (std::vector<std::string>{"attach", "enter", "moved", "moved", "moved", "exit", "detach"}));
 }

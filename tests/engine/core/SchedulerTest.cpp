@@ -14,7 +14,12 @@ TEST_F(SchedulerTest, IntervalStepsFireOnWholeFrames) {
     scene->addChild(n);
     std::vector<std::uint64_t> seconds, halves;
     float dtSeen = 0.f;
-    n->schedule([&](float dt) { seconds.push_back(frame()); dtSeen = dt; }, 1.f, "clock");
+    n->schedule(
+        [&](float dt) {
+            seconds.push_back(frame());
+            dtSeen = dt;
+        },
+        1.f, "clock");
     n->schedule([&](float) { halves.push_back(frame()); }, 0.5f, "smoke");
     stepFrames(180);
     EXPECT_EQ(seconds, (std::vector<std::uint64_t>{60, 120, 180}));

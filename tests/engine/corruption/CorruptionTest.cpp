@@ -188,8 +188,7 @@ TEST_F(CorruptionTest, PlistNestingIsBoundedNotRecursedWithoutEnd) {
             if (!row.readable) continue;
             // The innermost value survives the whole descent.
             const Value* at = &map.at("top");
-            for (int d = 1; d < row.depth; ++d)
-                at = dict ? &at->asValueMap().at("k") : &at->asValueVector().at(0);
+            for (int d = 1; d < row.depth; ++d) at = dict ? &at->asValueMap().at("k") : &at->asValueVector().at(0);
             const Value& last = dict ? at->asValueMap().at("k") : at->asValueVector().at(0);
             EXPECT_EQ(last.asInt(), 7) << kind << " nested " << row.depth;
         }
@@ -206,7 +205,8 @@ TEST_F(CorruptionTest, PlistHugeAndOddNumbersReadWithoutOverflow) {
     const double inf = std::numeric_limits<double>::infinity();
     const Row rows[] = {
         {"<integer>99999999999999999999999</integer>", -1, -1.0},  // all 64 bits set
-        {"<integer>-99999999999999999999</integer>", std::numeric_limits<std::int64_t>::min(), -9.223372036854775808e18},
+        {"<integer>-99999999999999999999</integer>", std::numeric_limits<std::int64_t>::min(),
+         -9.223372036854775808e18},
         {"<integer>4294967295</integer>", 4294967295LL, 4294967295.0},
         {"<integer> -42</integer>", -42, -42.0},
         {"<real>1e309</real>", 0, inf},
@@ -223,8 +223,10 @@ TEST_F(CorruptionTest, PlistHugeAndOddNumbersReadWithoutOverflow) {
         const std::string text = std::string("<plist><dict><key>n</key>") + row.element + "</dict></plist>";
         const Value value = engine::FileUtils::getValueMapFromData(text).at("n");
         EXPECT_EQ(value.asInt64(), row.asInt64) << row.element;
-        if (std::isnan(row.asDouble)) EXPECT_TRUE(std::isnan(value.asDouble())) << row.element;
-        else EXPECT_EQ(value.asDouble(), row.asDouble) << row.element;
+        if (std::isnan(row.asDouble))
+            EXPECT_TRUE(std::isnan(value.asDouble())) << row.element;
+        else
+            EXPECT_EQ(value.asDouble(), row.asDouble) << row.element;
         (void)value.asInt();
         (void)value.asFloat();
         EXPECT_FALSE(value.asString().empty()) << row.element;
@@ -304,8 +306,7 @@ TEST_F(ShapeCorruptionTest, ShapeCacheFailsOnlyInItsOwnWays) {
             const std::string problem = shapeFileProblem(root);
             if (problem.empty()) {
                 ASSERT_TRUE(whole) << c.label << ": the start-up check passes what the cache refuses";
-                ASSERT_EQ(cache.definitionsByFile.at(file.string()).size(),
-                          root.at("bodies").asValueMap().size())
+                ASSERT_EQ(cache.definitionsByFile.at(file.string()).size(), root.at("bodies").asValueMap().size())
                     << c.label;
             } else {
                 ++checkRefused;
@@ -372,7 +373,8 @@ TEST_F(ParticleCorruptionTest, ParticleFilesGiveWorkingSystems) {
             const fs::path file = dir / "effect.plist";
             writeFile(file, c.bytes);
             engine::ParticleSystemQuad* system = engine::ParticleSystemQuad::create("effect.plist");
-            ASSERT_NE(system, nullptr) << seeds[s].filename() << " " << c.label << ": a damaged file is an empty system";
+            ASSERT_NE(system, nullptr) << seeds[s].filename() << " " << c.label
+                                       << ": a damaged file is an empty system";
             ASSERT_GE(system->getTotalParticles(), 0);
             ASSERT_LE(system->getTotalParticles(), 100000) << c.label;
             scene->addChild(system);
@@ -407,12 +409,11 @@ TEST_F(ParticleCorruptionTest, HugeParticleCountsClampInsteadOfWrapping) {
         int total;
         const char* warned;  // "" for no warning
     };
-    for (const Case c : {Case{"<integer>150000</integer>", 100000, "150000"},
-                         Case{"<integer>2147483647</integer>", 100000, "2147483647"},
-                         Case{"<integer>2147483648</integer>", 100000, "2147483648"},
-                         Case{"<real>1e10</real>", 100000, "10000000000"},
-                         Case{"<integer>-2147483649</integer>", 0, ""},
-                         Case{"<integer>4294967336</integer>", 100000, "4294967336"}}) {
+    for (const Case c :
+         {Case{"<integer>150000</integer>", 100000, "150000"},
+          Case{"<integer>2147483647</integer>", 100000, "2147483647"},
+          Case{"<integer>2147483648</integer>", 100000, "2147483648"}, Case{"<real>1e10</real>", 100000, "10000000000"},
+          Case{"<integer>-2147483649</integer>", 0, ""}, Case{"<integer>4294967336</integer>", 100000, "4294967336"}}) {
         std::string bytes = text;
         bytes.replace(bytes.find(key), key.size(), std::string("<key>maxParticles</key>") + c.written);
         writeFile(dir / "effect.plist", bytes);
@@ -424,7 +425,8 @@ TEST_F(ParticleCorruptionTest, HugeParticleCountsClampInsteadOfWrapping) {
         EXPECT_EQ(system->getTotalParticles(), c.total) << c.written;
         if (*c.warned) {
             ASSERT_EQ(g_warnings.size(), 1u) << c.written;
-            EXPECT_NE(g_warnings[0].find(std::string(" ") + c.warned + " particles"), std::string::npos) << g_warnings[0];
+            EXPECT_NE(g_warnings[0].find(std::string(" ") + c.warned + " particles"), std::string::npos)
+                << g_warnings[0];
         } else {
             EXPECT_TRUE(g_warnings.empty()) << c.written;
         }
@@ -523,9 +525,8 @@ TEST_F(CorruptionTest, DamagedStoreIsKeptAsideAndOnlyCleanEntriesKept) {
             for (const Key& k : keys) {
                 if (!store.hasKey(k.name)) continue;
                 any = true;
-                const std::string value =
-                    k.isBool ? (store.getBoolForKey(k.name, false) ? "true" : "false")
-                             : std::to_string(store.getInteger64ForKey(k.name, 0));
+                const std::string value = k.isBool ? (store.getBoolForKey(k.name, false) ? "true" : "false")
+                                                   : std::to_string(store.getInteger64ForKey(k.name, 0));
                 const std::string line = std::string(k.isBool ? "bool " : "int ") + k.written + " " + value + "\n";
                 ASSERT_NE(("\n" + c.bytes).find("\n" + line), std::string::npos)
                     << c.label << ": " << k.name << " = " << value << " is no whole line of the damaged file";

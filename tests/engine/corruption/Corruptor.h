@@ -38,6 +38,7 @@ namespace detail {
 inline const char* const kElementNames[] = {"dict", "array", "key",  "string", "integer", "real",
                                             "true", "false", "date", "data",   "plist"};
 
+// clang-format off
 inline const char* const kOddNumbers[] = {
     "1e309",  "-1e309", "nan",  "-nan",  "inf", "-inf", "99999999999999999999999", "-9223372036854775809",
     "-9223372036854775808", "9223372036854775807", "4294967295", "4294967296", "2147483648",
@@ -48,6 +49,7 @@ inline const char* const kInsertions[] = {
     "<dict>", "</dict>", "<array>", "</array>", "<key>", "</key>", "<string>", "<real>", "<true/>",
     "]]>", "<![CDATA[", "<!--", "-->", "&#0;", "&#xFFFFFFFF;", "&unknown;", "<?xml", "<!DOCTYPE x [",
     "{{", "}}", "{1e999,nan}", "%0", "%zz", "end ", "bool ", "int ", "\nend 0\n", "=", "bplist00"};
+// clang-format on
 
 inline std::size_t pick(std::mt19937_64& random, std::size_t n) {
     return n == 0 ? 0 : static_cast<std::size_t>(random() % n);
@@ -145,7 +147,9 @@ inline std::vector<Case> corruptionsOf(const std::string& text, std::uint64_t se
     using namespace detail;
     std::mt19937_64 random(seed);
     std::vector<Case> cases;
-    const auto add = [&](std::string label, std::string bytes) { cases.push_back({std::move(label), std::move(bytes)}); };
+    const auto add = [&](std::string label, std::string bytes) {
+        cases.push_back({std::move(label), std::move(bytes)});
+    };
 
     for (int i = 0; i < budget.flips && !text.empty(); ++i) {
         std::string bytes = text;
@@ -153,7 +157,8 @@ inline std::vector<Case> corruptionsOf(const std::string& text, std::uint64_t se
         for (int f = 0; f < flips; ++f) bytes[pick(random, bytes.size())] ^= static_cast<char>(1u << pick(random, 8));
         add("flip#" + std::to_string(i), std::move(bytes));
     }
-    for (std::size_t length : truncationLengths(text.size())) add("cut@" + std::to_string(length), text.substr(0, length));
+    for (std::size_t length : truncationLengths(text.size()))
+        add("cut@" + std::to_string(length), text.substr(0, length));
     for (int i = 0; i < budget.inserts; ++i) {
         std::string bytes = text;
         const int pieces = 1 + static_cast<int>(pick(random, 4));
@@ -241,10 +246,14 @@ inline engine::Value oddValue(std::mt19937_64& random) {
 inline std::string escaped(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -284,8 +293,10 @@ inline void write(const engine::Value& value, std::string& out) {
     case Type::Integer: out += "<integer>" + value.asString() + "</integer>"; break;
     case Type::Real: {
         const double d = value.asDouble();
-        if (std::isnan(d)) out += "<real>nan</real>";
-        else if (std::isinf(d)) out += d > 0 ? "<real>inf</real>" : "<real>-inf</real>";
+        if (std::isnan(d))
+            out += "<real>nan</real>";
+        else if (std::isinf(d))
+            out += d > 0 ? "<real>inf</real>" : "<real>-inf</real>";
         else {
             char buffer[40];
             std::snprintf(buffer, sizeof buffer, "%.17g", d);

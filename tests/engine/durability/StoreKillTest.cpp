@@ -66,8 +66,8 @@ struct Announced {
 // Forks a child that runs `writer` on the write end of a pipe (it never returns), waits for its
 // first announcement, kills it with SIGKILL a few milliseconds later, somewhere in its next
 // writes, and reads what it announced.
-void killMidWrite(const std::function<void(int pipeOut)>& writer, std::mt19937& random, std::int64_t before,
-                  int round, Announced& out) {
+void killMidWrite(const std::function<void(int pipeOut)>& writer, std::mt19937& random, std::int64_t before, int round,
+                  Announced& out) {
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
     const pid_t child = ::fork();

@@ -23,14 +23,14 @@ std::string gzipped(const std::string& plain) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Codec, Base64) {
     EXPECT_EQ(engine::base64Decode("").value(), "");
     EXPECT_EQ(engine::base64Decode("YQ==").value(), "a");
     EXPECT_EQ(engine::base64Decode("YWI=").value(), "ab");
     EXPECT_EQ(engine::base64Decode("YWJj").value(), "abc");
-    EXPECT_EQ(engine::base64Decode("YWI").value(), "ab"); // padding left off
+    EXPECT_EQ(engine::base64Decode("YWI").value(), "ab");  // padding left off
     EXPECT_EQ(engine::base64Decode(" Y W\nJj ").value(), "abc");
     EXPECT_EQ(engine::base64Decode("/+8=").value(), "\xff\xef");
     EXPECT_FALSE(engine::base64Decode("YW*j"));
@@ -40,8 +40,7 @@ TEST(Codec, Base64) {
 
 TEST(Codec, GzipRoundTripAndDamage) {
     std::string plain(100000, '\0');
-    for (std::size_t i = 0; i < plain.size(); ++i)
-        plain[i] = static_cast<char>((i * 7) % 251);
+    for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<char>((i * 7) % 251);
     std::string packed = gzipped(plain);
     ASSERT_TRUE(engine::isGzip(packed));
     auto unpacked = engine::gzipInflate(packed);

@@ -15,9 +15,7 @@ using engine::FileUtils;
 namespace {
 
 std::vector<std::string> gLines;
-void captureLine(engine::log::Level, const std::string& line) {
-    gLines.push_back(line);
-}
+void captureLine(engine::log::Level, const std::string& line) { gLines.push_back(line); }
 
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -25,7 +23,7 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 class FileUtilsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root_ = fs::temp_directory_path() /
@@ -37,8 +35,7 @@ class FileUtilsTest : public ::testing::Test {
         writeFile(root_ / "second/fonts/arial.ttf", "font");
         writeFile(root_ / "secret.txt", "outside");
         fs::create_directories(root_ / "first/dir.txt");
-        FileUtils::getInstance().setSearchPaths(
-            {(root_ / "first").string(), (root_ / "second").string() + "/"});
+        FileUtils::getInstance().setSearchPaths({(root_ / "first").string(), (root_ / "second").string() + "/"});
         gLines.clear();
         engine::log::setSink(captureLine);
     }
@@ -50,7 +47,7 @@ class FileUtilsTest : public ::testing::Test {
     fs::path root_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FileUtilsTest, SearchPathOrderAndSubfolders) {
     FileUtils& files = FileUtils::getInstance();
@@ -58,7 +55,7 @@ TEST_F(FileUtilsTest, SearchPathOrderAndSubfolders) {
     EXPECT_EQ(files.getStringFromFile("b.txt"), "second b");
     EXPECT_EQ(files.fullPathForFilename("fonts/arial.ttf"), (root_ / "second/fonts/arial.ttf").string());
     EXPECT_EQ(files.fullPathForFilename("missing.txt"), "");
-    EXPECT_EQ(files.fullPathForFilename("dir.txt"), ""); // a folder is not a file
+    EXPECT_EQ(files.fullPathForFilename("dir.txt"), "");  // a folder is not a file
     EXPECT_FALSE(files.isFileExist("missing.txt"));
 
     // A file removed after lookup is not served from the cache.

@@ -18,12 +18,10 @@ using engine::ValueMap;
 namespace {
 
 std::vector<std::string> gLines;
-void captureLine(engine::log::Level, const std::string& line) {
-    gLines.push_back(line);
-}
+void captureLine(engine::log::Level, const std::string& line) { gLines.push_back(line); }
 
 class PlistTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         gLines.clear();
         engine::log::setSink(captureLine);
@@ -33,15 +31,12 @@ class PlistTest : public ::testing::Test {
 
 std::string wrap(const std::string& body, const std::string& doctype = "-//Apple//DTD PLIST 1.0//EN") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"" + doctype +
-           "\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">" + body +
-           "</plist>\n";
+           "\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">" + body + "</plist>\n";
 }
 
-ValueMap read(const std::string& body) {
-    return FileUtils::getValueMapFromData(wrap(body));
-}
+ValueMap read(const std::string& body) { return FileUtils::getValueMapFromData(wrap(body)); }
 
-} // namespace
+}  // namespace
 
 TEST_F(PlistTest, ReadsEveryElementKind) {
     ValueMap m = read("<dict><key>s</key><string>hello</string><key>i</key><integer>-42</integer>"
@@ -69,8 +64,8 @@ struct Tolerance {
     const char* name;
     std::string body;
     std::string key;
-    double number;    // asDouble()
-    std::string text; // asString(), when set
+    double number;     // asDouble()
+    std::string text;  // asString(), when set
 };
 
 class PlistTolerance : public PlistTest, public ::testing::WithParamInterface<Tolerance> {};
@@ -91,20 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Tolerance{"count_as_real", "<dict><key>k</key><real>206</real></dict>", "k", 206, "206"},
         Tolerance{"real_in_integer", "<dict><key>k</key><integer>3.5</integer></dict>", "k", 3.5, ""},
-        Tolerance{"signed_spaced_integer", "<dict><key>k</key><integer>  +12\n</integer></dict>", "k", 12,
-                  "12"},
+        Tolerance{"signed_spaced_integer", "<dict><key>k</key><integer>  +12\n</integer></dict>", "k", 12, "12"},
         Tolerance{"exponent", "<dict><key>k</key><real>1e+06</real></dict>", "k", 1e6, ""},
         Tolerance{"empty_string", "<dict><key>k</key><string/></dict>", "k", 0, ""},
         Tolerance{"space_kept", "<dict><key>k</key><string> a b </string></dict>", "k", 0, " a b "},
-        Tolerance{"entities",
-                  "<dict><key>k</key><string>&lt;&gt;&amp;&apos;&quot;&#65;&#x42;</string></dict>", "k", 0,
+        Tolerance{"entities", "<dict><key>k</key><string>&lt;&gt;&amp;&apos;&quot;&#65;&#x42;</string></dict>", "k", 0,
                   "<>&'\"AB"},
         Tolerance{"cdata", "<dict><key>k</key><string><![CDATA[<raw>]]></string></dict>", "k", 0, "<raw>"},
-        Tolerance{"comments", "<dict><!-- a --><key>k</key><!-- b --><integer>5</integer><!-- c --></dict>",
-                  "k", 5, "5"},
+        Tolerance{"comments", "<dict><!-- a --><key>k</key><!-- b --><integer>5</integer><!-- c --></dict>", "k", 5,
+                  "5"},
         Tolerance{"repeated_key_overwrites",
-                  "<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>", "k", 2,
-                  "2"},
+                  "<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>", "k", 2, "2"},
         Tolerance{"crlf", "<dict>\r\n<key>k</key>\r\n<integer>9</integer>\r\n</dict>", "k", 9, "9"},
         Tolerance{"string_number", "<dict><key>k</key><string>0.25</string></dict>", "k", 0.25, "0.25"}),
     [](const ::testing::TestParamInfo<Tolerance>& info) { return std::string(info.param.name); });
@@ -138,7 +130,7 @@ TEST_F(PlistTest, NanAndInfinity) {
     EXPECT_TRUE(std::isnan(m["n"].asDouble()));
     EXPECT_EQ(m["i"].asDouble(), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(m["j"].asDouble(), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(m["n"].asInt(), 0); // no undefined cast
+    EXPECT_EQ(m["n"].asInt(), 0);  // no undefined cast
 }
 
 TEST_F(PlistTest, EmptyContainersAndBothDoctypes) {
@@ -186,10 +178,8 @@ TEST_F(PlistTest, BadInputsGiveEmptyMapAndOneLine) {
 
 TEST_F(PlistTest, DeepNestingIsRefusedNotACrash) {
     std::string body;
-    for (int i = 0; i < 5000; ++i)
-        body += "<array>";
-    for (int i = 0; i < 5000; ++i)
-        body += "</array>";
+    for (int i = 0; i < 5000; ++i) body += "<array>";
+    for (int i = 0; i < 5000; ++i) body += "</array>";
     EXPECT_TRUE(read("<dict><key>k</key>" + body + "</dict>").empty());
     EXPECT_EQ(gLines.size(), 1u);
 }
@@ -246,7 +236,7 @@ TEST(ValueTest, ConversionsBetweenKinds) {
     EXPECT_TRUE(Value(3).asValueMap().empty());
 
     Value v(7);
-    v.asValueMap()["k"] = Value("x"); // a number becomes a dictionary
+    v.asValueMap()["k"] = Value("x");  // a number becomes a dictionary
     EXPECT_EQ(v.getType(), Value::Type::Dictionary);
     EXPECT_EQ(v.asValueMap().at("k").asString(), "x");
 }

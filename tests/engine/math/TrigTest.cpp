@@ -69,4 +69,4 @@ TEST(Trig, SampleGivesTheRecordedBits) {
     EXPECT_EQ(recorded, mine);
 }
 
-} // namespace
+}  // namespace

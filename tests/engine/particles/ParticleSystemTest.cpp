@@ -77,9 +77,7 @@ private:
     std::filesystem::path path_;
 };
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string plist(const std::string& entries) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -144,7 +142,10 @@ TEST_F(ParticleTest, Emission_CountFollowsMaxParticlesOverLifespan) {
     ParticleConfig c = stillParticle();
     c.maxParticles = 100;
     c.life = 2.f;  // 50 particles per second
-    const struct { int frames; int expected; } cases[] = {{1, 0}, {2, 1}, {6, 5}, {30, 25}, {60, 50}, {90, 75}};
+    const struct {
+        int frames;
+        int expected;
+    } cases[] = {{1, 0}, {2, 1}, {6, 5}, {30, 25}, {60, 50}, {90, 75}};
     for (const auto& k : cases) {
         auto s = make(c);
         EXPECT_FLOAT_EQ(s->getEmissionRate(), 50.f);
@@ -278,7 +279,10 @@ TEST_F(ParticleTest, Motion_RadialAndTangentialAccelerationDirections) {
     // Emitted along +x: radial acceleration acts along the line from the emitter, tangential at
     // right angles to it, counter-clockwise for positive values.
     // dx compares with where it would be without acceleration; tangential turns also shorten x.
-    const struct { float radial, tangential; int dx, dy; } cases[] = {
+    const struct {
+        float radial, tangential;
+        int dx, dy;
+    } cases[] = {
         {200.f, 0.f, +1, 0},    // pushed away from the emitter
         {-200.f, 0.f, -1, 0},   // pulled back towards it
         {0.f, 200.f, -1, +1},   // turns left (up)
@@ -301,8 +305,11 @@ TEST_F(ParticleTest, Motion_RadialAndTangentialAccelerationDirections) {
 }
 
 TEST_F(ParticleTest, Motion_RadiusModeCirclesAndShrinks) {
-    const struct { float minRadius; float radiusAfterOneSecond; } cases[] = {
-        {40.f, 70.f},                                            // 100 -> 40 over 2 s
+    const struct {
+        float minRadius;
+        float radiusAfterOneSecond;
+    } cases[] = {
+        {40.f, 70.f},                                               // 100 -> 40 over 2 s
         {ParticleSystem::START_RADIUS_EQUAL_TO_END_RADIUS, 100.f},  // constant
     };
     for (const auto& k : cases) {
@@ -323,7 +330,10 @@ TEST_F(ParticleTest, Motion_RadiusModeCirclesAndShrinks) {
 }
 
 TEST_F(ParticleTest, Look_ColourSizeAndSpinChangeLinearlyOverLife) {
-    const struct { float finishSize; float sizeAtHalfLife; } cases[] = {
+    const struct {
+        float finishSize;
+        float sizeAtHalfLife;
+    } cases[] = {
         {30.f, 20.f},
         {ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE, 10.f},
     };
@@ -589,14 +599,10 @@ TEST_F(ParticleTest, Drawing_SoftDotsReachTheScreen) {
 
 TEST_F(ParticleTest, File_KeysOfMixedTypesAndDefaults) {
     const ValueMap d = {
-        {"maxParticles", Value(206.0)},            // counts written as reals
-        {"emitterType", Value(1.0)},               // enums too
-        {"particleLifespan", Value("2.5")},
-        {"finishParticleSize", Value(-1)},
-        {"sourcePositionx", Value(160.0)},
-        {"sourcePositiony", Value(240.0)},
-        {"duration", Value(-1.0)},
-        {"blendAdditive", Value(true)},
+        {"maxParticles", Value(206.0)},  // counts written as reals
+        {"emitterType", Value(1.0)},     // enums too
+        {"particleLifespan", Value("2.5")}, {"finishParticleSize", Value(-1)}, {"sourcePositionx", Value(160.0)},
+        {"sourcePositiony", Value(240.0)},  {"duration", Value(-1.0)},         {"blendAdditive", Value(true)},
         {"positionType", Value(2)},
     };
     RefPtr<ParticleSystem> s(ParticleSystem::createWithDictionary(d));
@@ -648,7 +654,8 @@ TEST_F(ParticleTest, File_TextureBesideThePlistWinsOverEmbeddedData) {
     writeFile(dir.file("spark.plist"), plist("<key>maxParticles</key><real>4</real>\n"
                                              "<key>particleLifespan</key><real>1</real>\n"
                                              "<key>textureFileName</key><string>spark.png</string>\n"
-                                             "<key>textureImageData</key><string>" + embedded + "</string>\n"));
+                                             "<key>textureImageData</key><string>" +
+                                             embedded + "</string>\n"));
     RefPtr<ParticleSystem> s(ParticleSystemQuad::create(dir.file("spark.plist")));
     ASSERT_TRUE(s);
     ASSERT_NE(s->getTexture(), nullptr);
@@ -662,7 +669,8 @@ TEST_F(ParticleTest, File_EmbeddedGzipImageIsUsedWhenTheFileIsMissing) {
     writeFile(dir.file("fire.plist"), plist("<key>maxParticles</key><integer>4</integer>\n"
                                             "<key>particleLifespan</key><real>1</real>\n"
                                             "<key>textureFileName</key><string>not-shipped.png</string>\n"
-                                            "<key>textureImageData</key><string>" + embedded + "</string>\n"));
+                                            "<key>textureImageData</key><string>" +
+                                            embedded + "</string>\n"));
     gLogLines.clear();
     log::setSink(&captureLog);
     RefPtr<ParticleSystem> s(ParticleSystemQuad::create(dir.file("fire.plist")));
@@ -676,14 +684,19 @@ TEST_F(ParticleTest, File_EmbeddedGzipImageIsUsedWhenTheFileIsMissing) {
 
 TEST_F(ParticleTest, File_NoUsableImageFallsBackToARoundDot) {
     TempDir dir;
-    const struct { const char* entries; bool logs; } cases[] = {
+    const struct {
+        const char* entries;
+        bool logs;
+    } cases[] = {
         {"", false},
         {"<key>textureFileName</key><string>gone.png</string>\n", true},
         {"<key>textureFileName</key><string>gone.png</string>\n"
-         "<key>textureImageData</key><string>@@not base64@@</string>\n", true},
+         "<key>textureImageData</key><string>@@not base64@@</string>\n",
+         true},
     };
     for (const auto& k : cases) {
-        writeFile(dir.file("dot.plist"), plist(std::string("<key>maxParticles</key><integer>4</integer>\n") + k.entries));
+        writeFile(dir.file("dot.plist"),
+                  plist(std::string("<key>maxParticles</key><integer>4</integer>\n") + k.entries));
         gLogLines.clear();
         log::setSink(&captureLog);
         RefPtr<ParticleSystem> s(ParticleSystem::create(dir.file("dot.plist")));

@@ -29,19 +29,19 @@ TEST_F(Body, MovingOrRotatingTheNodeMovesTheBody) {
     Node* node = place(box({10, 10}), {0, 0});
     PhysicsBody* body = node->getPhysicsBody();
     node->setPosition(30, 40);
-    node->setRotation(90); // clockwise
+    node->setRotation(90);  // clockwise
     EXPECT_EQ(body->getPosition(), Vec2(30, 40));
     EXPECT_NEAR(body->getRotation(), 90.f, 1e-4f);
 
     body->setGravityEnable(false);
-    body->setAngularVelocity(-1.f); // clockwise, radians per second
+    body->setAngularVelocity(-1.f);  // clockwise, radians per second
     steps(60);
     EXPECT_NEAR(node->getRotation(), 90.f + 180.f / 3.14159265f, 0.01f);
 }
 
 TEST_F(Body, StaticBodyMovedByItsNodeCollidesWhereItNowIs) {
     Node* ground = floor(100);
-    ground->setPosition(300, -10); // the floor leaves x = 0
+    ground->setPosition(300, -10);  // the floor leaves x = 0
     Node* falling = place(box({10, 10}), {0, 5.5f});
     Node* onFloor = place(box({10, 10}), {300, 5.5f});
     steps(60);
@@ -119,8 +119,7 @@ TEST_F(Body, NoRotationKeepsAngleUnderOffCentreImpulse) {
     Node* locked = place(box({10, 10}), {0, 100});
     locked->getPhysicsBody()->setRotationEnable(false);
     Node* free = place(box({10, 10}), {50, 100});
-    for (Node* n : {locked, free})
-        n->getPhysicsBody()->applyImpulse({0, 5000}, {5, 0});
+    for (Node* n : {locked, free}) n->getPhysicsBody()->applyImpulse({0, 5000}, {5, 0});
     steps(10);
     EXPECT_FLOAT_EQ(locked->getRotation(), 0.f);
     EXPECT_LT(free->getRotation(), -1.f) << "an upward push on the right turns it anticlockwise";
@@ -173,5 +172,5 @@ TEST(PolygonShape, NormalisesWindingAndRejectsDegenerateOutlines) {
     AutoreleasePool::drain();
 }
 
-} // namespace
-} // namespace physics_test
+}  // namespace
+}  // namespace physics_test

@@ -47,7 +47,7 @@ void kickEvery20th(Court& court) {
 }
 
 class CompanionTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Director& d = Director::getInstance();
         d.reset();

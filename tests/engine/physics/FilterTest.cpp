@@ -18,9 +18,7 @@ struct FilterCase {
     bool contact, collide;
 };
 
-void PrintTo(const FilterCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr std::uint32_t ALL = 0xFFFFFFFFu;
 
@@ -107,9 +105,9 @@ TEST_F(Contacts, JointWithCollisionDisabledKeepsBodiesApartWithoutContact) {
     Node* ground = floor();
     Node* falling = place(box({10, 10}), {0, 5.5f});
     ground->getPhysicsBody()->setContactTestBitmask(1);
-    falling->getPhysicsBody()->setContactTestBitmask(1); // same group 0, all masks: would collide
-    auto* loose = PhysicsJointLimit::create(ground->getPhysicsBody(), falling->getPhysicsBody(), Vec2(),
-                                            Vec2(), 0.f, 1000.f);
+    falling->getPhysicsBody()->setContactTestBitmask(1);  // same group 0, all masks: would collide
+    auto* loose =
+        PhysicsJointLimit::create(ground->getPhysicsBody(), falling->getPhysicsBody(), Vec2(), Vec2(), 0.f, 1000.f);
     loose->setCollisionEnable(false);
     world->addJoint(loose);
     int contacts = 0;
@@ -146,8 +144,7 @@ TEST_F(Contacts, ChangesInsideTheHandlerAreSafe) {
     Node* a = place(box({10, 10}), {0, 5.5f});
     Node* b = place(box({10, 10}), {40, 5.5f});
     Node* c = place(ball(5), {80, 5.5f});
-    for (Node* n : {a, b, c})
-        n->getPhysicsBody()->setContactTestBitmask(1);
+    for (Node* n : {a, b, c}) n->getPhysicsBody()->setContactTestBitmask(1);
     auto* gear = PhysicsJointGear::create(a->getPhysicsBody(), b->getPhysicsBody(), 0.f, 1.f);
     world->addJoint(gear);
     ASSERT_TRUE(gear->isActive());
@@ -181,5 +178,5 @@ TEST_F(Contacts, ChangesInsideTheHandlerAreSafe) {
     EXPECT_NEAR(b->getPositionY(), 5.f, 0.5f);
 }
 
-} // namespace
-} // namespace physics_test
+}  // namespace
+}  // namespace physics_test

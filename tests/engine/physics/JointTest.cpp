@@ -6,7 +6,7 @@ namespace physics_test {
 namespace {
 
 class Joints : public PhysicsFixture {
-  protected:
+protected:
     static float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
     PhysicsBody* anchorAt(Vec2 p) { return place(box({4, 4}, 1.f, false), p)->getPhysicsBody(); }
 };
@@ -55,8 +55,7 @@ TEST_F(Joints, SpringRestLengthIsTheAnchorsDistanceWhenMade) {
 TEST_F(Joints, GearMakesTheBodiesTurnTogether) {
     Node* a = place(ball(5), {0, 0});
     Node* b = place(ball(5), {50, 0});
-    for (Node* n : {a, b})
-        n->getPhysicsBody()->setGravityEnable(false);
+    for (Node* n : {a, b}) n->getPhysicsBody()->setGravityEnable(false);
     auto* gear = PhysicsJointGear::create(a->getPhysicsBody(), b->getPhysicsBody(), 0.f, 1.f);
     world->addJoint(gear);
     a->getPhysicsBody()->setAngularVelocity(4.f);
@@ -97,8 +96,7 @@ TEST_F(Joints, LimitKeepsTheDistanceBetweenMinAndMax) {
     // Zero length holds two points together, as the hitch bar does.
     Node* bar = place(ball(2), {100, 0});
     Node* wagon = place(box({20, 10}), {80, 0});
-    auto* hitch =
-        PhysicsJointLimit::create(wagon->getPhysicsBody(), bar->getPhysicsBody(), {10, 0}, {-5, 0}, 0.f, 0.f);
+    auto* hitch = PhysicsJointLimit::create(wagon->getPhysicsBody(), bar->getPhysicsBody(), {10, 0}, {-5, 0}, 0.f, 0.f);
     hitch->setCollisionEnable(false);
     world->addJoint(hitch);
     steps(60);
@@ -140,7 +138,7 @@ TEST_F(Joints, RemovingANodeRemovesItsJoints) {
     EXPECT_FALSE(pin->isActive());
     EXPECT_EQ(pin->getWorld(), nullptr);
     EXPECT_TRUE(world->getJoints().empty());
-    world->removeJoint(pin); // already out: nothing happens
+    world->removeJoint(pin);  // already out: nothing happens
     pin->removeFromWorld();
     steps(10);
 }
@@ -156,5 +154,5 @@ TEST_F(Joints, CollisionBetweenJoinedBodiesIsOnByDefault) {
     EXPECT_EQ(PhysicsJointMotor::create(a, a, 1.f), nullptr);
 }
 
-} // namespace
-} // namespace physics_test
+}  // namespace
+}  // namespace physics_test

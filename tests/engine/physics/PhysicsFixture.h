@@ -22,7 +22,7 @@ using namespace engine;
 inline constexpr float kFrame = 1.f / 60.f;
 
 class PhysicsFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         scene = Scene::createWithPhysics();
         ASSERT_NE(scene.get(), nullptr);
@@ -41,8 +41,7 @@ class PhysicsFixture : public ::testing::Test {
     }
 
     void steps(int frames) {
-        for (int i = 0; i < frames; ++i)
-            world->step(kFrame);
+        for (int i = 0; i < frames; ++i) world->step(kFrame);
     }
 
     // A node in the course carrying `body`, its anchor at `position`.
@@ -79,8 +78,7 @@ class PhysicsFixture : public ::testing::Test {
         PhysicsJointMotor* motor;
     };
     Car buildCar() {
-        Car car{place(box({120, 20}), {0, 50}), place(ball(14), {-48, 24}), place(ball(14), {60, 24}),
-                nullptr};
+        Car car{place(box({120, 20}), {0, 50}), place(ball(14), {-48, 24}), place(ball(14), {60, 24}), nullptr};
         PhysicsBody* c = car.chassis->getPhysicsBody();
         PhysicsBody* front = car.front->getPhysicsBody();
         PhysicsBody* rear = car.rear->getPhysicsBody();
@@ -98,4 +96,4 @@ class PhysicsFixture : public ::testing::Test {
     PhysicsWorld* world = nullptr;
 };
 
-} // namespace physics_test
+}  // namespace physics_test

@@ -9,15 +9,13 @@ namespace physics_test {
 namespace {
 
 class World : public PhysicsFixture {
-  protected:
+protected:
     // A small level: floor, a motor-driven car and a stack of loose boxes.
     void buildLevel() {
         floor();
         const Car car = buildCar();
-        world->addJoint(
-            PhysicsJointGear::create(car.rear->getPhysicsBody(), car.front->getPhysicsBody(), 1.f, 1.f));
-        for (int i = 0; i < 8; ++i)
-            place(box({12, 12}), {-30.f + 9.f * i, 75.f + 13.f * i});
+        world->addJoint(PhysicsJointGear::create(car.rear->getPhysicsBody(), car.front->getPhysicsBody(), 1.f, 1.f));
+        for (int i = 0; i < 8; ++i) place(box({12, 12}), {-30.f + 9.f * i, 75.f + 13.f * i});
     }
 
     std::vector<float> poses() const {
@@ -39,7 +37,7 @@ TEST_F(World, SpeedZeroFreezesAndSpeedScalesTheStep) {
     EXPECT_FLOAT_EQ(node->getPhysicsBody()->getVelocity().y, 0.f);
 
     world->setSpeed(2.f);
-    steps(30); // one simulated second
+    steps(30);  // one simulated second
     EXPECT_NEAR(node->getPositionY(), 50.f, 2.f);
 }
 
@@ -84,7 +82,7 @@ TEST_F(World, MovingTheCourseLayerLikeACameraLeavesTheSimulationAlone) {
 TEST_F(World, SceneGoingAwayTakesItsWorldBodiesAndJoints) {
     buildLevel();
     steps(10);
-    RefPtr<Node> kept(layer->getChildren().back()); // a node that outlives the scene
+    RefPtr<Node> kept(layer->getChildren().back());  // a node that outlives the scene
     PhysicsBody* body = kept->getPhysicsBody();
     scene->onExit();
     EXPECT_EQ(body->getWorld(), nullptr);
@@ -134,5 +132,5 @@ TEST_F(World, SegmentQueryFindsTheFirstAcceptedShape) {
     EXPECT_FALSE(world->segmentQueryFirst({150, 500}, {150, -500}));
 }
 
-} // namespace
-} // namespace physics_test
+}  // namespace
+}  // namespace physics_test

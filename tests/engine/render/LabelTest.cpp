@@ -68,8 +68,10 @@ TEST_F(LabelTest, TextIsDrawnInItsColour) {
     for (int y = 130; y < 190; ++y)
         for (int x = 150; x < 330; ++x) {
             const std::uint32_t c = f.at(x, y);
-            if (c == 0xffff00) ++yellow;
-            else if (c != 0 && (c & 0x0000ff) != 0) ++other;
+            if (c == 0xffff00)
+                ++yellow;
+            else if (c != 0 && (c & 0x0000ff) != 0)
+                ++other;
         }
     EXPECT_GT(yellow, 100);
     EXPECT_EQ(other, 0);

@@ -31,11 +31,9 @@ void writeSheet(const std::filesystem::path& png) {
     };
     SDL_memset(s->pixels, 0, static_cast<std::size_t>(s->pitch) * 8);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 4; ++x)
-            y < 4 ? put(x, y, 255, 0, 0) : put(x, y, 0, 0, 255);
+        for (int x = 0; x < 4; ++x) y < 4 ? put(x, y, 255, 0, 0) : put(x, y, 0, 0, 255);
     for (int y = 0; y < 4; ++y)
-        for (int x = 8; x < 12; ++x)
-            put(x, y, 0, 255, 0);
+        for (int x = 8; x < 12; ++x) put(x, y, 0, 255, 0);
     ASSERT_EQ(IMG_SavePNG(s, png.string().c_str()), 0);
     SDL_FreeSurface(s);
 }
@@ -46,10 +44,10 @@ std::string plist(const std::string& body) {
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><dict>" +
            body + "</dict></plist>\n";
 }
-} // namespace
+}  // namespace
 
 class SpriteFrameCacheTest : public RenderFixture {
-  protected:
+protected:
     void SetUp() override {
         RenderFixture::SetUp();
         // One folder per test and process: CTest runs the tests of this file side by side.
@@ -58,15 +56,15 @@ class SpriteFrameCacheTest : public RenderFixture {
               ("haulix_sheet_test-" + std::to_string(::getpid()) + "-" + test->name());
         std::filesystem::create_directories(dir);
         writeSheet(dir / "sheet.png");
-        std::ofstream(dir / "v3.plist") << plist(
-            "<key>frames</key><dict>"
-            "<key>flag.png</key><dict><key>aliases</key><array><string>banner.png</string></array>"
-            "<key>spriteOffset</key><string>{0,0}</string><key>spriteSize</key><string>{8,4}</string>"
-            "<key>spriteSourceSize</key><string>{8,4}</string>"
-            "<key>textureRect</key><string>{{0,0},{8,4}}</string><key>textureRotated</key><true/></dict>"
-            "</dict><key>metadata</key><dict><key>format</key><integer>3</integer>"
-            "<key>textureFileName</key><string>sheet.png</string><key>size</key><string>{16,8}</string></"
-            "dict>");
+        std::ofstream(dir / "v3.plist")
+            << plist("<key>frames</key><dict>"
+                     "<key>flag.png</key><dict><key>aliases</key><array><string>banner.png</string></array>"
+                     "<key>spriteOffset</key><string>{0,0}</string><key>spriteSize</key><string>{8,4}</string>"
+                     "<key>spriteSourceSize</key><string>{8,4}</string>"
+                     "<key>textureRect</key><string>{{0,0},{8,4}}</string><key>textureRotated</key><true/></dict>"
+                     "</dict><key>metadata</key><dict><key>format</key><integer>3</integer>"
+                     "<key>textureFileName</key><string>sheet.png</string><key>size</key><string>{16,8}</string></"
+                     "dict>");
         std::ofstream(dir / "v2.plist")
             << plist("<key>frames</key><dict>"
                      "<key>leaf.png</key><dict><key>frame</key><string>{{8, 0}, {4, 4}}</string>"
@@ -97,7 +95,7 @@ TEST_F(SpriteFrameCacheTest, RotatedFrameDrawsUprightAndAliasesShareIt) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getContentSize(), Size(8, 4));
     s->setScale(4);
-    s->setPosition(100, 100); // 32 x 16: x 84..116, pixel rows 212..228
+    s->setPosition(100, 100);  // 32 x 16: x 84..116, pixel rows 212..228
     scene->addChild(s);
     const Frame f = render();
     EXPECT_EQ(f.at(88, 220), RED);
@@ -112,7 +110,7 @@ TEST_F(SpriteFrameCacheTest, TrimmedFrameKeepsItsUntrimmedSizeAndOffset) {
     EXPECT_EQ(s->getContentSize(), Size(8, 8));
     s->setScale(4);
     s->setAnchorPoint({0, 0});
-    s->setPosition(100, 100); // 32 x 32 box; the leaf fills its top-right quarter
+    s->setPosition(100, 100);  // 32 x 32 box; the leaf fills its top-right quarter
     scene->addChild(s);
     const Frame f = render();
     EXPECT_EQ(f.at(124, 196), GREEN);

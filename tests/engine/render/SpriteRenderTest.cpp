@@ -29,7 +29,7 @@ Texture* halfAndHalf() {
         }
     return Texture::createFromRGBA(8, 4, px.data(), "half");
 }
-} // namespace
+}  // namespace
 
 using SpriteRenderTest = RenderFixture;
 
@@ -37,7 +37,7 @@ TEST_F(SpriteRenderTest, SpriteDrawsWhereItsTransformSays) {
     Sprite* s = Sprite::createWithTexture(halfAndHalf());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getContentSize(), Size(8, 4));
-    s->setPosition(100, 100); // centre; covers x 96..104, y 98..102 (pixel rows 218..222)
+    s->setPosition(100, 100);  // centre; covers x 96..104, y 98..102 (pixel rows 218..222)
     scene->addChild(s);
     Frame f = render();
     EXPECT_EQ(f.at(97, 220), RED);
@@ -116,9 +116,7 @@ TEST_F(SpriteRenderTest, ContentSizeIsPixelsOverTheContentScaleFactor) {
     EXPECT_FLOAT_EQ(s->getBoundingBox().size.width, 8.f);
 }
 
-TEST_F(SpriteRenderTest, MissingImageGivesNoSprite) {
-    EXPECT_EQ(Sprite::create("no-such-image.png"), nullptr);
-}
+TEST_F(SpriteRenderTest, MissingImageGivesNoSprite) { EXPECT_EQ(Sprite::create("no-such-image.png"), nullptr); }
 
 TEST_F(SpriteRenderTest, WindowViewDrawsTheSameScene) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -127,8 +125,7 @@ TEST_F(SpriteRenderTest, WindowViewDrawsTheSameScene) {
 #endif
     auto& d = Director::getInstance();
     d.setPreferredFrameSize(480, 320, false);
-    if (!d.createWindowView("render test"))
-        GTEST_SKIP() << "no window system for a real view here";
+    if (!d.createWindowView("render test")) GTEST_SKIP() << "no window system for a real view here";
     EXPECT_NE(d.getWindow(), nullptr);
     EXPECT_EQ(d.getFrameSize(), Size(480, 320));
     Sprite* s = Sprite::createWithTexture(halfAndHalf());
@@ -163,8 +160,7 @@ TEST(BlendModeFromGL, MapsTheParticleFilePairs) {
         {770, 771, BlendMode::Alpha},       {770, 1, BlendMode::Additive}, {1, 1, BlendMode::Additive},
         {1, 771, BlendMode::Premultiplied}, {1, 0, BlendMode::None},       {774, 771, BlendMode::Alpha},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(blendModeFromGL(c.src, c.dst), c.mode) << c.src << "/" << c.dst;
+    for (const Case& c : cases) EXPECT_EQ(blendModeFromGL(c.src, c.dst), c.mode) << c.src << "/" << c.dst;
 }
 
 TEST_F(SpriteRenderTest, AdditiveBlendAddsToWhatIsBehind) {
@@ -174,10 +170,10 @@ TEST_F(SpriteRenderTest, AdditiveBlendAddsToWhatIsBehind) {
     Sprite* over = Sprite::createWithTexture(halfAndHalf());
     over->setPosition(100, 100);
     over->setScale(4);
-    over->setScaleX(-4); // blue over red, red over blue
+    over->setScaleX(-4);  // blue over red, red over blue
     scene->addChild(under);
     scene->addChild(over);
-    EXPECT_EQ(render().at(90, 220), BLUE); // plain alpha: the top sprite wins
+    EXPECT_EQ(render().at(90, 220), BLUE);  // plain alpha: the top sprite wins
     over->setBlendMode(BlendMode::Additive);
     const Frame f = render();
     EXPECT_EQ(f.at(90, 220), 0xff00ff);

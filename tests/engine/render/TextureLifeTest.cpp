@@ -150,8 +150,11 @@ TEST_F(TextureLifeTest, ShortcutsDrawWhatPlainDrawingDraws) {
         float x, scale, rotation;
         bool flipped;
     };
-    const Case cases[] = {{240, 1.f, 0.f, false}, {40, 1.f, 0.f, false}, {200, 1.37f, 0.f, true},
-                          {240, 0.71f, 0.f, false}, {240, 1.2f, 17.f, false}};
+    const Case cases[] = {{240, 1.f, 0.f, false},
+                          {40, 1.f, 0.f, false},
+                          {200, 1.37f, 0.f, true},
+                          {240, 0.71f, 0.f, false},
+                          {240, 1.2f, 17.f, false}};
     auto* r = Director::getInstance().getRenderer();
     for (const Case& c : cases) {
         s->setPositionX(c.x);
@@ -164,7 +167,8 @@ TEST_F(TextureLifeTest, ShortcutsDrawWhatPlainDrawingDraws) {
         const Frame quick = render();
         // Scaled, the pieces pick their nearest texels on their own, a column here and there one
         // off; on these hard stripes that is the most it can cost.
-        EXPECT_LE(meanDifference(plain, quick), c.scale == 1.f || c.rotation != 0.f ? 0.0 : 0.5) << "x " << c.x << " scale " << c.scale << " turned " << c.rotation;
+        EXPECT_LE(meanDifference(plain, quick), c.scale == 1.f || c.rotation != 0.f ? 0.0 : 0.5)
+            << "x " << c.x << " scale " << c.scale << " turned " << c.rotation;
         if (c.rotation == 0.f) {
             EXPECT_GT(r->lastFrameStats().opaque, 0) << "opaque cells copied without blending";
         }
@@ -312,7 +316,7 @@ TEST_F(TextureLifeTest, PicturesDecodedAheadReachTheRendererOneAtATimeAndDrawThe
     EXPECT_EQ(render().at(240 - 150, 160 + 50), 0xff0000u);
 }
 
-} // namespace
+}  // namespace
 
 // A picture above the side bound would draw nothing: it is missing, with one line naming it and
 // why, and a sprite of it is not made. One at the bound is an ordinary picture.

@@ -29,9 +29,7 @@ using engine::UserDefault;
 namespace {
 
 std::vector<std::string> gLines;
-void captureLine(engine::log::Level, const std::string& line) {
-    gLines.push_back(line);
-}
+void captureLine(engine::log::Level, const std::string& line) { gLines.push_back(line); }
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,7 +39,7 @@ std::string readText(const fs::path& path) {
 }
 
 class UserDefaultTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
@@ -59,19 +57,18 @@ class UserDefaultTest : public ::testing::Test {
     std::vector<fs::path> filesNamed(const std::string& prefix) const {
         std::vector<fs::path> out;
         for (const auto& e : fs::directory_iterator(dir_)) {
-            if (e.path().filename().string().rfind(prefix, 0) == 0)
-                out.push_back(e.path());
+            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
         }
         return out;
     }
     fs::path dir_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(UserDefaultTest, RoundTripAcrossInstancesAndDefaults) {
     {
-        UserDefault store(dir_.string()); // creates the missing directory
+        UserDefault store(dir_.string());  // creates the missing directory
         EXPECT_TRUE(store.getBoolForKey("isSoundEnable", true));
         EXPECT_FALSE(store.getBoolForKey("isSoundEnable", false));
         EXPECT_EQ(store.getIntegerForKey("sessionTime", 7), 7);
@@ -80,7 +77,7 @@ TEST_F(UserDefaultTest, RoundTripAcrossInstancesAndDefaults) {
         store.setIntegerForKey("sessionTime", 5);
         store.setIntegerForKey("big", 5000000000LL);
         store.setIntegerForKey("odd key\n%", -3);
-        store.setIntegerForKey("sessionTime", 6); // overwrite
+        store.setIntegerForKey("sessionTime", 6);  // overwrite
         EXPECT_TRUE(store.isPersistent());
     }
     UserDefault again(dir_.string());
@@ -116,7 +113,7 @@ TEST_F(UserDefaultTest, DamagedFilesAreKeptAsideAndEveryCleanEntryRecovered) {
         std::string text;
         std::vector<std::string> kept;  // keys that read back
         const char* counts;
-        const char* says = "";          // more the line must say
+        const char* says = "";  // more the line must say
     };
     std::string junk = "haulix-settings 1\n";
     for (int i = 0; i < 5000; ++i) junk += "bool junk" + std::to_string(10000 + i) + " true\n";
@@ -139,7 +136,8 @@ TEST_F(UserDefaultTest, DamagedFilesAreKeptAsideAndEveryCleanEntryRecovered) {
         {"haulix-settings 2\nbool a true\nend 1\n", {}, "0 entries kept, 2 dropped"},
         // One bad line among good ones costs that line only.
         {"haulix-settings 1\nbool isLockLevel2 false\nbool isSoundEnable fals\nint sessionTime 4\nend 3\n",
-         {"isLockLevel2", "sessionTime"}, "2 entries kept, 1 dropped"},
+         {"isLockLevel2", "sessionTime"},
+         "2 entries kept, 1 dropped"},
         // Nothing the writer would not write: a padded number, a needless escape.
         {"haulix-settings 1\nint a 007\nbool %62 true\nend 2\n", {}, "0 entries kept, 2 dropped"},
         // Cut inside the last line: "12" may have been "1234", so it is not guessed.
@@ -289,7 +287,7 @@ TEST_F(UserDefaultTest, UnwritablePlacesKeepWorkingInMemory) {
     EXPECT_FALSE(store.isPersistent());
     EXPECT_EQ(gLines.size(), 1u) << "logged once, not on every write";
 
-    if (::geteuid() != 0) { // root writes through any permission bits
+    if (::geteuid() != 0) {  // root writes through any permission bits
         fs::create_directories(dir_ / "ro");
         fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
         gLines.clear();
@@ -323,10 +321,8 @@ TEST(UserDefaultPlaces, DefaultDirectoryFollowsXdg) {
     EXPECT_EQ(UserDefault::defaultStorageDirectory(), "/somewhere/data/haulix");
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/home/player", 1);
-    EXPECT_EQ(UserDefault::defaultStorageDirectory(),
-              std::string(std::getenv("HOME")) + "/.local/share/haulix");
-    if (hadXdg)
-        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    EXPECT_EQ(UserDefault::defaultStorageDirectory(), std::string(std::getenv("HOME")) + "/.local/share/haulix");
+    if (hadXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
 }
 
 // A child writes in a loop and is killed at random moments. Whatever the moment, the file
@@ -354,14 +350,12 @@ TEST_F(UserDefaultTest, SurvivesSigkillAtAnyMoment) {
             engine::log::setSink(nullptr);
             UserDefault store(dir_.string());
             std::int64_t n = store.getInteger64ForKey("a", 0);
-            store.setIntegerForKey("b", n); // finish the round the last child was killed in
-            if (::write(pipeFds[1], &n, sizeof n) != sizeof n)
-                ::_exit(3); // ready
+            store.setIntegerForKey("b", n);  // finish the round the last child was killed in
+            if (::write(pipeFds[1], &n, sizeof n) != sizeof n) ::_exit(3);  // ready
             for (;;) {
                 ++n;
                 store.setIntegerForKey("a", n);
-                if (::write(pipeFds[1], &n, sizeof n) != sizeof n)
-                    ::_exit(3);
+                if (::write(pipeFds[1], &n, sizeof n) != sizeof n) ::_exit(3);
                 store.setIntegerForKey("b", n);
             }
         }
@@ -374,10 +368,8 @@ TEST_F(UserDefaultTest, SurvivesSigkillAtAnyMoment) {
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            ++kills;
-        while (::read(pipeFds[0], &n, sizeof n) == sizeof n)
-            lastReported = n;
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
+        while (::read(pipeFds[0], &n, sizeof n) == sizeof n) lastReported = n;
         ::close(pipeFds[0]);
 
         gLines.clear();
@@ -390,7 +382,7 @@ TEST_F(UserDefaultTest, SurvivesSigkillAtAnyMoment) {
         ASSERT_TRUE(a == b || a == b + 1) << "round " << round << ": a=" << a << " b=" << b;
         ASSERT_FALSE(check.getBoolForKey("isLockLevel1", true));
         ASSERT_TRUE(check.getBoolForKey("isLockLevel10", false));
-        lastReported = a; // the next child continues from what is on disk
+        lastReported = a;  // the next child continues from what is on disk
     }
     EXPECT_EQ(kills, 200);
     RecordProperty("writes", std::to_string(lastReported));
@@ -419,17 +411,14 @@ namespace {
 
 // The rule a game would register, by made-up key families.
 UserDefault::Merge testRule(const std::string& key) {
-    if (key.rfind("lock", 0) == 0)
-        return UserDefault::Merge::FalseWins;
-    if (key.rfind("best", 0) == 0)
-        return UserDefault::Merge::SmallerWins;
-    if (key.rfind("count", 0) == 0)
-        return UserDefault::Merge::LargerWins;
+    if (key.rfind("lock", 0) == 0) return UserDefault::Merge::FalseWins;
+    if (key.rfind("best", 0) == 0) return UserDefault::Merge::SmallerWins;
+    if (key.rfind("count", 0) == 0) return UserDefault::Merge::LargerWins;
     return UserDefault::Merge::Mine;
 }
 
 class MergeRuleScope {
-  public:
+public:
     MergeRuleScope() { UserDefault::setMergeRule(testRule); }
     ~MergeRuleScope() { UserDefault::setMergeRule(nullptr); }
 };
@@ -441,7 +430,7 @@ void setEntry(UserDefault& store, const std::string& key, int value) {
         store.setIntegerForKey(key, value);
 }
 
-} // namespace
+}  // namespace
 
 // Two processes on one folder: this one opened the store, another changed it and ended, then this
 // one writes from what it read at first. Nothing the other one did is undone unless both changed
@@ -458,7 +447,7 @@ TEST_F(UserDefaultTest, TwoProcessesOnOneFolderMergeEachKeyByItsRule) {
         {"lockOpenedThere", 1, {}, 0, 0},
         {"lockOpenedHere", 1, 0, {}, 0},
         {"lockOpenedBoth", 1, 0, 0, 0},
-        {"lockClosedHereAlone", 0, 1, {}, 1}, // nobody else changed it: this process's word
+        {"lockClosedHereAlone", 0, 1, {}, 1},  // nobody else changed it: this process's word
         {"lockNewBoth", {}, 1, 0, 0},
         {"lockNewThere", {}, {}, 0, 0},
         {"bestFasterThere", 99, 50, 31, 31},
@@ -467,11 +456,11 @@ TEST_F(UserDefaultTest, TwoProcessesOnOneFolderMergeEachKeyByItsRule) {
         {"bestNewBoth", {}, 45, 60, 45},
         {"countLargerThere", 3, 4, 5, 5},
         {"countLargerHere", 3, 6, 4, 6},
-        {"prefChangedThere", 1, {}, 0, 0}, // a key this process left alone is not reset to its old view
+        {"prefChangedThere", 1, {}, 0, 0},  // a key this process left alone is not reset to its old view
         {"prefChangedBoth", 1, 2, 3, 2},
         {"prefNewHere", {}, 7, {}, 7},
     };
-    constexpr const char* kUnrelated = "writtenHere"; // the write that meets the other's file
+    constexpr const char* kUnrelated = "writtenHere";  // the write that meets the other's file
     for (const Row& r : rows) {
         SCOPED_TRACE(r.key);
         fs::remove_all(dir_);
@@ -479,10 +468,9 @@ TEST_F(UserDefaultTest, TwoProcessesOnOneFolderMergeEachKeyByItsRule) {
         {
             UserDefault seed(dir_.string());
             seed.setIntegerForKey("untouched", 1);
-            if (r.base)
-                setEntry(seed, r.key, *r.base);
+            if (r.base) setEntry(seed, r.key, *r.base);
         }
-        UserDefault here(dir_.string()); // the window copy, opened before the other one writes
+        UserDefault here(dir_.string());  // the window copy, opened before the other one writes
 
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -490,8 +478,7 @@ TEST_F(UserDefaultTest, TwoProcessesOnOneFolderMergeEachKeyByItsRule) {
             engine::log::setSink(nullptr);
             UserDefault there(dir_.string());
             there.setIntegerForKey("writtenThere", 1);
-            if (r.theirs)
-                setEntry(there, r.key, *r.theirs);
+            if (r.theirs) setEntry(there, r.key, *r.theirs);
             ::_exit(there.isPersistent() ? 0 : 1);
         }
         int status = 0;
@@ -505,8 +492,7 @@ TEST_F(UserDefaultTest, TwoProcessesOnOneFolderMergeEachKeyByItsRule) {
         UserDefault after(dir_.string());
         EXPECT_EQ(after.getInteger64ForKey(r.key, -1), r.merged) << "on disk";
         EXPECT_EQ(here.getInteger64ForKey(r.key, -1), r.merged) << "in the writer's memory";
-        for (const char* key : {"untouched", "writtenThere"})
-            EXPECT_EQ(after.getIntegerForKey(key, 0), 1) << key;
+        for (const char* key : {"untouched", "writtenThere"}) EXPECT_EQ(after.getIntegerForKey(key, 0), 1) << key;
         EXPECT_TRUE(gLines.empty()) << gLines.front();
     }
 }
@@ -528,18 +514,14 @@ TEST_F(UserDefaultTest, TwoProcessesWritingAtOnceNeverUndoEachOther) {
             ::close(go[1]);
             UserDefault store(dir_.string());
             char start = 0;
-            if (::read(go[0], &start, 1) != 0)
-                ::_exit(2); // both start together once the parent closes its end
+            if (::read(go[0], &start, 1) != 0) ::_exit(2);  // both start together once the parent closes its end
             for (int i = 0; i < kWrites; ++i) {
                 store.setIntegerForKey(std::string(name) + "-" + std::to_string(i), i);
-                if (!store.isPersistent())
-                    ::_exit(3);
-                if (i % 10 != 9)
-                    continue;
+                if (!store.isPersistent()) ::_exit(3);
+                if (i % 10 != 9) continue;
                 UserDefault look(dir_.string());
                 for (int j = 0; j <= i; ++j)
-                    if (look.getIntegerForKey(std::string(name) + "-" + std::to_string(j), -1) != j)
-                        ::_exit(4);
+                    if (look.getIntegerForKey(std::string(name) + "-" + std::to_string(j), -1) != j) ::_exit(4);
             }
             ::_exit(0);
         }
@@ -574,16 +556,13 @@ TEST_F(UserDefaultTest, ADamagedStoreOnAFullDiskIsReadAgainAtTheNextStart) {
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit full{8, 8};
-        if (::setrlimit(RLIMIT_FSIZE, &full) != 0)
-            ::_exit(10);
+        if (::setrlimit(RLIMIT_FSIZE, &full) != 0) ::_exit(10);
         for (int start = 0; start < 2; ++start) {
             gLines.clear();
             UserDefault store(dir_.string());
-            if (store.getBoolForKey("isLockLevel2", true) || store.getIntegerForKey("bestTime2", 0) != 31)
-                ::_exit(11);
+            if (store.getBoolForKey("isLockLevel2", true) || store.getIntegerForKey("bestTime2", 0) != 31) ::_exit(11);
             store.setBoolForKey("isLockLevel3", false);
-            if (store.isPersistent() || store.getBoolForKey("isLockLevel3", true))
-                ::_exit(12);
+            if (store.isPersistent() || store.getBoolForKey("isLockLevel3", true)) ::_exit(12);
             if (gLines.size() != 2 || gLines[0].find("2 entries kept, 1 dropped") == std::string::npos ||
                 gLines[1].find("cannot write") == std::string::npos)
                 ::_exit(13);

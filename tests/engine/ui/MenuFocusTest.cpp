@@ -53,9 +53,9 @@ TEST_F(MenuFocusTest, ArrowsMoveToTheNearestItemThatWayAndStopAtTheEdges) {
         int key;
         int expected;
     };
-    const Step steps[] = {{SDLK_RIGHT, 1}, {SDLK_RIGHT, 2}, {SDLK_RIGHT, 2}, {SDLK_DOWN, 5}, {SDLK_DOWN, 5},
-                          {SDLK_LEFT, 4}, {SDLK_UP, 1},     {SDLK_UP, 1},    {pad::Left, 0}, {pad::Down, 3},
-                          {pad::Right, 4}, {pad::Up, 1}};
+    const Step steps[] = {{SDLK_RIGHT, 1}, {SDLK_RIGHT, 2}, {SDLK_RIGHT, 2}, {SDLK_DOWN, 5},
+                          {SDLK_DOWN, 5},  {SDLK_LEFT, 4},  {SDLK_UP, 1},    {SDLK_UP, 1},
+                          {pad::Left, 0},  {pad::Down, 3},  {pad::Right, 4}, {pad::Up, 1}};
     EXPECT_EQ(focusedIndex(), 0);
     for (const Step& s : steps) {
         key(s.key);

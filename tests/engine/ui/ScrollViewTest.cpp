@@ -109,10 +109,10 @@ TEST_F(ScrollViewTest, TheWheelMovesTheContentAgainstItWithinTheEdges) {
     view->setInnerContainerSize({1008, 640});
     const Vec2 start(-200, -160);
     const Case cases[] = {
-        {ScrollView::Direction::HORIZONTAL, 0, -1, {-s, 0}},    // rolled towards the player: on
+        {ScrollView::Direction::HORIZONTAL, 0, -1, {-s, 0}},  // rolled towards the player: on
         {ScrollView::Direction::HORIZONTAL, 0, 1, {s, 0}},
         {ScrollView::Direction::HORIZONTAL, 0.5f, 0, {-0.5f * s, 0}},  // a touchpad's sideways swipe
-        {ScrollView::Direction::VERTICAL, 0, -1, {0, s}},        // further down comes into view
+        {ScrollView::Direction::VERTICAL, 0, -1, {0, s}},              // further down comes into view
         {ScrollView::Direction::BOTH, 1, 1, {-s, -s}},
         {ScrollView::Direction::NONE, 1, 1, {0, 0}},
     };

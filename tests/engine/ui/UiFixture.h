@@ -11,12 +11,11 @@
 #include <vector>
 
 class UiFixture : public CoreFixture {
-  public:
+public:
     // A w x h sprite of one colour.
     static engine::Sprite* block(int w, int h, std::uint8_t r = 255) {
         std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 255);
-        for (std::size_t i = 0; i < px.size(); i += 4)
-            px[i] = r;
+        for (std::size_t i = 0; i < px.size(); i += 4) px[i] = r;
         return engine::Sprite::createWithTexture(engine::Texture::createFromRGBA(w, h, px.data(), "block"));
     }
     static engine::EventDispatcher& input() { return engine::Director::getInstance().getEventDispatcher(); }

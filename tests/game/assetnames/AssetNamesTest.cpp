@@ -93,8 +93,8 @@ TEST_F(AssetNames, EveryNameInTheCodeIsInTheAssetDirectory) {
     for (const auto& [name, where] : found.assets)
         if (!fs::is_regular_file(kAssets / name)) missing.push_back(name + "   (" + where + ")");
     EXPECT_TRUE(missing.empty()) << missing.size() << " asset(s) named in the code are missing:" << listed(missing);
-    EXPECT_TRUE(found.unexpanded.empty()) << "names the check cannot spell out; teach the scanner their pattern:"
-                                          << listed(found.unexpanded);
+    EXPECT_TRUE(found.unexpanded.empty())
+        << "names the check cannot spell out; teach the scanner their pattern:" << listed(found.unexpanded);
 }
 
 // Many phones cannot hold a texture wider or taller than 4096 pixels.
@@ -106,9 +106,11 @@ TEST_F(AssetNames, EveryImageDecodesWithinTheTextureLimit) {
         ++images;
         const std::string name = fs::relative(entry.path(), kAssets).generic_string();
         RefPtr<Texture> t(Texture::createFromFile(entry.path().string()));
-        if (!t) bad.push_back(name + ": does not decode");
+        if (!t)
+            bad.push_back(name + ": does not decode");
         else if (t->getPixelsWide() > 4096 || t->getPixelsHigh() > 4096)
-            bad.push_back(name + ": " + std::to_string(t->getPixelsWide()) + " x " + std::to_string(t->getPixelsHigh()));
+            bad.push_back(name + ": " + std::to_string(t->getPixelsWide()) + " x " +
+                          std::to_string(t->getPixelsHigh()));
     }
     ASSERT_GT(images, 0) << "no images in " << kAssets;
     EXPECT_TRUE(bad.empty()) << "images a phone cannot load:" << listed(bad);
@@ -133,8 +135,10 @@ TEST_F(AssetNames, EveryShapeFileLoadsAndDefinesEveryBodyTheCodeAsksFor) {
         if (kind != PlistKind::Shapes) continue;
         ++files;
         try {
-            if (!cache->addShapesWithFile(name, 1.f)) failed.push_back(name + ": rejected");
-            else if (cache->definitionsByFile.at(name).empty()) failed.push_back(name + ": defines no body");
+            if (!cache->addShapesWithFile(name, 1.f))
+                failed.push_back(name + ": rejected");
+            else if (cache->definitionsByFile.at(name).empty())
+                failed.push_back(name + ": defines no body");
         } catch (const std::out_of_range&) {
             failed.push_back(name + ": a required key is missing");
         }
@@ -222,16 +226,21 @@ TEST_F(AssetNames, EveryScreenAndLevelBuildsWithoutAMissingAssetOrBody) {
             if (layer && !layer->getParent()) scene->addChild(layer, 100);
         };
     };
-    run("start screen", [] { return Start::createScene(); }, 5);
-    run("home screen", [] { return Home::createScene(); }, 5);
-    run("help screen", [] { return Help::scene(); }, 5);
+    run(
+        "start screen", [] { return Start::createScene(); }, 5);
+    run(
+        "home screen", [] { return Home::createScene(); }, 5);
+    run(
+        "help screen", [] { return Help::scene(); }, 5);
     // The cargo goes on one second in; two seconds cover the first clock ticks too.
     for (int level = 1; level <= levelCount(); ++level)
-        run("level " + std::to_string(level), [level] { return createLevelScene(level); }, 120);
+        run(
+            "level " + std::to_string(level), [level] { return createLevelScene(level); }, 120);
     auto level1 = [] { return createLevelScene(1); };
     run("result screen, completed", level1, 5, over([] { return GameOver::show(GameOver::kCompleted, 75, 1); }));
     run("result screen, lost", level1, 5, over([] { return GameOver::show(GameOver::kLost, 75, 2); }));
     run("pause menu", level1, 5, [](Scene*) { Pause::pauseGame(nullptr); });
-    run("rating popup", [] { return Home::createScene(); }, 5, over([] { return RatingPopup::addRatingPopup(); }));
+    run(
+        "rating popup", [] { return Home::createScene(); }, 5, over([] { return RatingPopup::addRatingPopup(); }));
     EXPECT_TRUE(problems.empty()) << problems.size() << " problem(s):" << listed(problems);
 }

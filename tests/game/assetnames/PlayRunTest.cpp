@@ -47,8 +47,8 @@ std::string driveName(const ::testing::TestParamInfo<Drive>& info) {
 class AssetsInPlay : public ::testing::TestWithParam<Drive> {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("haulix-assetplay-" + std::to_string(::getpid()) + "-" +
-                                           driveName({GetParam(), 0}));
+        dir = fs::temp_directory_path() /
+              ("haulix-assetplay-" + std::to_string(::getpid()) + "-" + driveName({GetParam(), 0}));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

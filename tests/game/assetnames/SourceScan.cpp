@@ -59,8 +59,10 @@ bool isCloser(char c) { return c == ')' || c == ']' || c == '}'; }
 std::size_t matchBackward(const std::string& code, std::size_t close) {
     int depth = 0;
     for (std::size_t i = close + 1; i-- > 0;) {
-        if (isCloser(code[i])) ++depth;
-        else if (isOpener(code[i]) && --depth == 0) return i;
+        if (isCloser(code[i]))
+            ++depth;
+        else if (isOpener(code[i]) && --depth == 0)
+            return i;
     }
     return std::string::npos;
 }
@@ -68,8 +70,10 @@ std::size_t matchBackward(const std::string& code, std::size_t close) {
 std::size_t matchForward(const std::string& code, std::size_t open) {
     int depth = 0;
     for (std::size_t i = open; i < code.size(); ++i) {
-        if (isOpener(code[i])) ++depth;
-        else if (isCloser(code[i]) && --depth == 0) return i;
+        if (isOpener(code[i]))
+            ++depth;
+        else if (isCloser(code[i]) && --depth == 0)
+            return i;
     }
     return std::string::npos;
 }
@@ -85,8 +89,10 @@ std::vector<Piece> splitTopLevel(const std::string& code, std::size_t open, std:
     std::size_t start = open + 1;
     for (std::size_t i = open + 1; i < close; ++i) {
         const char c = code[i];
-        if (isOpener(c) || (angles && c == '<')) ++depth;
-        else if (isCloser(c) || (angles && c == '>' && depth > 0)) --depth;
+        if (isOpener(c) || (angles && c == '<'))
+            ++depth;
+        else if (isCloser(c) || (angles && c == '>' && depth > 0))
+            --depth;
         else if (c == separator && depth == 0) {
             pieces.push_back({start, i});
             start = i + 1;
@@ -114,11 +120,13 @@ std::optional<Context> contextOf(const Source& src, const Literal& lit) {
     std::size_t i = lit.begin;
     while (i-- > 0) {
         const char c = code[i];
-        if (isCloser(c)) ++depth;
+        if (isCloser(c))
+            ++depth;
         else if (isOpener(c)) {
             if (depth == 0) break;
             --depth;
-        } else if (c == ';' && depth == 0) return std::nullopt;
+        } else if (c == ';' && depth == 0)
+            return std::nullopt;
     }
     if (i == std::string::npos) return std::nullopt;
     Context ctx;
@@ -164,8 +172,8 @@ FieldKind kindOfType(std::string type) {
     if (isStringType(type)) return FieldKind::String;
     if (type.rfind("const ", 0) == 0) type = type.substr(6);
     if (type.rfind("std::", 0) == 0) type = type.substr(5);
-    static const std::set<std::string> numbers{"float", "double", "int", "bool", "unsigned", "long", "short",
-                                               "int8_t", "int16_t", "int32_t", "int64_t", "uint8_t",
+    static const std::set<std::string> numbers{"float",    "double",   "int",      "bool",    "unsigned", "long",
+                                               "short",    "int8_t",   "int16_t",  "int32_t", "int64_t",  "uint8_t",
                                                "uint16_t", "uint32_t", "uint64_t", "size_t"};
     return numbers.count(type) ? FieldKind::Number : FieldKind::Other;
 }
@@ -177,7 +185,8 @@ bool elementFits(const std::string& element, bool isLiteral, FieldKind kind) {
     if (isLiteral) return false;
     if (kind == FieldKind::Other) return true;
     return std::all_of(element.begin(), element.end(), [](char c) {
-        return isIdentChar(c) || std::isspace(static_cast<unsigned char>(c)) || std::string(".+-*/:").find(c) != std::string::npos;
+        return isIdentChar(c) || std::isspace(static_cast<unsigned char>(c)) ||
+               std::string(".+-*/:").find(c) != std::string::npos;
     });
 }
 
@@ -188,8 +197,10 @@ std::string declaredName(const std::string& declarator, std::string* typeOut) {
     int depth = 0;
     for (std::size_t i = 0; i < declarator.size(); ++i) {
         const char c = declarator[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
         else if (depth == 0 && (c == '=' || c == '{' || c == '[')) {
             cut = i;
             break;
@@ -222,7 +233,8 @@ std::vector<StructShape> structShapes(const std::vector<Source>& sources) {
             for (const Piece& decl : splitTopLevel(code, brace, close, ';')) {
                 std::string text = trim(std::string_view(code).substr(decl.begin, decl.end - decl.begin));
                 for (const char* access : {"public:", "private:", "protected:"})
-                    if (text.rfind(access, 0) == 0) text = trim(std::string_view(text).substr(std::string(access).size()));
+                    if (text.rfind(access, 0) == 0)
+                        text = trim(std::string_view(text).substr(std::string(access).size()));
                 if (text.empty() || text.rfind("static", 0) == 0 || text.rfind("using", 0) == 0 ||
                     text.rfind("friend", 0) == 0 || text.rfind("enum", 0) == 0 || text.rfind("struct", 0) == 0 ||
                     text.rfind("class", 0) == 0 || text.rfind("typedef", 0) == 0 || text.back() == '}')
@@ -237,15 +249,20 @@ std::vector<StructShape> structShapes(const std::vector<Source>& sources) {
                 bool function = false;
                 int depth = 0;
                 for (char c : first) {
-                    if (c == '<') ++depth;
-                    else if (c == '>') --depth;
-                    else if (depth == 0 && (c == '=' || c == '{')) break;
-                    else if (depth == 0 && c == '(') function = true;
+                    if (c == '<')
+                        ++depth;
+                    else if (c == '>')
+                        --depth;
+                    else if (depth == 0 && (c == '=' || c == '{'))
+                        break;
+                    else if (depth == 0 && c == '(')
+                        function = true;
                 }
                 if (function) continue;
                 for (std::size_t k = 0; k < declarators.size(); ++k) {
                     std::string t;
-                    const std::string d = wrapped.substr(declarators[k].begin, declarators[k].end - declarators[k].begin);
+                    const std::string d =
+                        wrapped.substr(declarators[k].begin, declarators[k].end - declarators[k].begin);
                     const std::string name = declaredName(d, &t);
                     if (k == 0) type = t;
                     if (!name.empty()) shape.fields.push_back({name, kindOfType(type)});
@@ -356,7 +373,8 @@ Source parseSource(std::string_view text, std::string where) {
         } else if (c == '/' && i + 1 < n && code[i + 1] == '*') {
             std::size_t e = code.find("*/", i + 2);
             e = e == std::string::npos ? n : e + 2;
-            line += static_cast<int>(std::count(code.begin() + static_cast<long>(i), code.begin() + static_cast<long>(e), '\n'));
+            line += static_cast<int>(std::count(code.begin() + static_cast<long>(i),
+                                                code.begin() + static_cast<long>(e), '\n'));
             blank(i, e);
             i = e;
         } else if (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(code[i - 1])) && i + 1 < n &&
@@ -370,8 +388,9 @@ Source parseSource(std::string_view text, std::string where) {
             Literal lit;
             lit.begin = i;
             lit.line = line;
-            const bool raw = i > 0 && code[i - 1] == 'R' && (i < 2 || !isIdentChar(code[i - 2]) || code[i - 2] == '8' ||
-                                                             code[i - 2] == 'u' || code[i - 2] == 'U' || code[i - 2] == 'L');
+            const bool raw = i > 0 && code[i - 1] == 'R' &&
+                             (i < 2 || !isIdentChar(code[i - 2]) || code[i - 2] == '8' || code[i - 2] == 'u' ||
+                              code[i - 2] == 'U' || code[i - 2] == 'L');
             std::size_t e;
             if (raw) {
                 const std::size_t paren = code.find('(', i);
@@ -393,7 +412,8 @@ Source parseSource(std::string_view text, std::string where) {
                 ++e;
             }
             lit.end = std::min(e, n);
-            line += static_cast<int>(std::count(code.begin() + static_cast<long>(i), code.begin() + static_cast<long>(lit.end), '\n'));
+            line += static_cast<int>(std::count(code.begin() + static_cast<long>(i),
+                                                code.begin() + static_cast<long>(lit.end), '\n'));
             // Brackets inside literals must not count when walking the code.
             for (std::size_t k = lit.begin + 1; k + 1 < lit.end; ++k)
                 if (code[k] != '\n') code[k] = '_';
@@ -470,7 +490,8 @@ Scan scan(const std::vector<Source>& sources) {
                 } else if (joinedBefore) {
                     // "prefix" + std::to_string(n) + "suffix"
                     if (const Literal* prefix = numberedPrefix(src, before)) {
-                        for (int k = 1; k <= levelCount(); ++k) addAsset(prefix->text + std::to_string(k) + s, place(src, lit));
+                        for (int k = 1; k <= levelCount(); ++k)
+                            addAsset(prefix->text + std::to_string(k) + s, place(src, lit));
                     } else {
                         out.unexpanded.push_back(place(src, lit) + ": a name built at run time ends in \"" + s + "\"");
                     }

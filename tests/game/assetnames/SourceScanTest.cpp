@@ -31,7 +31,7 @@ TEST(SourceScan, FindsAssetNamesInCodeButNotInComments) {
         bool png = endsWith(name, ".png");
     )");
     EXPECT_EQ(keys(found.assets), (std::set<std::string>{"FORTE.TTF", "crane.png", "fonts/arial.ttf", "quote.wav",
-                                                          "snow.plist", "truckStart.mp3"}));
+                                                         "snow.plist", "truckStart.mp3"}));
     EXPECT_TRUE(found.unexpanded.empty());
     EXPECT_EQ(found.assets.at("crane.png"), "x.cpp:4");
 }
@@ -85,5 +85,5 @@ TEST(SourceScan, FindsBodyNamesWhereverTheCodeAsksForThem) {
         }
     )");
     EXPECT_EQ(keys(found.bodies), (std::set<std::string>{"crane", "flatBridge", "level4-2", "terminal", "tnt1",
-                                                          "truckBody", "truckWheel", "woodForBridge", "woodenBox"}));
+                                                         "truckBody", "truckWheel", "woodForBridge", "woodenBox"}));
 }

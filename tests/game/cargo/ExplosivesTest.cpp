@@ -128,7 +128,8 @@ TEST_F(ExplosivesTest, AChargeBlastChangesNoLoadOrTruckSpeed) {
         float spin;
     };
     std::vector<Moving> near;
-    for (const auto& [tag, at] : std::vector<std::pair<int, Vec2>>{{10, {200, 130}}, {10, {230, 125}}, {Node::INVALID_TAG, {210, 115}}}) {
+    for (const auto& [tag, at] :
+         std::vector<std::pair<int, Vec2>>{{10, {200, 130}}, {10, {230, 125}}, {Node::INVALID_TAG, {210, 115}}}) {
         Sprite* s = Sprite::create("explosiveBulbParticle.png");
         PhysicsBody* b = PhysicsBody::create();
         b->addShape(PhysicsShapeCircle::create(5));

@@ -15,8 +15,8 @@
 
 namespace {
 
-const course::KnownNames kAnyNames{[](std::string_view) { return true; },
-                                   [](std::string_view) { return true; }, &hazards::find};
+const course::KnownNames kAnyNames{[](std::string_view) { return true; }, [](std::string_view) { return true; },
+                                   &hazards::find};
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,7 +34,7 @@ void expectRoundTrip(const std::string& text, const std::string& what) {
     EXPECT_EQ(course::writeCourse(*again.file), written);
 }
 
-} // namespace
+}  // namespace
 
 TEST(CourseWriterTest, EveryStockCourseAndMadeGroundReadBackTheSame) {
     ASSERT_GE(stockLevelCount(), 10);

@@ -32,13 +32,13 @@ inline editor::Layout newCourse(int level = 1) {
     return start.layout ? *start.layout : editor::Layout{};
 }
 
-inline editor::Thing thing(editor::ThingKind kind, double x, double endX = 0, int count = 1,
-                           std::string image = {}, float scale = 1.f, int z = 2) {
+inline editor::Thing thing(editor::ThingKind kind, double x, double endX = 0, int count = 1, std::string image = {},
+                           float scale = 1.f, int z = 2) {
     return {kind, x, endX, count, std::move(image), scale, z};
 }
 
 class EditorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("haulix-editor-" + std::to_string(::getpid()) + "-" +
@@ -53,4 +53,4 @@ class EditorTest : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
-} // namespace editor_test
+}  // namespace editor_test

@@ -21,11 +21,9 @@ bool has(const std::vector<Problem>& problems, Fault fault) {
     return std::any_of(problems.begin(), problems.end(), [&](const Problem& p) { return p.fault == fault; });
 }
 
-std::size_t last(const History& h) {
-    return h.layout().road.size() - 1;
-}
+std::size_t last(const History& h) { return h.layout().road.size() - 1; }
 
-} // namespace
+}  // namespace
 
 TEST_F(EditorTest, ACourseBuiltStepByStepIsSavedReadBackPlayableAndUndoneToNew) {
     const Layout start = newCourse();
@@ -58,8 +56,7 @@ TEST_F(EditorTest, ACourseBuiltStepByStepIsSavedReadBackPlayableAndUndoneToNew) 
         addPit({2000, 30, 12}),
         moveThing(0, 320),
     };
-    for (const Edit& edit : steps)
-        ASSERT_EQ(h.apply(edit), "") << edit.name;
+    for (const Edit& edit : steps) ASSERT_EQ(h.apply(edit), "") << edit.name;
     const Layout built = h.layout();
     EXPECT_EQ(built.pits.size(), 2u) << "the charge's pit and the one dug";
     EXPECT_EQ(built.pits[0].x, 320.0) << "a charge's pit moves with it";
@@ -81,8 +78,7 @@ TEST_F(EditorTest, ACourseBuiltStepByStepIsSavedReadBackPlayableAndUndoneToNew) 
     EXPECT_EQ(played.entry->course.hazards.size(), 3u);
 
     int undone = 0;
-    while (h.undo())
-        ++undone;
+    while (h.undo()) ++undone;
     EXPECT_EQ(undone, static_cast<int>(steps.size()));
     EXPECT_TRUE(h.layout() == start);
     EXPECT_TRUE(h.unsaved());
@@ -133,8 +129,7 @@ TEST_F(EditorTest, AnEditThatWouldBreakTheRoadIsRefusedAndChangesNothing) {
         EXPECT_EQ(h.revision(), revision) << c.what;
     }
     History fresh(newCourse());
-    EXPECT_NE(fresh.apply(removeHandle(fresh.layout().bayHandles())), "")
-        << "the road's one handle past the bay";
+    EXPECT_NE(fresh.apply(removeHandle(fresh.layout().bayHandles())), "") << "the road's one handle past the bay";
 }
 
 TEST_F(EditorTest, ALoadingComesWholeFromItsStockCourseAndTheRoadBeyondStays) {
@@ -151,8 +146,7 @@ TEST_F(EditorTest, ALoadingComesWholeFromItsStockCourseAndTheRoadBeyondStays) {
     EXPECT_NE(std::find(l.road.begin(), l.road.end(), drawn), l.road.end()) << "the drawn road stays";
     ASSERT_EQ(h.apply(setLoads(7)), "");
     int dropped = 0;
-    for (const auto& d : h.layout().loading.drops)
-        dropped += d.count;
+    for (const auto& d : h.layout().loading.drops) dropped += d.count;
     EXPECT_EQ(dropped, 7);
     ASSERT_EQ(h.apply(setFallLimit(7)), "");
     ASSERT_EQ(h.apply(setLoads(4)), "");
@@ -199,8 +193,7 @@ TEST_F(EditorTest, EachCheckIsRaisedByItsFaultAtItsPlace) {
         double x;
     } cases[] = {
         {"a wall", with([](Layout& l) {
-             l.road.insert(l.road.begin() + static_cast<std::ptrdiff_t>(l.bayHandles()),
-                           {{600, 100}, {620, 160}});
+             l.road.insert(l.road.begin() + static_cast<std::ptrdiff_t>(l.bayHandles()), {{600, 100}, {620, 160}});
          }),
          Fault::UnclimbableSlope, 610},
         {"a wide deep pit", with([](Layout& l) {
@@ -211,11 +204,10 @@ TEST_F(EditorTest, EachCheckIsRaisedByItsFaultAtItsPlace) {
          with([](Layout& l) { l.things.push_back(thing(ThingKind::Sign, l.end() + 100, 0, 1, "stop.png")); }),
          Fault::NeverReachesTerminal, clean.end() + 100},
         {"two signs on one spot",
-         with([](Layout& l) { l.things.push_back(thing(ThingKind::Sign, 405, 0, 1, "go.png")); }),
-         Fault::TwoOnOneSpot, 405},
+         with([](Layout& l) { l.things.push_back(thing(ThingKind::Sign, 405, 0, 1, "go.png")); }), Fault::TwoOnOneSpot,
+         405},
         {"a road longer than the pieces hold", with([](Layout& l) {
-             for (int i = 0; i < 20; ++i)
-                 l.road.push_back({l.end() + kMaxHandleGap, l.road.back().y});
+             for (int i = 0; i < 20; ++i) l.road.push_back({l.end() + kMaxHandleGap, l.road.back().y});
          }),
          Fault::OverSizeBound, clean.end() + 20 * kMaxHandleGap},
     };

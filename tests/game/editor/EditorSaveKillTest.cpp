@@ -21,14 +21,13 @@ using editor_test::thing;
 
 namespace {
 constexpr int kRounds = 40;
-} // namespace
+}  // namespace
 
 TEST_F(EditorTest, AKilledSaveLeavesTheOldCourseOrTheNewWhole) {
     History h(newCourse());
     ASSERT_EQ(h.apply(extendRoad(900)), "");
     const Layout a = h.layout();
-    for (int i = 0; i < 4; ++i)
-        ASSERT_EQ(h.apply(extendRoad(900)), "");
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(h.apply(extendRoad(900)), "");
     ASSERT_EQ(h.apply(place(thing(ThingKind::Sign, 300, 0, 1, "go.png"))), "");
     const Layout b = h.layout();
     const std::string file = path("kill.json");
@@ -39,8 +38,7 @@ TEST_F(EditorTest, AKilledSaveLeavesTheOldCourseOrTheNewWhole) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int n = 0;; ++n)
-                saveCourse(file, n % 2 ? a : b);
+            for (int n = 0;; ++n) saveCourse(file, n % 2 ? a : b);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         ::kill(child, SIGKILL);

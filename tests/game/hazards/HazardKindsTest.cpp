@@ -33,8 +33,8 @@ TEST_F(HazardKindsTest, EveryKindIsFoundByItsNameAndNothingElseIs) {
         EXPECT_NE(kind->make, nullptr) << kind->name;
     }
     // The stock courses' names stay what they were.
-    for (const char* name : {"charge", "plank", "bulb", "cubicStone", "triangleStone", "mineSwitch", "bridge",
-                             "springBoard"})
+    for (const char* name :
+         {"charge", "plank", "bulb", "cubicStone", "triangleStone", "mineSwitch", "bridge", "springBoard"})
         EXPECT_TRUE(names.count(name)) << name;
     for (const char* name : {"", "Charge", "charges", "spring", "springboard", "bridge "})
         EXPECT_EQ(hazards::find(name), nullptr) << "'" << name << "'";

@@ -164,7 +164,7 @@ TEST_F(ObstaclesTest, BridgeHangsBetweenItsEndsAndCarriesALoad) {
         EXPECT_EQ(plank->getTag(), 11);
         expectGroundKind(plank);
     }
-// Planks hang tilted, so their boxes are a little wider than the flat image.
+    // Planks hang tilted, so their boxes are a little wider than the flat image.
     EXPECT_NEAR(bridge.returnBridgeSize(), 6.f * w * s, 0.05f * 6.f * w * s);
 
     stepFrames(1);
@@ -203,8 +203,8 @@ namespace {
 Vec2 pinOf(const Sprite* part, float side) {
     const float a = -part->getRotation() * 3.14159265f / 180.f;
     const Vec2 local{20.f * side, 3.f};
-    return part->getPosition() + Vec2(local.x * std::cos(a) - local.y * std::sin(a),
-                                      local.x * std::sin(a) + local.y * std::cos(a));
+    return part->getPosition() +
+           Vec2(local.x * std::cos(a) - local.y * std::sin(a), local.x * std::sin(a) + local.y * std::cos(a));
 }
 }  // namespace
 

@@ -38,7 +38,7 @@ void captureWarnings(engine::log::Level level, const std::string& line) {
 }
 
 class RecordsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
@@ -68,7 +68,8 @@ TEST(BestRunsMedals, TimesAndLoadsDecideTheMedal) {
         {t.bronze + 1, 8, Medal::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BestRuns::medalFor(levelData(3), c.seconds, c.loads), c.medal) << c.seconds << " s, " << c.loads << " loads";
+        EXPECT_EQ(BestRuns::medalFor(levelData(3), c.seconds, c.loads), c.medal)
+            << c.seconds << " s, " << c.loads << " loads";
 }
 
 TEST(BestRunsMedals, EveryLevelsTimesGrowFromGoldToBronze) {
@@ -130,10 +131,8 @@ TEST_F(RecordsTest, RecordsLeaveTheGamesOwnKeysAlone) {
     });
     BestRuns::recordWin(store, levelData(1), 20, 1);
     BestRuns::recordWin(store, levelData(1), 19, 1);
-    for (const auto& v : StoredSettings::firstRunValues())
-        EXPECT_EQ(written.count(v.key), 0u) << v.key;
-    const std::map<std::string, std::string> expected = {
-        {"bestTime1", "19"}, {"mostLoads1", "1"}, {"bestMedal1", "3"}};
+    for (const auto& v : StoredSettings::firstRunValues()) EXPECT_EQ(written.count(v.key), 0u) << v.key;
+    const std::map<std::string, std::string> expected = {{"bestTime1", "19"}, {"mostLoads1", "1"}, {"bestMedal1", "3"}};
     EXPECT_EQ(written, expected);
 }
 

@@ -137,7 +137,8 @@ TEST_F(ControlsTest, APedalStaysDownWhileAnySourceStillHoldsIt) {
         {"pointer", [&](bool down) { down ? dispatcher.touchBegan(0, accel) : dispatcher.touchEnded(0, accel); }},
         {"Right", [&](bool down) { down ? dispatcher.keyDown(SDLK_RIGHT) : dispatcher.keyUp(SDLK_RIGHT); }},
         {"D", [&](bool down) { down ? dispatcher.keyDown(SDLK_d) : dispatcher.keyUp(SDLK_d); }},
-        {"trigger", [&](bool down) { down ? dispatcher.keyDown(pad::RightTrigger) : dispatcher.keyUp(pad::RightTrigger); }},
+        {"trigger",
+         [&](bool down) { down ? dispatcher.keyDown(pad::RightTrigger) : dispatcher.keyUp(pad::RightTrigger); }},
         {"pad A", [&](bool down) { down ? dispatcher.keyDown(pad::A) : dispatcher.keyUp(pad::A); }},
         {"script", [&](bool down) { controls->setPedals(down, false); }},
     };

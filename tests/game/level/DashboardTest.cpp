@@ -47,8 +47,8 @@ TEST_F(DashboardTest, NeedlesShowMagnitudes) {
         int acceleration, speed;
         float left, right;
     };
-    for (const Case c : {Case{-3, -40, 210, 202}, Case{0, 0, 180, 162}, Case{4, 55, 220, 217},
-                         Case{40, 400, 580, 562}}) {
+    for (const Case c :
+         {Case{-3, -40, 210, 202}, Case{0, 0, 180, 162}, Case{4, 55, 220, 217}, Case{40, 400, 580, 562}}) {
         gauge.updateSwitchBoard(c.acceleration, c.speed);
         EXPECT_EQ(gauge.accelerationNeedle->getRotation(), c.left) << c.acceleration;
         EXPECT_EQ(gauge.speedNeedle->getRotation(), c.right) << c.speed;

@@ -39,12 +39,11 @@ TEST(InputScript, BadLinesNameTheirLineNumber) {
         const char* text;
         const char* expected;
     };
-    for (const Case c : {Case{"0 accelerate\nten both\n", "line 2: bad frame 'ten'"},
-                         Case{"0 accelerate\n5 brake\n", "line 2: bad pedals 'brake'"},
-                         Case{"\n\n7\n", "line 3: missing pedals"},
-                         Case{"1 none extra\n", "line 1: unexpected 'extra'"},
-                         Case{"-1 none\n", "line 1: bad frame '-1'"},
-                         Case{"20 none\n10 both\n", "line 2: frame 10 comes before frame 20"}}) {
+    for (const Case c :
+         {Case{"0 accelerate\nten both\n", "line 2: bad frame 'ten'"},
+          Case{"0 accelerate\n5 brake\n", "line 2: bad pedals 'brake'"}, Case{"\n\n7\n", "line 3: missing pedals"},
+          Case{"1 none extra\n", "line 1: unexpected 'extra'"}, Case{"-1 none\n", "line 1: bad frame '-1'"},
+          Case{"20 none\n10 both\n", "line 2: frame 10 comes before frame 20"}}) {
         std::string error;
         EXPECT_FALSE(parse(c.text, error)) << c.text;
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;

@@ -341,7 +341,8 @@ TEST_F(LevelSceneTest, TheLastLevelsWinWritesNoLockKey) {
     settings().setObserver(nullptr);
     ASSERT_NE(result(), nullptr);
     // Only the level's own records.
-    const std::vector<std::string> records = {BestRuns::bestTimeKey(levelData(last).records), BestRuns::mostLoadsKey(levelData(last).records),
+    const std::vector<std::string> records = {BestRuns::bestTimeKey(levelData(last).records),
+                                              BestRuns::mostLoadsKey(levelData(last).records),
                                               BestRuns::medalKey(levelData(last).records)};
     for (const std::string& key : written)
         EXPECT_NE(std::find(records.begin(), records.end(), key), records.end()) << key;
@@ -493,11 +494,9 @@ TEST_F(LevelSceneTest, DevelopmentLogLinesPerLevel) {
         std::vector<std::string> lines;
     };
     // One ground contact, one wheel on an armed charge, one wheel on a mine switch.
-    for (const Case& c : {Case{1, {"contactdone with success", "contactdone with success", "mine Switch1",
-                                   "contactdone with success"}},
-                          Case{3, {"mine Switch1"}},
-                          Case{6, {}},
-                          Case{7, {"mine Switch1", "mine Switch", "mine Switch11111"}}}) {
+    for (const Case& c :
+         {Case{1, {"contactdone with success", "contactdone with success", "mine Switch1", "contactdone with success"}},
+          Case{3, {"mine Switch1"}}, Case{6, {}}, Case{7, {"mine Switch1", "mine Switch", "mine Switch11111"}}}) {
         start(c.level);
         std::vector<std::string> lines;
         g_lines = &lines;

@@ -119,7 +119,8 @@ TEST_F(HelpTest, OpensOnThePictureAndTheBackButtonAlone) {
             if (auto* label = dynamic_cast<Label*>(node)) {
                 ++labels;
                 EXPECT_LT(worldBox(label).getMaxY(), visible.getMinY()) << frame << " \"" << label->getString() << "\"";
-            } else if (dynamic_cast<Sprite*>(node) && node != opened->picture && worldBox(node).intersectsRect(visible)) {
+            } else if (dynamic_cast<Sprite*>(node) && node != opened->picture &&
+                       worldBox(node).intersectsRect(visible)) {
                 EXPECT_TRUE(inside(node, opened->backMenu)) << frame << ": something besides the picture and back";
                 ++backParts;
             }

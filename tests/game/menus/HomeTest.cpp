@@ -316,7 +316,8 @@ TEST_F(HomeTest, EveryBuildShowsTheWholeFoldingRow) {
         ASSERT_EQ(items.size(), std::size(row)) << name;
         for (std::size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(static_cast<Sprite*>(static_cast<MenuItemSprite*>(items[i])->getNormalImage())->getTexture(),
-                      image(row[i])) << name << " " << i;
+                      image(row[i]))
+                << name << " " << i;
             EXPECT_FLOAT_EQ(items[i]->getScale(), 0.5f * kLayoutContentScale) << name;
         }
         ASSERT_NE(home->toggleItem, nullptr) << name;
@@ -394,7 +395,8 @@ TEST_F(HomeTest, EachLevelButtonShowsTheBestMedalWonThere) {
         for (Node* child : (pressed ? item->getSelectedImage() : item->getNormalImage())->getChildren())
             if (auto* sprite = dynamic_cast<Sprite*>(child))
                 for (Medal m : {Medal::Gold, Medal::Silver, Medal::Bronze})
-                    if (sprite->getTexture() == image(BestRuns::medalImage(m).c_str())) found.push_back(sprite->getTexture());
+                    if (sprite->getTexture() == image(BestRuns::medalImage(m).c_str()))
+                        found.push_back(sprite->getTexture());
         return found;
     };
     const std::pair<int, Medal> expected[] = {{1, Medal::Gold}, {2, Medal::Silver}, {3, Medal::Bronze}};
@@ -416,7 +418,8 @@ TEST_F(HomeTest, TheMedalLeavesTheLevelNumberClear) {
     for (Node* card : {item->getNormalImage(), item->getSelectedImage()}) {
         Rect medal, number;
         for (Node* child : card->getChildren()) {
-            if (dynamic_cast<Label*>(child)) number = child->getBoundingBox();
+            if (dynamic_cast<Label*>(child))
+                number = child->getBoundingBox();
             else if (static_cast<Sprite*>(child)->getTexture() == image(BestRuns::medalImage(Medal::Gold).c_str()))
                 medal = child->getBoundingBox();
         }

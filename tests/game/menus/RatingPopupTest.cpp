@@ -34,9 +34,7 @@ protected:
     static MenuItemSprite* button(RatingPopup* popup, int i) {
         return static_cast<MenuItemSprite*>(menuOf(popup)->getChildren()[i]);
     }
-    static std::string caption(Node* sprite) {
-        return static_cast<Label*>(sprite->getChildren().front())->getString();
-    }
+    static std::string caption(Node* sprite) { return static_cast<Label*>(sprite->getChildren().front())->getString(); }
 };
 
 TEST_F(RatingPopupTest, AsksTheHostForTheFourTextsInOrder) {
@@ -49,7 +47,8 @@ TEST_F(RatingPopupTest, AsksTheHostForTheFourTextsInOrder) {
     EXPECT_EQ(popup->getTag(), RatingPopup::kTag);
     bool messageShown = false;
     for (Node* child : popup->getChildren())
-        if (auto* label = dynamic_cast<Label*>(child)) messageShown = label->getString() == "Enjoying the ride? Rate us!";
+        if (auto* label = dynamic_cast<Label*>(child))
+            messageShown = label->getString() == "Enjoying the ride? Rate us!";
     EXPECT_TRUE(messageShown);
 }
 
@@ -78,7 +77,8 @@ TEST_F(RatingPopupTest, EachButtonRecordsItsAnswerAndClosesThePopup) {
         const char* key;
         std::string value;
     };
-    for (const Case& c : {Case{0, "sessionTime", "0"}, Case{1, "userDontWantToRate", "true"}, Case{2, "isRated", "true"}}) {
+    for (const Case& c :
+         {Case{0, "sessionTime", "0"}, Case{1, "userDontWantToRate", "true"}, Case{2, "isRated", "true"}}) {
         settings().setIntegerForKey("sessionTime", 6);
         RatingPopup* popup = openPopup();
         std::vector<std::string> writes;

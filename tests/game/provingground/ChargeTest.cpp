@@ -93,7 +93,8 @@ protected:
         for (const course::CargoCall& call : levelEntry(5).course.cargo)
             boxes.createObjects(course, call.count, {start + (call.x - 0.17f) * win.width, call.y * win.height});
         for (Node* n : course->getChildren())
-            if (auto* s = dynamic_cast<Sprite*>(n); s && s->getPhysicsBody() && std::find(before.begin(), before.end(), n) == before.end())
+            if (auto* s = dynamic_cast<Sprite*>(n);
+                s && s->getPhysicsBody() && std::find(before.begin(), before.end(), n) == before.end())
                 load.push_back(s);
         drive(false, 360);
     }
@@ -125,9 +126,8 @@ protected:
 
     // On the road (or down the shaft) rather than on the bed.
     int lostCount() const {
-        return static_cast<int>(std::count_if(load.begin(), load.end(), [](Sprite* s) {
-            return s->getBoundingBox().origin.y < kRoadY + 6.f;
-        }));
+        return static_cast<int>(std::count_if(load.begin(), load.end(),
+                                              [](Sprite* s) { return s->getBoundingBox().origin.y < kRoadY + 6.f; }));
     }
 
     Node* course = nullptr;
@@ -146,9 +146,9 @@ TEST_P(ChargeTest, AWheelSetsTheChargeOffAndItsBlastCostsNoLoad) {
     for (int f = 0; f < 900 && touchedAt < 0; ++f) drive(true, 1);
     ASSERT_GE(touchedAt, 0) << "no wheel touched the charge; chassis at x " << truck->truckPosition().x;
     switch (run.after) {
-        case After::DriveOn: drive(true, run.fuseFrames); break;
-        case After::Stop: drive(false, run.fuseFrames); break;
-        case After::TurnBack: drive(false, run.fuseFrames, true); break;
+    case After::DriveOn: drive(true, run.fuseFrames); break;
+    case After::Stop: drive(false, run.fuseFrames); break;
+    case After::TurnBack: drive(false, run.fuseFrames, true); break;
     }
     const float chassisAtBlast = truck->truckPosition().x;
     const std::vector<Node*> before = course->getChildren();
@@ -175,5 +175,6 @@ INSTANTIATE_TEST_SUITE_P(Fuses, ChargeTest,
                          ::testing::Values(Drive{"DrivesOnBlownAfterOneAndAHalfSeconds", 500.f, After::DriveOn, 90},
                                            Drive{"DrivesOnBlownAfterTwoSeconds", 500.f, After::DriveOn, 120},
                                            Drive{"CreepsUpAndStopsBlownAfterTwoSeconds", 150.f, After::Stop, 120},
-                                           Drive{"CreepsUpAndBacksOffBlownAfterTwoSeconds", 150.f, After::TurnBack, 120}),
+                                           Drive{"CreepsUpAndBacksOffBlownAfterTwoSeconds", 150.f, After::TurnBack,
+                                                 120}),
                          [](const ::testing::TestParamInfo<Drive>& info) { return std::string(info.param.name); });

@@ -81,8 +81,8 @@ struct LoadCase {
     float bay;  // the course's road height under the truck, where its load is dropped on it
     // Builds the level's load at the course's points shifted by `shift`; keeps the maker alive.
     std::function<std::shared_ptr<void>(Node*, Vec2)> load;
-    int lostAtLoading;  // pieces that miss the bed when the load is dropped here
-    int shakenOffPullingAway = 0;  // pieces that roll off the bed as the truck pulls away
+    int lostAtLoading;               // pieces that miss the bed when the load is dropped here
+    int shakenOffPullingAway = 0;    // pieces that roll off the bed as the truck pulls away
     float flatOutBridgeTilt = 45.f;  // the most the chassis tilts crossing the bridges flat out
 };
 
@@ -127,8 +127,7 @@ std::vector<cpShape*> shapesOf(PhysicsBody* body) {
     std::vector<cpShape*> out;
     cpBodyEachShape(
         body->getCpBody(),
-        [](cpBody*, cpShape* shape, void* data) { static_cast<std::vector<cpShape*>*>(data)->push_back(shape); },
-        &out);
+        [](cpBody*, cpShape* shape, void* data) { static_cast<std::vector<cpShape*>*>(data)->push_back(shape); }, &out);
     return out;
 }
 
@@ -190,7 +189,8 @@ protected:
         addRoadPiece(course, road->gap1Right, road->gap2Left);
         addRoadPiece(course, road->gap2Right, road->end);
         addRoadPiece(course, {road->flatStart.x, -600.f}, {road->end.x, -600.f});
-        for (auto [left, right] : {std::pair{road->gap1Left, road->gap1Right}, std::pair{road->gap2Left, road->gap2Right}}) {
+        for (auto [left, right] :
+             {std::pair{road->gap1Left, road->gap1Right}, std::pair{road->gap2Left, road->gap2Right}}) {
             bridges.push_back(std::make_unique<ClassicBridge>());
             bridges.back()->createBridge(course, 5, world(), left, right);
         }
@@ -205,15 +205,17 @@ protected:
         const std::vector<Node*> before = course->getChildren();
         cargoMaker = GetParam().load(course, shift);
         for (Node* n : course->getChildren())
-            if (auto* s = dynamic_cast<Sprite*>(n); s && s->getPhysicsBody() && std::find(before.begin(), before.end(), n) == before.end())
+            if (auto* s = dynamic_cast<Sprite*>(n);
+                s && s->getPhysicsBody() && std::find(before.begin(), before.end(), n) == before.end())
                 load.push_back(s);
     }
 
     float roadHeightAt(float x) const {
-        const Vec2 line[] = {road->flatStart, road->slope10Foot, road->slope10Top, road->slope20Foot,
-                             road->slope20Top, road->end};
+        const Vec2 line[] = {road->flatStart,   road->slope10Foot, road->slope10Top,
+                             road->slope20Foot, road->slope20Top,  road->end};
         for (std::size_t i = 1; i < std::size(line); ++i)
-            if (x <= line[i].x) return line[i - 1].y + (line[i].y - line[i - 1].y) * (x - line[i - 1].x) / (line[i].x - line[i - 1].x);
+            if (x <= line[i].x)
+                return line[i - 1].y + (line[i].y - line[i - 1].y) * (x - line[i - 1].x) / (line[i].x - line[i - 1].x);
         return road->end.y;
     }
 
@@ -221,7 +223,8 @@ protected:
         std::vector<std::pair<PhysicsBody*, PhysicsBody*>> pairs;
         for (PhysicsBody* w : truck->wheelBodies) pairs.emplace_back(w, truck->chassisBody);
         if (truck->towedSprite)
-            for (Sprite* w : truck->towedWheelSprites) pairs.emplace_back(w->getPhysicsBody(), truck->towedSprite->getPhysicsBody());
+            for (Sprite* w : truck->towedWheelSprites)
+                pairs.emplace_back(w->getPhysicsBody(), truck->towedSprite->getPhysicsBody());
         return pairs;
     }
 
@@ -234,7 +237,8 @@ protected:
             truck->reverse(reverse);
             stepFrames(1);
             maxTilt = std::max(maxTilt, std::fabs(truck->bodySprite->getRotation()));
-            for (auto [wheel, carrier] : wheelsOnCarriers()) maxWheelDepth = std::max(maxWheelDepth, penetration(wheel, carrier));
+            for (auto [wheel, carrier] : wheelsOnCarriers())
+                maxWheelDepth = std::max(maxWheelDepth, penetration(wheel, carrier));
         }
     }
 
@@ -284,7 +288,8 @@ protected:
             const Vec2 a = bridge->parts[0]->getPosition();
             const Vec2 b = bridge->parts[1]->getPosition();
             for (int k = 2; k <= 6; ++k)
-                deepest = std::max(deepest, distanceToLine(bridge->parts[static_cast<std::size_t>(k)]->getPosition(), a, b));
+                deepest =
+                    std::max(deepest, distanceToLine(bridge->parts[static_cast<std::size_t>(k)]->getPosition(), a, b));
         }
         return deepest;
     }

@@ -23,27 +23,13 @@ using engine::Vec2;
 
 // --- shape-file text ----------------------------------------------------------------------------
 
-std::string key(const std::string& k, const std::string& value) {
-    return "<key>" + k + "</key>" + value;
-}
-std::string real(double v) {
-    return "<real>" + std::to_string(v) + "</real>";
-}
-std::string integer(long long v) {
-    return "<integer>" + std::to_string(v) + "</integer>";
-}
-std::string text(const std::string& s) {
-    return "<string>" + s + "</string>";
-}
-std::string boolean(bool b) {
-    return b ? "<true/>" : "<false/>";
-}
-std::string dict(const std::string& inner) {
-    return "<dict>" + inner + "</dict>";
-}
-std::string array(const std::string& inner) {
-    return "<array>" + inner + "</array>";
-}
+std::string key(const std::string& k, const std::string& value) { return "<key>" + k + "</key>" + value; }
+std::string real(double v) { return "<real>" + std::to_string(v) + "</real>"; }
+std::string integer(long long v) { return "<integer>" + std::to_string(v) + "</integer>"; }
+std::string text(const std::string& s) { return "<string>" + s + "</string>"; }
+std::string boolean(bool b) { return b ? "<true/>" : "<false/>"; }
+std::string dict(const std::string& inner) { return "<dict>" + inner + "</dict>"; }
+std::string array(const std::string& inner) { return "<array>" + inner + "</array>"; }
 
 struct Fixture {
     std::string type = "POLYGON";
@@ -51,14 +37,13 @@ struct Fixture {
     std::string circle = dict(key("radius", real(8)) + key("position", text("{2,2}")));
     int tag = 0, group = 0, category = 1, collision = 1, contactTest = 0;
     double density = 1;
-    std::string omit; // a required key left out
+    std::string omit;  // a required key left out
 };
 
 std::string fixture(const Fixture& f) {
     std::string out;
     auto add = [&](const std::string& k, const std::string& v) {
-        if (k != f.omit)
-            out += key(k, v);
+        if (k != f.omit) out += key(k, v);
     };
     add("density", real(f.density));
     add("restitution", real(0.25));
@@ -92,8 +77,7 @@ std::string bodies(std::initializer_list<Body> list) {
     for (const Body& b : list) {
         std::string inner;
         auto add = [&](const std::string& k, const std::string& v) {
-            if (k != b.omit)
-                inner += key(k, v);
+            if (k != b.omit) inner += key(k, v);
         };
         add("anchorpoint", text(b.anchor));
         add("is_dynamic", boolean(b.dynamic));
@@ -104,21 +88,18 @@ std::string bodies(std::initializer_list<Body> list) {
         add("velocity_limit", real(300));
         add("angular_velocity_limit", real(20));
         std::string fixtures;
-        for (const Fixture& f : b.fixtures)
-            fixtures += fixture(f);
+        for (const Fixture& f : b.fixtures) fixtures += fixture(f);
         add("fixtures", array(fixtures));
         out += key(b.name, dict(inner));
     }
     return out;
 }
 
-std::string shapeFile(const std::string& bodyEntries,
-                      const std::string& metadata = dict(key("format", integer(1)))) {
+std::string shapeFile(const std::string& bodyEntries, const std::string& metadata = dict(key("format", integer(1)))) {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0">)" +
-           dict(key("bodies", dict(bodyEntries)) + (metadata.empty() ? "" : key("metadata", metadata))) +
-           "</plist>\n";
+           dict(key("bodies", dict(bodyEntries)) + (metadata.empty() ? "" : key("metadata", metadata))) + "</plist>\n";
 }
 
 // One body of two fixtures: two polygons and a circle whose every field differs from the defaults.
@@ -137,13 +118,12 @@ std::string craneWithSquareAndCircle() {
 }
 
 class ShapeCache : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         cache = PhysicsShapeCache::getInstance();
         cache->removeAllShapes();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("shapes-") + info->test_suite_name() + "-" + info->name());
+        dir = fs::temp_directory_path() / (std::string("shapes-") + info->test_suite_name() + "-" + info->name());
         fs::create_directories(dir);
     }
     void TearDown() override {
@@ -222,8 +202,7 @@ TEST_F(ShapeCache, BuildsBodiesWithTheDefinitionsValues) {
     wheel.collision = 1;
     wheel.contactTest = 10;
     wheel.density = 2;
-    const std::string file =
-        write("a.plist", shapeFile(bodies({{"wheel", {Fixture{}, wheel}, "{0.5,0.5}", false}})));
+    const std::string file = write("a.plist", shapeFile(bodies({{"wheel", {Fixture{}, wheel}, "{0.5,0.5}", false}})));
     ASSERT_TRUE(cache->addShapesWithFile(file, 1.f));
     engine::RefPtr<engine::PhysicsBody> body(cache->createBodyWithName("wheel.png"));
     ASSERT_TRUE(body);
@@ -273,8 +252,7 @@ TEST_F(ShapeCache, FirstFileToDefineANameWinsWhateverIsLoadedLater) {
     big.polygons = array(array(text("{0,0}") + text("{100,0}") + text("{0,100}")));
     const std::string a = write("a.plist", shapeFile(bodies({{"load", {Fixture{}}, "{0,0}"}})));
     const std::string b = write("b.plist", shapeFile(bodies({{"load", {big}, "{1,1}"}})));
-    for (const std::string& file : {a, b, a, b})
-        ASSERT_TRUE(cache->addShapesWithFile(file, 1.f));
+    for (const std::string& file : {a, b, a, b}) ASSERT_TRUE(cache->addShapesWithFile(file, 1.f));
     EXPECT_EQ(cache->getBodyDef("load")->anchorPoint, Vec2(0, 0));
     EXPECT_EQ(cache->definitionsByFile.size(), 2u);
 }
@@ -295,8 +273,7 @@ TEST_F(ShapeCache, UnknownFixtureTypeFailsTheLoadButKeepsWhatItRegistered) {
     Fixture lower;
     lower.type = "circle";
     // Bodies are read in name order: "apple" before "bad" before "zebra".
-    const std::string file =
-        write("a.plist", shapeFile(bodies({{"apple"}, {"bad", {Fixture{}, lower}}, {"zebra"}})));
+    const std::string file = write("a.plist", shapeFile(bodies({{"apple"}, {"bad", {Fixture{}, lower}}, {"zebra"}})));
     EXPECT_FALSE(cache->addShapesWithFile(file, 1.f));
     EXPECT_TRUE(cache->definitionsByFile.empty());
     ASSERT_NE(cache->getBodyDef("apple"), nullptr);
@@ -390,7 +367,7 @@ TEST_F(ShapeCache, RemovingAFileForgetsItsDefinitions) {
     EXPECT_TRUE(cache->definitionsByFile.empty());
 }
 
-} // namespace
+}  // namespace
 
 // Loads of an unchanged file are copied from the first parse: they must build what a parse builds,
 // and a file rewritten in place, or loaded at another scale, must be read again.

@@ -23,46 +23,37 @@ namespace fs = std::filesystem;
 // The values of a small shape file: a wheel (a circle on a moving body) and a ground piece (two
 // polygons on a static one). Each case changes one.
 struct Values {
-    std::string format = "1"; // "" leaves the metadata out
+    std::string format = "1";  // "" leaves the metadata out
     std::string wheelAnchor = "{0.5,0.5}";
     std::string linearDamping = "0", angularDamping = "0";
     std::string speedCap = "100000", turnCap = "100000", groundCaps = "100000";
     std::string density = "1", restitution = "0.1", friction = "0.7";
     std::string wheelType = "CIRCLE", radius = "72", centre = "{0,0}";
-    bool wheelFixture = true; // false: the wheel has no fixtures
-    bool wheelIsBody = true;  // false: its entry is a string
-    std::string omit;         // a wheel fixture key left out
+    bool wheelFixture = true;  // false: the wheel has no fixtures
+    bool wheelIsBody = true;   // false: its entry is a string
+    std::string omit;          // a wheel fixture key left out
     std::vector<std::vector<std::string>> outlines = {{"{0,-200}", "{400,-200}", "{400,64}", "{0,40}"},
                                                       {"{400,-200}", "{800,-200}", "{800,70}"}};
 };
 
-std::string key(const std::string& k, const std::string& value) {
-    return "<key>" + k + "</key>" + value;
-}
-std::string real(const std::string& v) {
-    return "<real>" + v + "</real>";
-}
-std::string text(const std::string& v) {
-    return "<string>" + v + "</string>";
-}
+std::string key(const std::string& k, const std::string& value) { return "<key>" + k + "</key>" + value; }
+std::string real(const std::string& v) { return "<real>" + v + "</real>"; }
+std::string text(const std::string& v) { return "<string>" + v + "</string>"; }
 
-std::string body(const std::string& anchor, bool dynamic, const std::string& speedCap,
-                 const std::string& turnCap, const std::string& damping, const std::string& angularDamping,
-                 const std::string& fixtures) {
+std::string body(const std::string& anchor, bool dynamic, const std::string& speedCap, const std::string& turnCap,
+                 const std::string& damping, const std::string& angularDamping, const std::string& fixtures) {
     const std::string flag = dynamic ? "<true/>" : "<false/>";
-    return "<dict>" + key("anchorpoint", text(anchor)) + key("is_dynamic", flag) +
-           key("affected_by_gravity", flag) + key("allows_rotation", flag) +
-           key("linear_damping", real(damping)) + key("angular_damping", real(angularDamping)) +
-           key("velocity_limit", real(speedCap)) + key("angular_velocity_limit", real(turnCap)) +
-           key("fixtures", "<array>" + fixtures + "</array>") + "</dict>";
+    return "<dict>" + key("anchorpoint", text(anchor)) + key("is_dynamic", flag) + key("affected_by_gravity", flag) +
+           key("allows_rotation", flag) + key("linear_damping", real(damping)) +
+           key("angular_damping", real(angularDamping)) + key("velocity_limit", real(speedCap)) +
+           key("angular_velocity_limit", real(turnCap)) + key("fixtures", "<array>" + fixtures + "</array>") +
+           "</dict>";
 }
 
-std::string fixture(const std::vector<std::pair<std::string, std::string>>& entries,
-                    const std::string& omit) {
+std::string fixture(const std::vector<std::pair<std::string, std::string>>& entries, const std::string& omit) {
     std::string out = "<dict>";
     for (const auto& [k, v] : entries)
-        if (k != omit)
-            out += key(k, v);
+        if (k != omit) out += key(k, v);
     return out + "</dict>";
 }
 
@@ -70,8 +61,7 @@ std::string shapeText(const Values& v) {
     std::string polygons;
     for (const auto& outline : v.outlines) {
         polygons += "<array>";
-        for (const std::string& point : outline)
-            polygons += text(point);
+        for (const std::string& point : outline) polygons += text(point);
         polygons += "</array>";
     }
     const std::string groundFixture = fixture({{"density", real("1")},
@@ -85,33 +75,31 @@ std::string shapeText(const Values& v) {
                                                {"fixture_type", text("POLYGON")},
                                                {"polygons", "<array>" + polygons + "</array>"}},
                                               "");
-    const std::string circleFixture = fixture(
-        {{"density", real(v.density)},
-         {"restitution", real(v.restitution)},
-         {"friction", real(v.friction)},
-         {"tag", "<integer>0</integer>"},
-         {"group", "<integer>1</integer>"},
-         {"category_mask", "<integer>2</integer>"},
-         {"collision_mask", "<integer>1</integer>"},
-         {"contact_test_mask", "<integer>10</integer>"},
-         {"fixture_type", text(v.wheelType)},
-         {"circle", "<dict>" + key("radius", real(v.radius)) + key("position", text(v.centre)) + "</dict>"}},
-        v.omit);
+    const std::string circleFixture =
+        fixture({{"density", real(v.density)},
+                 {"restitution", real(v.restitution)},
+                 {"friction", real(v.friction)},
+                 {"tag", "<integer>0</integer>"},
+                 {"group", "<integer>1</integer>"},
+                 {"category_mask", "<integer>2</integer>"},
+                 {"collision_mask", "<integer>1</integer>"},
+                 {"contact_test_mask", "<integer>10</integer>"},
+                 {"fixture_type", text(v.wheelType)},
+                 {"circle", "<dict>" + key("radius", real(v.radius)) + key("position", text(v.centre)) + "</dict>"}},
+                v.omit);
     const std::string ground = body("{0,0.5}", false, v.groundCaps, v.groundCaps, "0", "0", groundFixture);
-    const std::string wheel = v.wheelIsBody
-                                  ? body(v.wheelAnchor, true, v.speedCap, v.turnCap, v.linearDamping,
-                                         v.angularDamping, v.wheelFixture ? circleFixture : "")
-                                  : text("wheel");
+    const std::string wheel = v.wheelIsBody ? body(v.wheelAnchor, true, v.speedCap, v.turnCap, v.linearDamping,
+                                                   v.angularDamping, v.wheelFixture ? circleFixture : "")
+                                            : text("wheel");
     const std::string metadata =
-        v.format.empty()
-            ? ""
-            : key("metadata", "<dict>" + key("format", "<integer>" + v.format + "</integer>") + "</dict>");
+        v.format.empty() ? ""
+                         : key("metadata", "<dict>" + key("format", "<integer>" + v.format + "</integer>") + "</dict>");
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + metadata +
-           key("bodies", "<dict>" + key("ground", ground) + key("wheel", wheel) + "</dict>") +
-           "</dict></plist>\n";
+           key("bodies", "<dict>" + key("ground", ground) + key("wheel", wheel) + "</dict>") + "</dict></plist>\n";
 }
 
-template <typename Edit> std::string shapeText(Edit edit) {
+template <typename Edit>
+std::string shapeText(Edit edit) {
     Values v;
     edit(v);
     return shapeText(v);
@@ -124,36 +112,29 @@ engine::ValueMap rootOf(const std::string& text) {
 struct Damage {
     const char* what;
     std::function<void(Values&)> edit;
-    const char* body; // the body the check must name
-    const char* says; // and what it must say of it
+    const char* body;  // the body the check must name
+    const char* says;  // and what it must say of it
 };
 
 const std::vector<Damage>& valueDamage() {
     static const std::vector<Damage> cases = {
         {"negative wheel radius", [](Values& v) { v.radius = "-72"; }, "wheel", "circle radius of -72"},
         {"wheel radius not a number", [](Values& v) { v.radius = "nan"; }, "wheel", "circle radius of nan"},
-        {"wheel radius beyond a float", [](Values& v) { v.radius = "1e308"; }, "wheel",
-         "circle radius of inf"},
-        {"wheel radius under a pixel", [](Values& v) { v.radius = "0.01"; }, "wheel",
-         "circle radius of 0.01"},
-        {"wheel radius far beyond a picture", [](Values& v) { v.radius = "1e7"; }, "wheel",
-         "circle radius of 1e+07"},
-        {"wheel centre not a number", [](Values& v) { v.centre = "{nan,0}"; }, "wheel",
-         "circle centred at {nan,0}"},
+        {"wheel radius beyond a float", [](Values& v) { v.radius = "1e308"; }, "wheel", "circle radius of inf"},
+        {"wheel radius under a pixel", [](Values& v) { v.radius = "0.01"; }, "wheel", "circle radius of 0.01"},
+        {"wheel radius far beyond a picture", [](Values& v) { v.radius = "1e7"; }, "wheel", "circle radius of 1e+07"},
+        {"wheel centre not a number", [](Values& v) { v.centre = "{nan,0}"; }, "wheel", "circle centred at {nan,0}"},
         {"wheel centre that is no point", [](Values& v) { v.centre = "{0;0}"; }, "wheel",
          "circle centred at {nan,nan}"},
-        {"point not a number", [](Values& v) { v.outlines[0][2] = "{nan,64}"; }, "ground",
-         "polygon point {nan,64}"},
+        {"point not a number", [](Values& v) { v.outlines[0][2] = "{nan,64}"; }, "ground", "polygon point {nan,64}"},
         {"point beyond a float", [](Values& v) { v.outlines[0][2] = "{1e308,64}"; }, "ground",
          "polygon point {inf,64}"},
         {"point far off the picture", [](Values& v) { v.outlines[1][2] = "{800,2e5}"; }, "ground",
          "polygon point {800,200000}"},
         // It would have read as (0, 0).
-        {"point written wrong", [](Values& v) { v.outlines[0][2] = "{400,x}"; }, "ground",
-         "polygon point {nan,nan}"},
+        {"point written wrong", [](Values& v) { v.outlines[0][2] = "{400,x}"; }, "ground", "polygon point {nan,nan}"},
         {"polygon of no points", [](Values& v) { v.outlines[0].clear(); }, "ground", "polygon of 0 points"},
-        {"polygon of one point", [](Values& v) { v.outlines[1] = {"{0,40}"}; }, "ground",
-         "polygon of 1 point"},
+        {"polygon of one point", [](Values& v) { v.outlines[1] = {"{0,40}"}; }, "ground", "polygon of 1 point"},
         {"polygon of two points",
          [](Values& v) {
              v.outlines[1] = {"{0,40}", "{9,9}"};
@@ -169,8 +150,7 @@ const std::vector<Damage>& valueDamage() {
              v.outlines[0] = {"{0,0}", "{400,0}", "{0,0}", "{200,0}"};
          },
          "ground", "polygon of area 0"},
-        {"polygon fixture without outlines", [](Values& v) { v.outlines.clear(); }, "ground",
-         "without an outline"},
+        {"polygon fixture without outlines", [](Values& v) { v.outlines.clear(); }, "ground", "without an outline"},
         {"wheel without fixtures", [](Values& v) { v.wheelFixture = false; }, "wheel", "no fixtures"},
         {"negative density", [](Values& v) { v.density = "-1"; }, "wheel", "density of -1"},
         {"no density", [](Values& v) { v.density = "0"; }, "wheel", "density of 0"},
@@ -188,18 +168,15 @@ const std::vector<Damage>& valueDamage() {
         {"speed cap of 0", [](Values& v) { v.speedCap = "0"; }, "wheel", "speed limit of 0"},
         {"negative turning cap", [](Values& v) { v.turnCap = "-5"; }, "wheel", "turning speed limit of -5"},
         {"speed cap not a number", [](Values& v) { v.speedCap = "nan"; }, "wheel", "speed limit of nan"},
-        {"negative cap on a static body", [](Values& v) { v.groundCaps = "-1"; }, "ground",
-         "speed limit of -1"},
-        {"anchor not a number", [](Values& v) { v.wheelAnchor = "{nan,0.5}"; }, "wheel",
-         "anchor point {nan,0.5}"},
-        {"anchor off the picture", [](Values& v) { v.wheelAnchor = "{0.5,40}"; }, "wheel",
-         "anchor point {0.5,40}"},
+        {"negative cap on a static body", [](Values& v) { v.groundCaps = "-1"; }, "ground", "speed limit of -1"},
+        {"anchor not a number", [](Values& v) { v.wheelAnchor = "{nan,0.5}"; }, "wheel", "anchor point {nan,0.5}"},
+        {"anchor off the picture", [](Values& v) { v.wheelAnchor = "{0.5,40}"; }, "wheel", "anchor point {0.5,40}"},
     };
     return cases;
 }
 
 class ShapeCheck : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         cache = PhysicsShapeCache::getInstance();
         cache->removeAllShapes();
@@ -239,8 +216,7 @@ TEST_F(ShapeCheck, DamagedValueIsNamedWithItsBodyAndLeftUndefinedByTheCache) {
         SCOPED_TRACE(d.what);
         const std::string damaged = shapeText(d.edit);
         const std::string problem = shapeFileProblem(rootOf(damaged));
-        EXPECT_EQ(problem.rfind(std::string("a shape file whose body '") + d.body + "' has ", 0), 0u)
-            << problem;
+        EXPECT_EQ(problem.rfind(std::string("a shape file whose body '") + d.body + "' has ", 0), 0u) << problem;
         EXPECT_NE(problem.find(d.says), std::string::npos) << problem;
 
         cache->removeAllShapes();
@@ -286,8 +262,7 @@ TEST_F(ShapeCheck, UnreadableEntriesAreNamed) {
     const Row rows[] = {
         {"missing key", [](Values& v) { v.omit = "friction"; }, "body 'wheel' has no key 'friction'"},
         {"missing circle", [](Values& v) { v.omit = "circle"; }, "body 'wheel' has no key 'circle'"},
-        {"unknown fixture type", [](Values& v) { v.wheelType = "OVAL"; },
-         "body 'wheel' has a fixture of unknown type"},
+        {"unknown fixture type", [](Values& v) { v.wheelType = "OVAL"; }, "body 'wheel' has a fixture of unknown type"},
         {"body that is no dictionary", [](Values& v) { v.wheelIsBody = false; },
          "body 'wheel' has no key 'anchorpoint'"},
         {"another format", [](Values& v) { v.format = "2"; }, "a shape file whose format is not 1"},
@@ -334,4 +309,4 @@ TEST_F(ShapeCheck, EdgeValuesAndConcaveOutlinesPass) {
     }
 }
 
-} // namespace
+}  // namespace

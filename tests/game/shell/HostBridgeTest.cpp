@@ -198,9 +198,13 @@ TEST_F(DesktopHostTest, ShareLineNamesTheGameTheProgressAndTheSharePage) {
         std::vector<std::string> parts;
     } cases[] = {
         {{}, {}, "", {"Haulix", "1 of " + total + " levels open", "no medals yet."}},
-        {{2, 3}, {{1, 20, 1}, {2, 45, 4}, {3, 80, 8}}, "",
+        {{2, 3},
+         {{1, 20, 1}, {2, 45, 4}, {3, 80, 8}},
+         "",
          {"3 of " + total + " levels open", "1 gold, 1 silver and 1 bronze medals."}},
-        {{4}, {{4, 500, 8}}, "https://share.example/haulix",
+        {{4},
+         {{4, 500, 8}},
+         "https://share.example/haulix",
          {"4 of " + total, "1 gold, 1 silver and 1 bronze medals. https://share.example/haulix"}},
     };
     StoredSettings::checkIsItFirstTime(settings());

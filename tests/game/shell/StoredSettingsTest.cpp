@@ -20,7 +20,7 @@ using engine::UserDefault;
 namespace {
 
 class StoredSettingsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
@@ -55,15 +55,15 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(StoredSettingsTest, FirstRunSeedsEveryKeyInOrderThenFlushes) {
     UserDefault store(dir_.string());
     watch(store);
     EXPECT_TRUE(StoredSettings::checkIsItFirstTime(store));
     const std::vector<std::string> expected =
-        lockWrites() + std::vector<std::string>{"isHelpShown=false", "sessionTime=0", "isSoundEnable=true",
-                                                "isload=false", "isRated=false", "userDontWantToRate=false",
+        lockWrites() + std::vector<std::string>{"isHelpShown=false",  "sessionTime=0", "isSoundEnable=true",
+                                                "isload=false",       "isRated=false", "userDontWantToRate=false",
                                                 "isItFirstTime=true", "flush"};
     EXPECT_EQ(writes_, expected);
     EXPECT_EQ(StoredSettings::firstRunValues().size(), expected.size() - 1) << "every write but the flush";
@@ -118,7 +118,7 @@ TEST_F(StoredSettingsTest, SeedingKeepsEveryKeyTheStoreHolds) {
     watch(store);
     EXPECT_TRUE(StoredSettings::checkIsItFirstTime(store));
     const std::vector<std::string> expected =
-        lockWrites({2, 7}) + std::vector<std::string>{"isHelpShown=false", "isload=false", "isRated=false",
+        lockWrites({2, 7}) + std::vector<std::string>{"isHelpShown=false",        "isload=false",       "isRated=false",
                                                       "userDontWantToRate=false", "isItFirstTime=true", "flush"};
     EXPECT_EQ(writes_, expected);
     EXPECT_FALSE(store.getBoolForKey("isLockLevel2", true));
@@ -180,8 +180,7 @@ TEST(StoredSettingsMerge, EveryKeyFamilyMergesByItsRule) {
         {"bestTime.3", Merge::Mine},
         {"mostLoads-3", Merge::Mine},
     };
-    for (const auto& [key, merge] : rows)
-        EXPECT_EQ(StoredSettings::mergeRule(key), merge) << key;
+    for (const auto& [key, merge] : rows) EXPECT_EQ(StoredSettings::mergeRule(key), merge) << key;
 }
 
 // A window copy of the game starts level 6; meanwhile a headless copy on the same data folder
@@ -237,8 +236,8 @@ TEST_F(StoredSettingsTest, AWinInAnotherCopyOfTheGameOutlivesThisCopysWrites) {
     const BestRuns::Record six = BestRuns::stored(after, "6");
     EXPECT_EQ(six.seconds, 60) << "the faster time stays";
     EXPECT_EQ(six.loads, loads6) << "the more loads stay";
-    EXPECT_EQ(six.medal, std::max(BestRuns::medalFor(levelData(6), 60, loads6 - 1),
-                                  BestRuns::medalFor(levelData(6), 75, loads6)));
+    EXPECT_EQ(six.medal,
+              std::max(BestRuns::medalFor(levelData(6), 60, loads6 - 1), BestRuns::medalFor(levelData(6), 75, loads6)));
     EXPECT_EQ(after.getIntegerForKey(StoredSettings::kSessionTime), 8);
     EXPECT_FALSE(after.getBoolForKey(StoredSettings::kIsSoundEnable, true)) << "a preference only the other changed";
     EXPECT_TRUE(after.getBoolForKey(StoredSettings::kIsHelpShown, false)) << "a preference this copy changed";

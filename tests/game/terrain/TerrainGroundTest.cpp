@@ -114,8 +114,11 @@ TEST_F(TerrainGroundTest, ACrateDroppedOnAMadePieceComesToRestOnItsSurface) {
         const char* where;
         engine::Node* crate = nullptr;
     };
-    std::vector<Drop> drops = {{20, "the kept bay"}, {120, "the foot of the climb"}, {346, "the kept pad"},
-                               {360, "the pit's floor"}, {560, "the ramp down"}};
+    std::vector<Drop> drops = {{20, "the kept bay"},
+                               {120, "the foot of the climb"},
+                               {346, "the kept pad"},
+                               {360, "the pit's floor"},
+                               {560, "the ramp down"}};
     for (Drop& d : drops) {
         engine::PhysicsBody* body = engine::PhysicsBody::create();
         body->addShape(engine::PhysicsShapeBox::create(engine::Size(2 * kHalf, 2 * kHalf), {1.f, 0.f, 1.f}));
@@ -144,8 +147,12 @@ TEST_F(TerrainGroundTest, AMadePieceDrawsAsGroundInItsTheme) {
         auto* sky = engine::MeshNode::create();
         const terrain::Rgba skyColour = terrain::colourFromHex(kSky);
         const engine::Color4F blue(skyColour.r / 255.f, skyColour.g / 255.f, skyColour.b / 255.f, 1.f);
-        sky->setTriangles({{{0, 0}, blue}, {{480, 0}, blue}, {{480, 320}, blue},
-                           {{0, 0}, blue}, {{480, 320}, blue}, {{0, 320}, blue}});
+        sky->setTriangles({{{0, 0}, blue},
+                           {{480, 0}, blue},
+                           {{480, 320}, blue},
+                           {{0, 0}, blue},
+                           {{480, 320}, blue},
+                           {{0, 320}, blue}});
         course->addChild(sky, -2);
         const terrain::GroundPiece made = terrain::makeGroundPiece(testRecord(name), {0, 64});
         ASSERT_TRUE(made.node) << made.error;
@@ -153,8 +160,9 @@ TEST_F(TerrainGroundTest, AMadePieceDrawsAsGroundInItsTheme) {
         stepFrames(1);
         const std::string file = (dataDir / (std::string("made-") + name + ".png")).string();
         ASSERT_TRUE(screenshot(file, 960, 640));
-        if (shots) std::filesystem::copy_file(file, std::string(shots) + "/made-" + name + ".png",
-                                              std::filesystem::copy_options::overwrite_existing);
+        if (shots)
+            std::filesystem::copy_file(file, std::string(shots) + "/made-" + name + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
         int w = 0, h = 0;
         const std::vector<std::uint8_t> rgba = engine::SdlRenderer::current()->readPixels(w, h);
         ASSERT_EQ(w, 960);

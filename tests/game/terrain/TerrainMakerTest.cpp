@@ -64,6 +64,7 @@ TEST(TerrainProfile, ABadRecordIsRefusedNamingWhatIsWrong) {
         std::function<void(Json&)> change;
         const char* message;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"no surface", [](Json& r) { r.erase("surface"); }, "test-1: missing 'surface'"},
         {"no theme", [](Json& r) { r.erase("theme"); }, "test-1: missing 'theme'"},
@@ -88,6 +89,7 @@ TEST(TerrainProfile, ABadRecordIsRefusedNamingWhatIsWrong) {
         {"too many pits", [](Json& r) { r["pits"] = Json::array(); for (int i = 0; i < 4097; ++i) r["pits"].push_back({300, 1, 1}); },
          "'pits' has 4097 entries, at most 4096 allowed"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Json record = testRecord();
         c.change(record);
@@ -138,8 +140,8 @@ TEST(TerrainPiece, TheRoadKeepsItsHeightWhereTheProfileSaysAndNeverOvershoots) {
     // Pads held by "keep", the pit's floor (its depth below the higher rim, both rims on the
     // kept pad) and both ends, which neighbouring pieces meet.
     const std::vector<Case> cases = {
-        {0, 110, "left end"},     {20, 110, "kept bay"},       {40, 110, "kept bay's end"},
-        {345, 130, "kept pad"},   {360, 110, "pit floor"},     {375, 130, "kept pad past the pit"},
+        {0, 110, "left end"},   {20, 110, "kept bay"},   {40, 110, "kept bay's end"},
+        {345, 130, "kept pad"}, {360, 110, "pit floor"}, {375, 130, "kept pad past the pit"},
         {600, 96, "right end"},
     };
     for (const Case& c : cases) EXPECT_NEAR(piece.surfaceHeight(c.x), c.height, 1e-9) << c.why << " at " << c.x;
@@ -168,7 +170,8 @@ TEST(TerrainPiece, SlicesTileTheGroundUnderTheSurfaceForEveryStockPiece) {
             if (surf[i + 1].x - surf[i].x < 1e-6) continue;
             ASSERT_LT(s, piece.slices().size()) << path;
             const terrain::Polygon& slice = piece.slices()[s++];
-            const Point a = piece.toAnchorSpace(surf[i].x, surf[i].y), b = piece.toAnchorSpace(surf[i + 1].x, surf[i + 1].y);
+            const Point a = piece.toAnchorSpace(surf[i].x, surf[i].y),
+                        b = piece.toAnchorSpace(surf[i + 1].x, surf[i + 1].y);
             ASSERT_EQ(slice.size(), 4u);
             // Counter-clockwise from the bottom left: down to the image's bottom edge, up to the surface.
             EXPECT_EQ(slice[0].x, a.x);
@@ -262,8 +265,9 @@ TEST(TerrainShapes, NumbersAreWrittenAsTheShapeFilesHaveAlwaysWrittenThem) {
         double v;
         const char* text;
     };
-    const std::vector<Case> cases = {{0.0, "0"},           {-0.0, "0"},     {-0.00001, "0"},     {100000.0, "100000"},
-                                     {15.78947, "15.7895"}, {0.5, "0.5"},   {-150.0, "-150"},    {2.00005, "2"}};
+    const std::vector<Case> cases = {{0.0, "0"},           {-0.0, "0"},           {-0.00001, "0"},
+                                     {100000.0, "100000"}, {15.78947, "15.7895"}, {0.5, "0.5"},
+                                     {-150.0, "-150"},     {2.00005, "2"}};
     for (const Case& c : cases) EXPECT_EQ(terrain::formatShapeNumber(c.v), c.text) << c.v;
     EXPECT_EQ(terrain::shapePointText({0, 0.5}), "{0,0.5}");
 }
@@ -274,8 +278,8 @@ TEST(TerrainRandom, TheDigestAndTheSeededNumbersMatchTheirReferences) {
         const char* text;
         const char* head;  // first 16 bytes
     };
-    for (const Digest& d : {Digest{"abc", "ddaf35a193617abacc417349ae204131"},
-                            Digest{"", "cf83e1357eefb8bdf1542850d66d8007"}}) {
+    for (const Digest& d :
+         {Digest{"abc", "ddaf35a193617abacc417349ae204131"}, Digest{"", "cf83e1357eefb8bdf1542850d66d8007"}}) {
         const auto digest = terrain::sha512(d.text);
         std::string hex;
         for (std::size_t i = 0; i < 16; ++i) {
@@ -386,9 +390,11 @@ TEST(TerrainMesh, TheGroundShowsOutlineTopLayerShadeAndStrataAtTheirDepths) {
             for (std::size_t i = 0; i < depths.size(); ++i) {
                 const double mid = 0.5 * (upper + depths[i]);
                 const auto paint = paintAt(mesh, x, top - mid);
-                const bool stone = same(paint, theme.stone) || same(paint, theme.stoneShade) || (paint && paint->a < 255);
+                const bool stone = same(paint, theme.stone) || same(paint, theme.stoneShade) ||
+                                   (paint && paint->a < 255);
                 EXPECT_TRUE(stone || same(paint, theme.strata[i]))
-                    << name << " stratum " << i << " at " << x << ": " << (paint ? int(paint->r) * 65536 + paint->g * 256 + paint->b : -1);
+                    << name << " stratum " << i << " at " << x << ": "
+                    << (paint ? int(paint->r) * 65536 + paint->g * 256 + paint->b : -1);
                 upper = depths[i] + 7;
             }
             EXPECT_TRUE(paintAt(mesh, x, 1)) << "ground down to the bottom edge at " << x;

@@ -33,10 +33,14 @@ struct TruckCase {
 void PrintTo(const TruckCase& c, std::ostream* os) { *os << c.name; }
 
 const TruckCase kTrucks[] = {
-    {"Millitry", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("millitry")); }, 7, 13, -7, true, 1.f, true},
-    {"Kamas", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("kamas")); }, 7, 13, -7, true, 0.7f, false},
-    {"Wagon", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("wagon")); }, 7, 13, -7, false, 1.f, true},
-    {"Tailer", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("tailer")); }, 8, 14, -8, false, 1.f, true},
+    {"Millitry", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("millitry")); }, 7, 13, -7, true, 1.f,
+     true},
+    {"Kamas", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("kamas")); }, 7, 13, -7, true, 0.7f,
+     false},
+    {"Wagon", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("wagon")); }, 7, 13, -7, false, 1.f,
+     true},
+    {"Tailer", [] { return std::make_unique<TruckAssembly>(*truck_specs::byName("tailer")); }, 8, 14, -8, false, 1.f,
+     true},
 };
 
 class TruckTest : public GameFixture, public ::testing::WithParamInterface<TruckCase> {
@@ -115,11 +119,12 @@ TEST_P(TruckTest, MotorRateFollowsThePedals) {
     t.update();
     EXPECT_FLOAT_EQ(rate(), c.reverse);
 
-    // Straight from reverse to accelerate: the rate is not 0, so it climbs from the reverse rate.
+    // Straight from reverse to accelerate drives forward at once, not backwards while the rate
+    // climbs up from the reverse rate by its small step.
     t.reverse(false);
     t.accelerate(true);
     t.update();
-    EXPECT_FLOAT_EQ(rate(), static_cast<float>(static_cast<double>(c.reverse) + 0.01));
+    EXPECT_FLOAT_EQ(rate(), c.start);
 
     t.reverse(true);
     t.update();

@@ -34,7 +34,7 @@ std::string readFile(const fs::path& path) {
 }
 
 class BestRunProgramTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info->name();
@@ -138,7 +138,9 @@ TEST_F(BestRunProgramTest, WatchingABestRunChangesNoProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BestRuns, EveryLevel, ::testing::Range(1, levelCount() + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 TEST_P(EveryLevel, ALevelPlaysTheSameWithTheGhostOfItsBestRunAndWithout) {
     const int level = GetParam();

@@ -55,8 +55,8 @@ struct Outcome {
 };
 
 Outcome runProgram(const std::string& args) {
-    const std::string command = std::string("'") + HAULIX_PROGRAM + "' --headless --assets '" +
-                                HAULIX_TEST_ASSET_DIR + "' " + args + " 2>&1";
+    const std::string command = std::string("'") + HAULIX_PROGRAM + "' --headless --assets '" + HAULIX_TEST_ASSET_DIR +
+                                "' " + args + " 2>&1";
     Outcome o;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return o;
@@ -71,9 +71,8 @@ class PlayerCourseTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        dir_ = fs::temp_directory_path() /
-               ("haulix-own-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("haulix-own-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "courses");
     }
@@ -127,7 +126,8 @@ TEST_F(PlayerCourseTest, JoinsTheHomeStripOpenAfterTheStockLevelsAndADamagedOneS
     };
     EXPECT_EQ(cardText(stock), "Snowy Hill");
     EXPECT_EQ(cardText(stock + 1), "Damaged");
-    if (const char* shots = std::getenv("HAULIX_SCREENSHOT_DIR")) screenshot(std::string(shots) + "/home-own-course.png");
+    if (const char* shots = std::getenv("HAULIX_SCREENSHOT_DIR"))
+        screenshot(std::string(shots) + "/home-own-course.png");
 
     home->openLevel(stock + 1);
     stepFrames(1);
@@ -140,8 +140,8 @@ TEST_F(PlayerCourseTest, IsWonThroughTheCourseOptionAndAnEditedFileStartsItsReco
     const fs::path data = dir_ / "data";
     const std::string text = ownCourse("Snowy Hill");
     const fs::path file = put("hill.json", text);
-    const std::string args = "--data-dir '" + data.string() + "' --course '" + file.string() + "' --drive '" +
-                             script + "' --until-result --report";
+    const std::string args = "--data-dir '" + data.string() + "' --course '" + file.string() + "' --drive '" + script +
+                             "' --until-result --report";
 
     const Outcome won = runProgram(args);
     ASSERT_EQ(won.exitCode, 0) << won.out;
@@ -230,7 +230,9 @@ TEST_F(PlayerCourseTest, ABadCourseFileIsOneLineAndExitOne) {
         std::string text;
         const char* says;
     } cases[] = {
-        {"cargo.json", std::regex_replace(ownCourse("x"), std::regex(R"("kind": "[^"]*")"), R"("kind": "gold")", std::regex_constants::format_first_only),
+        {"cargo.json",
+         std::regex_replace(ownCourse("x"), std::regex(R"("kind": "[^"]*")"), R"("kind": "gold")",
+                            std::regex_constants::format_first_only),
          "unknown cargo 'gold'"},
         {"cut.json", ownCourse("x").substr(0, 200), "line "},
         {"big.json", std::string(2 << 20, ' '), "over the"},

@@ -73,8 +73,8 @@ protected:
 
     // The installed program, started from a directory that has nothing of the game in it.
     static Outcome play(const std::string& args) {
-        return shell("cd " + quoted(root / "elsewhere") + " && " + quoted(program()) +
-                     " --headless --data-dir " + quoted(root / "data") + " " + args);
+        return shell("cd " + quoted(root / "elsewhere") + " && " + quoted(program()) + " --headless --data-dir " +
+                     quoted(root / "data") + " " + args);
     }
     static fs::path prefix() { return root / "prefix"; }
     // Where the build's install dirs put them (the games layout of a package build too).

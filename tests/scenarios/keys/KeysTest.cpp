@@ -50,7 +50,8 @@ class KeyDriver {
 public:
     explicit KeyDriver(int levelNumber) {
         std::string error;
-        script = InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(levelNumber) + ".txt", error);
+        script =
+            InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(levelNumber) + ".txt", error);
         EXPECT_TRUE(script) << error;
     }
     // One frame, with the keys the script holds at this level frame.
@@ -69,8 +70,10 @@ private:
     static void hold(int key, bool want, bool& state) {
         if (want == state) return;
         state = want;
-        if (want) keys().keyDown(key);
-        else keys().keyUp(key);
+        if (want)
+            keys().keyDown(key);
+        else
+            keys().keyUp(key);
     }
     std::optional<InputScript> script;
     Pedals held;

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 constexpr int kLevel1WinFrames = 1720;
 
 class DamagedShapesTest : public GameFixture {
-  protected:
+protected:
     void SetUp() override {
         GameFixture::SetUp();
         PhysicsShapeCache::getInstance()->removeAllShapes();
@@ -54,8 +54,7 @@ TEST_F(DamagedShapesTest, LevelBuiltFromUnusableValuesIsIncompleteAndNeverDecide
         R"((<key>level1-2</key>[\s\S]*?<key>polygons</key>\s*<array>\s*<array>)[\s\S]*?(</array>))";
     const Case cases[] = {
         {"negative wheel radius", "truckWheelShape.plist", R"((<key>radius</key>\s*<real>)[^<]*)", "$1-72"},
-        {"wheel radius not a number", "truckWheelShape.plist", R"((<key>radius</key>\s*<real>)[^<]*)",
-         "$1nan"},
+        {"wheel radius not a number", "truckWheelShape.plist", R"((<key>radius</key>\s*<real>)[^<]*)", "$1nan"},
         {"three points in a line", "level1Physics.plist", secondPiece,
          "$1<string>{0,0}</string><string>{50,20}</string><string>{100,40}</string>$2"},
         {"point not a number", "level1Physics.plist", secondPiece,
@@ -69,9 +68,10 @@ TEST_F(DamagedShapesTest, LevelBuiltFromUnusableValuesIsIncompleteAndNeverDecide
     auto& files = engine::FileUtils::getInstance();
 
     // What a decided run writes: the level's records and the next level's lock.
-    const std::vector<std::string> progress = {
-        BestRuns::bestTimeKey(levelData(1).records), BestRuns::mostLoadsKey(levelData(1).records),
-        BestRuns::medalKey(levelData(1).records), StoredSettings::lockLevelKey(2)};
+    const std::vector<std::string> progress = {BestRuns::bestTimeKey(levelData(1).records),
+                                               BestRuns::mostLoadsKey(levelData(1).records),
+                                               BestRuns::medalKey(levelData(1).records),
+                                               StoredSettings::lockLevelKey(2)};
     std::vector<std::string> written;
     engine::UserDefault::getInstance().setObserver([&](engine::UserDefault::Event, const std::string& key,
                                                        const std::string&) { written.push_back(key); });
@@ -81,8 +81,7 @@ TEST_F(DamagedShapesTest, LevelBuiltFromUnusableValuesIsIncompleteAndNeverDecide
         PhysicsShapeCache::getInstance()->removeAllShapes();
         engine::Director::getInstance().runWithScene(createLevelScene(1));
         LevelScene* level = LevelScene::fromScene(engine::Director::getInstance().getRunningScene());
-        if (level)
-            driveToResult(level, *script, 2 * kLevel1WinFrames);
+        if (level) driveToResult(level, *script, 2 * kLevel1WinFrames);
         return level;
     };
     const LevelScene* shipped = play();
@@ -115,4 +114,4 @@ TEST_F(DamagedShapesTest, LevelBuiltFromUnusableValuesIsIncompleteAndNeverDecide
     engine::UserDefault::getInstance().setObserver(nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -53,7 +53,8 @@ protected:
     std::vector<float> charges() const {
         std::vector<float> out;
         for (Node* n : builder->getChildren())
-            if (PhysicsBody* body = n->getPhysicsBody(); body && body->getCategoryBitmask() == collision::kCategoryArmedCharge)
+            if (PhysicsBody* body = n->getPhysicsBody();
+                body && body->getCategoryBitmask() == collision::kCategoryArmedCharge)
                 out.push_back(n->getPositionX());
         return out;
     }
@@ -64,7 +65,9 @@ protected:
     }
 
     // What a careful player does at walking pace: a short press, then rolling to a stop.
-    void creepUntil(float frontTarget, int maxPulses = 200) { creepWhile([&] { return frontX() < frontTarget; }, maxPulses); }
+    void creepUntil(float frontTarget, int maxPulses = 200) {
+        creepWhile([&] { return frontX() < frontTarget; }, maxPulses);
+    }
     void creepWhile(const std::function<bool()>& going, int maxPulses = 200) {
         for (int i = 0; i < maxPulses && going(); ++i) {
             drive(true, false, 12);
@@ -119,8 +122,8 @@ TEST_F(DeadEndTest, ASlowTruckRollsFromTheRoadsEndOntoTheDock) {
         const int before = level->fallenLoads;
         creepUntil(builder->terrainEnd() + 40.f);
         drive(true, false, 600);
-        EXPECT_EQ(level->result(), LevelScene::Result::Won) << "stuck at x " << chassisX() << ", the road ends at "
-                                                            << builder->terrainEnd();
+        EXPECT_EQ(level->result(), LevelScene::Result::Won)
+            << "stuck at x " << chassisX() << ", the road ends at " << builder->terrainEnd();
         EXPECT_EQ(level->fallenLoads, before);
     }
 }
@@ -137,7 +140,8 @@ TEST_F(DeadEndTest, AFrontWheelStoppedOverABlownShaftGetsOut) {
                 const std::vector<float> shafts = charges();
                 ASSERT_FALSE(shafts.empty());
                 for (Node* n : builder->getChildren())
-                    if (PhysicsBody* body = n->getPhysicsBody(); body && body->getCategoryBitmask() == collision::kCategoryArmedCharge)
+                    if (PhysicsBody* body = n->getPhysicsBody();
+                        body && body->getCategoryBitmask() == collision::kCategoryArmedCharge)
                         n->setTag(collision::kTagFiredCharge);
                 for (std::size_t i = 0; i < shafts.size(); ++i) level->getCourse()->explodeTNT();
                 stepFrames(120);

@@ -68,7 +68,9 @@ class GhostOnLevel : public GhostTest, public ::testing::WithParamInterface<int>
 
 // Levels whose hazards go off under whatever truck reaches them: charges, bulbs, fifty oranges.
 INSTANTIATE_TEST_SUITE_P(Hazards, GhostOnLevel, ::testing::Values(3, 4, 8, 10),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 TEST_P(GhostOnLevel, TheGhostDrivesToTheStoredResultAndTouchesNothingOfThePlayers) {
     const int number = GetParam();
@@ -113,7 +115,8 @@ TEST_P(GhostOnLevel, TheGhostDrivesToTheStoredResultAndTouchesNothingOfThePlayer
     EXPECT_EQ(ghost->elapsedSeconds, stored.seconds);
     EXPECT_EQ(ghost->fallenLoads, stored.fallen);
     EXPECT_TRUE(ghost->playbackMismatch().empty()) << ghost->playbackMismatch();
-    EXPECT_EQ(BestRuns::stored(settings(), levelData(number).records).seconds, 999) << "the ghost's win is not the player's";
+    EXPECT_EQ(BestRuns::stored(settings(), levelData(number).records).seconds, 999)
+        << "the ghost's win is not the player's";
     // Its world steps a frame ahead of the player's, so it is done a frame before its clock says.
     EXPECT_EQ(withGhost.frames + 1, static_cast<std::uint64_t>(ghost->elapsedSeconds) * 60);
 

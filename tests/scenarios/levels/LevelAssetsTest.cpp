@@ -74,7 +74,9 @@ TEST_P(LevelAssetsTest, EveryFileTheLevelOpensIsListed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAssetsTest, ::testing::Range(1, levelCount() + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 // The check decodes the next level's pictures to prove them readable but keeps only the level's
 // own: held from start-up, the next course would take memory through the whole level.

@@ -27,11 +27,11 @@ namespace fs = std::filesystem;
 // tall to land in a second and a half at all.
 int settleFrames(int level) {
     switch (level) {
-        case 3: return 210;
-        case 4: return 270;
-        case 7: return 150;
-        case 8: return 340;
-        default: return 90;
+    case 3: return 210;
+    case 4: return 270;
+    case 7: return 150;
+    case 8: return 340;
+    default: return 90;
     }
 }
 
@@ -94,7 +94,9 @@ TEST_P(LevelFlowTest, StandingStillTheLoadRestsSoonAndNoneIsLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFlowTest, ::testing::Range(1, levelCount() + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 class LevelFlow : public LevelFlowTest {};
 

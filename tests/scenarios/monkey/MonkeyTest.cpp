@@ -53,9 +53,11 @@ struct Case {
     unsigned seed;
     bool allLevelsOpen;  // a player who has won them all, so every level is reachable
 };
-void PrintTo(const Case& c, std::ostream* out) { *out << "seed " << c.seed << (c.allLevelsOpen ? ", all levels open" : ""); }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << "seed " << c.seed << (c.allLevelsOpen ? ", all levels open" : "");
+}
 
-const SDL_Keycode kKeys[] = {SDLK_RIGHT, SDLK_d, SDLK_LEFT, SDLK_a, SDLK_ESCAPE,
+const SDL_Keycode kKeys[] = {SDLK_RIGHT, SDLK_d,   SDLK_LEFT,   SDLK_a,    SDLK_ESCAPE,
                              SDLK_p,     SDLK_F11, SDLK_RETURN, SDLK_SPACE};
 
 }  // namespace
@@ -81,7 +83,8 @@ protected:
         AudioEngine::setBackend(std::make_unique<RecordingAudioBackend>());
         if (GetParam().allLevelsOpen) {
             StoredSettings::checkIsItFirstTime(settings());
-            for (int level = 2; level <= levelCount(); ++level) settings().setBoolForKey(StoredSettings::lockLevelKey(level).c_str(), false);
+            for (int level = 2; level <= levelCount(); ++level)
+                settings().setBoolForKey(StoredSettings::lockLevelKey(level).c_str(), false);
         }
         app = std::make_unique<AppDelegate>();
         ASSERT_TRUE(app->applicationDidFinishLaunching());
@@ -120,7 +123,8 @@ protected:
         const Screen screen = play::currentScreen();
         ASSERT_NE(screen.kind, Screen::Kind::None) << trail();
         if (director().isPaused()) {
-            ASSERT_TRUE(screen.pause) << "director paused on " << screen.describe() << " with no pause menu\n" << trail();
+            ASSERT_TRUE(screen.pause) << "director paused on " << screen.describe() << " with no pause menu\n"
+                                      << trail();
         }
         seen.insert(screen.kind == Screen::Kind::Level ? "level" + std::to_string(screen.level) : screen.describe());
         if (screen.pause) seen.insert("pause");
@@ -176,9 +180,7 @@ protected:
         mouse(SDL_MOUSEBUTTONUP, at);
         steps(1);
     }
-    SDL_Point randomPixel() {
-        return {static_cast<int>(pick(kFrameWidth)), static_cast<int>(pick(kFrameHeight))};
-    }
+    SDL_Point randomPixel() { return {static_cast<int>(pick(kFrameWidth)), static_cast<int>(pick(kFrameHeight))}; }
 
     // One random action of a player who does not know the game.
     void randomAction() {
@@ -303,7 +305,8 @@ protected:
             for (int menus = 1; play::currentScreen().pause; ++menus) {
                 ASSERT_LE(menus, 10) << "Resume does not close the pause menus\n" << trail();
                 if (menus == 2) ++stackedPauseMenus;
-                ASSERT_TRUE(waitFor(40, [] { return director().isPaused(); })) << "pause menu never paused\n" << trail();
+                ASSERT_TRUE(waitFor(40, [] { return director().isPaused(); })) << "pause menu never paused\n"
+                                                                               << trail();
                 MenuItem* resume = play::itemCaptioned(running(), "Resume");
                 ASSERT_NE(resume, nullptr) << trail();
                 press(resume, "Resume");
@@ -322,7 +325,8 @@ protected:
             key(SDL_KEYDOWN, SDLK_ESCAPE);
             key(SDL_KEYUP, SDLK_ESCAPE);
             ASSERT_TRUE(waitFor(40, [] { return director().isPaused() && play::currentScreen().pause; }))
-                << "Esc did not bring the pause menu\n" << trail();
+                << "Esc did not bring the pause menu\n"
+                << trail();
         } else if (screen.kind == Screen::Kind::Home) {
             auto* home = dynamic_cast<Home*>(running()->getChildren().front());
             ASSERT_NE(home, nullptr);
@@ -353,10 +357,13 @@ protected:
                 steps(3);
                 ASSERT_EQ(running(), before) << "locked level " << number << " opened\n" << trail();
             } else {
-                ASSERT_TRUE(waitFor(3, [&] {
-                    const Screen s = play::currentScreen();
-                    return s.kind == Screen::Kind::Level && s.level == number;
-                })) << "home level " << number << " showed " << play::currentScreen().describe() << "\n" << trail();
+                ASSERT_TRUE(waitFor(3,
+                                    [&] {
+                                        const Screen s = play::currentScreen();
+                                        return s.kind == Screen::Kind::Level && s.level == number;
+                                    }))
+                    << "home level " << number << " showed " << play::currentScreen().describe() << "\n"
+                    << trail();
             }
         } else if (screen.kind == Screen::Kind::Start) {
             auto* start = dynamic_cast<Start*>(running()->getChildren().front());
@@ -400,14 +407,14 @@ TEST_P(MonkeyTest, RandomInputNeverStopsTheGame) {
                 screens.c_str());
     ASSERT_FALSE(HasFatalFailure());
     // The answers were checked on more than the first screen.
-    const auto levels = std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("level", 0) == 0; });
+    const auto levels =
+        std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.rfind("level", 0) == 0; });
     EXPECT_TRUE(seen.count("home"));
     EXPECT_GE(levels, 1);
     EXPECT_TRUE(seen.count("pause"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest,
-                         ::testing::Values(Case{1, false}, Case{2, true}, Case{3, true}),
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, ::testing::Values(Case{1, false}, Case{2, true}, Case{3, true}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Seed" + std::to_string(info.param.seed) +
                                     (info.param.allLevelsOpen ? "AllLevelsOpen" : "FreshInstall");

@@ -24,8 +24,8 @@ namespace {
 
 struct Outcome {
     int exitCode = -1;
-    std::string out; // stdout and stderr together
-    long peakKb = -1; // the program's peak resident memory
+    std::string out;   // stdout and stderr together
+    long peakKb = -1;  // the program's peak resident memory
 };
 
 // Runs a shell command (which ends by exec-ing the program) and reads its output, exit code and
@@ -33,11 +33,9 @@ struct Outcome {
 Outcome runCommand(const std::string& command) {
     Outcome o;
     int fds[2];
-    if (::pipe(fds) != 0)
-        return o;
+    if (::pipe(fds) != 0) return o;
     const pid_t child = ::fork();
-    if (child < 0)
-        return o;
+    if (child < 0) return o;
     if (child == 0) {
         ::close(fds[0]);
         ::dup2(fds[1], STDOUT_FILENO);
@@ -48,24 +46,21 @@ Outcome runCommand(const std::string& command) {
     ::close(fds[1]);
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        o.out.append(buffer, static_cast<std::size_t>(n));
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) o.out.append(buffer, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int status = 0;
     struct rusage usage {};
-    if (::wait4(child, &status, 0, &usage) != child)
-        return o;
+    if (::wait4(child, &status, 0, &usage) != child) return o;
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     o.peakKb = usage.ru_maxrss;
     return o;
 }
 
 class ProgramTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir =
-            fs::temp_directory_path() / ("haulix-program-" + std::to_string(::getpid()) + "-" + info->name());
+        dir = fs::temp_directory_path() / ("haulix-program-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
@@ -77,8 +72,7 @@ class ProgramTest : public ::testing::Test {
     // `environment`: "NAME=value" words for the program's environment, "-u NAME" to drop one.
     Outcome run(const std::string& args, bool withStderr = true, const std::string& environment = "") const {
         return runCommand(std::string("exec env ") + environment + " '" + HAULIX_PROGRAM + "' --headless --assets '" +
-                          HAULIX_TEST_ASSET_DIR +
-                          "' --data-dir '" + (dir / "data").string() + "' " + args +
+                          HAULIX_TEST_ASSET_DIR + "' --data-dir '" + (dir / "data").string() + "' " + args +
                           (withStderr ? " 2>&1" : " 2>/dev/null"));
     }
     std::string write(const std::string& name, const std::string& text) const {
@@ -93,8 +87,7 @@ class ProgramTest : public ::testing::Test {
     }
     static long field(const std::string& report, const std::string& name) {
         std::smatch m;
-        if (!std::regex_search(report, m, std::regex("\"" + name + "\":(-?[0-9]+)")))
-            return -999999;
+        if (!std::regex_search(report, m, std::regex("\"" + name + "\":(-?[0-9]+)"))) return -999999;
         return std::stol(m[1]);
     }
 
@@ -168,8 +161,8 @@ TEST_F(ProgramTest, BadInputScriptsStopWithTheLineNumber) {
         const char* script;
         const char* expected;
     };
-    for (const Case c : {Case{"0 accelerate\nfast both\n", "line 2"},
-                         Case{"10 none\n20 sideways\n", "line 2"}, Case{"# comment\n\n5\n", "line 3"}}) {
+    for (const Case c : {Case{"0 accelerate\nfast both\n", "line 2"}, Case{"10 none\n20 sideways\n", "line 2"},
+                         Case{"# comment\n\n5\n", "line 3"}}) {
         const Outcome o = run("--level 1 --frames 10 --drive '" + write("bad.txt", c.script) + "'");
         EXPECT_EQ(o.exitCode, 2) << c.script;
         EXPECT_NE(o.out.find(c.expected), std::string::npos) << o.out;
@@ -179,8 +172,7 @@ TEST_F(ProgramTest, BadInputScriptsStopWithTheLineNumber) {
 }
 
 TEST_F(ProgramTest, RecordingReplaysToTheSameRun) {
-    const std::string drive =
-        write("drive.txt", "30 accelerate\n200 none\n230 reverse\n260 both\n290 none\n");
+    const std::string drive = write("drive.txt", "30 accelerate\n200 none\n230 reverse\n260 both\n290 none\n");
     const std::string record = (dir / "record.txt").string();
     const Outcome first =
         run("--level 2 --frames 400 --report --drive '" + drive + "' --record '" + record + "'", false);
@@ -197,8 +189,7 @@ TEST_F(ProgramTest, RecordingReplaysToTheSameRun) {
 
 // The default 3:2 frame, where the backdrop exactly covers the software view.
 TEST_F(ProgramTest, ScreenshotOfTheDefaultFrameIsWrittenAsPng) {
-    for (const char* args :
-         {"--level 1 --frames 20", "--frames 20", "--window 480x320 --level 5 --frames 20"}) {
+    for (const char* args : {"--level 1 --frames 20", "--frames 20", "--window 480x320 --level 5 --frames 20"}) {
         const std::string png = (dir / "shot.png").string();
         fs::remove(png);
         const Outcome o = run(std::string(args) + " --screenshot '" + png + "'");
@@ -273,8 +264,7 @@ enum class Damage {
 };
 
 void appendBigEndian(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((v >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
 
 void appendChunk(std::string& png, const char* type, const std::string& data) {
@@ -378,8 +368,7 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
         {1, kPieces, Damage::Edited, kPieces, kSecondPiecePoint, "$1{nan,0}", "level1-2"},
         {1, kPieces, Damage::Edited, kPieces, kSecondPiecePoint, "$1{1e308,0}", "level1-2"},
         {1, kPieces, Damage::Edited, kPieces, kSecondPieceOutline, "$1$2", "level1-2"},
-        {1, kPieces, Damage::Edited, kPieces, kSecondPieceOutline,
-         "$1<string>{0,0}</string>$2", "level1-2"},
+        {1, kPieces, Damage::Edited, kPieces, kSecondPieceOutline, "$1<string>{0,0}</string>$2", "level1-2"},
         {1, kPieces, Damage::Edited, kPieces, kSecondPieceOutline,
          "$1<string>{0,0}</string><string>{50,20}</string><string>{100,40}</string>$2", "level1-2"},
     };
@@ -519,7 +508,7 @@ TEST_F(ProgramTest, RecordingSparesTheGamesOwnFilesAndRelativeAssetsAreFound) {
     std::ifstream in(data / "settings.txt");
     const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const fs::path& own : {data / "settings.txt", data / "bestRun3.txt", data / "courses" / "hill.json",
-                               data / ".." / "data" / "settings.txt"}) {
+                                data / ".." / "data" / "settings.txt"}) {
         const Outcome o = run("--level 1 --frames 5 --record '" + own.string() + "'");
         EXPECT_EQ(o.exitCode, 2) << own << ": " << o.out;
         EXPECT_NE(o.out.find("--record would write over the game's own file"), std::string::npos) << o.out;
@@ -530,8 +519,8 @@ TEST_F(ProgramTest, RecordingSparesTheGamesOwnFilesAndRelativeAssetsAreFound) {
 
     const fs::path assets(HAULIX_TEST_ASSET_DIR);
     const std::string command = "cd '" + assets.parent_path().string() + "' && '" + HAULIX_PROGRAM +
-                                "' --headless --verbose --assets '" + assets.filename().string() +
-                                "' --data-dir '" + data.string() + "' --level 1 --frames 90 2>&1";
+                                "' --headless --verbose --assets '" + assets.filename().string() + "' --data-dir '" +
+                                data.string() + "' --level 1 --frames 90 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
@@ -566,4 +555,4 @@ TEST_F(ProgramTest, ScreenshotOfAnExtremeFrameStaysSmall) {
     }
 }
 
-} // namespace
+}  // namespace

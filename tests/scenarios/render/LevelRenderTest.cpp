@@ -49,7 +49,8 @@ double meanDifference(const Shot& a, const Shot& b) {
 // Share of pixels left black: the backdrop covers the whole of a 16:9 frame.
 double blackShare(const Shot& s) {
     std::size_t black = 0;
-    for (std::size_t i = 0; i < s.rgba.size(); i += 4) black += s.rgba[i] == 0 && s.rgba[i + 1] == 0 && s.rgba[i + 2] == 0;
+    for (std::size_t i = 0; i < s.rgba.size(); i += 4)
+        black += s.rgba[i] == 0 && s.rgba[i + 1] == 0 && s.rgba[i + 2] == 0;
     return s.rgba.empty() ? 1.0 : static_cast<double>(black) / static_cast<double>(s.rgba.size() / 4);
 }
 
@@ -110,6 +111,8 @@ TEST_P(LevelRenderTest, ShortcutsKeepTheLookAndANewViewDrawsItAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRenderTest, ::testing::Range(1, levelCount() + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 // tests/replays/reports.txt: the simulation depends neither on the window nor on how the course
 // is stored. Full throttle, or slamming into reverse at speed, loses at least one
 // load on every level.
+#include "game/level/CourseList.h"
 #include "game/level/Levels.h"
 
 #include <gtest/gtest.h>
@@ -58,10 +59,10 @@ public:
     Report play(int level, const std::string& script, int maxFrames, int runIndex,
                 const char* window = "960x640") const {
         const auto data = dir_ / ("data" + std::to_string(runIndex));
-        const std::string cmd = std::string("\"") + HAULIX_PROGRAM + "\" --headless --window " + window +
-                                " --level " + std::to_string(level) + " --drive \"" + script +
-                                "\" --until-result --frames " + std::to_string(maxFrames) + " --data-dir \"" +
-                                data.string() + "\" --report 2>/dev/null";
+        const std::string cmd = std::string("\"") + HAULIX_PROGRAM + "\" --headless --window " + window + " --level " +
+                                std::to_string(level) + " --drive \"" + script + "\" --until-result --frames " +
+                                std::to_string(maxFrames) + " --data-dir \"" + data.string() +
+                                "\" --report 2>/dev/null";
         Report r;
         FILE* pipe = ::popen(cmd.c_str(), "r");
         if (!pipe) return r;
@@ -74,6 +75,8 @@ public:
         r.fallen = fallen.empty() ? -1 : std::stoi(fallen);
         return r;
     }
+
+    std::filesystem::path dataDir(const std::string& name) const { return dir_ / ("data-" + name); }
 
 private:
     std::filesystem::path dir_;
@@ -132,20 +135,54 @@ TEST(RecordedScriptTest, PedalChangesAreAtLeastTwelveFramesApart) {
     }
 }
 
-// Carelessness: the accelerator held down from the first frame to the end costs loads on most
-// levels; a level or two may forgive it.
-TEST(CarelessDrivingTest, HeldThrottleLosesLoadsOnMostLevels) {
+namespace {
+
+// The frame "GO!" shows on a level when nobody touches a pedal, from the development log.
+int goFrame(const ProgramRun& run, int level) {
+    constexpr int kDropFrame = 60;  // the crane lets go a second after the start
+    const std::string cmd = std::string("\"") + HAULIX_PROGRAM + "\" --headless --verbose --level " +
+                            std::to_string(level) + " --drive \"" + run.writeScript("0 none\n") +
+                            "\" --frames 600 --data-dir \"" + run.dataDir("go").string() + "\" 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return -1;
+    std::array<char, 512> buf{};
+    int go = -1;
+    const std::regex line("go at frame ([0-9]+) after the drop");
+    std::cmatch m;
+    while (std::fgets(buf.data(), buf.size(), pipe))
+        if (std::regex_search(buf.data(), m, line)) go = kDropFrame + std::stoi(m[1].str());
+    ::pclose(pipe);
+    return go;
+}
+
+}  // namespace
+
+// Carelessness loses: the accelerator held from the first frame to the end costs a load on most
+// levels and loses all but two of the levels after the first two, which may forgive it while
+// they teach; held from "GO!" it loses at least half of them.
+TEST(CarelessDrivingTest, HeldThrottleLosesTheLevelsAfterTheFirstTwo) {
+    constexpr int kTeaching = 2;
+    constexpr int kForgiving = 2;
     ProgramRun run("careless");
-    const std::string script = run.writeScript("0 accelerate\n");
-    int losing = 0;
+    int shaken = 0;
+    int wins[2] = {0, 0};
     std::string lines;
-    for (int level = 1; level <= levelCount(); ++level) {
-        const Report r = run.play(level, script, 60 * 60 * 3, level);
-        ASSERT_FALSE(r.line.empty()) << "level " << level << " printed no report";
-        if (r.fallen >= 1) ++losing;
-        lines += r.line;
+    for (int level = 1; level <= stockLevelCount(); ++level) {
+        const int go = goFrame(run, level);
+        ASSERT_GT(go, 0) << "level " << level << " never said GO!";
+        const std::string starts[2] = {"0", std::to_string(go)};
+        for (int policy = 0; policy < 2; ++policy) {
+            const std::string script = run.writeScript(starts[policy] + " accelerate\n");
+            const Report r = run.play(level, script, 60 * 60 * 3, level * 2 + policy);
+            ASSERT_FALSE(r.line.empty()) << "level " << level << " printed no report";
+            lines += "from frame " + starts[policy] + ": " + r.line;
+            if (policy == 0 && r.fallen >= 1) ++shaken;
+            if (level > kTeaching && r.result == "won") ++wins[policy];
+        }
     }
-    EXPECT_GE(losing, 7) << lines;
+    EXPECT_GE(shaken, stockLevelCount() - 3) << lines;
+    EXPECT_LE(wins[0], kForgiving) << lines;
+    EXPECT_LE(2 * wins[1], stockLevelCount() - kTeaching) << lines;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ReplayRunTest, ::testing::Range(1, levelCount() + 1), levelName);

@@ -169,10 +169,12 @@ protected:
     void tapCaption(const std::string& caption) {
         MenuItem* item = nullptr;
         // Result and pause boards slide in for half a second before they can be read.
-        ASSERT_TRUE(waitFor(45, [&] {
-            item = play::itemCaptioned(running(), caption);
-            return item != nullptr && !play::moving(item);
-        })) << "no '" << caption << "' button on " << play::currentScreen().describe();
+        ASSERT_TRUE(waitFor(45,
+                            [&] {
+                                item = play::itemCaptioned(running(), caption);
+                                return item != nullptr && !play::moving(item);
+                            }))
+            << "no '" << caption << "' button on " << play::currentScreen().describe();
         touchBegan(play::centreOf(item));
         step();
         touchEnded(play::centreOf(item));
@@ -239,7 +241,8 @@ protected:
             // Home comes back at the level just played, or at the one its win opened.
             const auto& cards = home->levelMenu->getChildren();
             const int shown = result == LevelScene::Result::Won && nextLevel(number) ? nextLevel(number) : number;
-            EXPECT_EQ(home->focus->getFocused(), cards[static_cast<std::size_t>(shown - 1)]) << "after level " << number;
+            EXPECT_EQ(home->focus->getFocused(), cards[static_cast<std::size_t>(shown - 1)])
+                << "after level " << number;
             // Back along the strip to level 1, as a player would.
             MenuItem* first = static_cast<MenuItem*>(cards.front());
             if (auto* strip = dynamic_cast<ScrollView*>(home->levelStrip)) strip->scrollToShow(first);
@@ -264,7 +267,12 @@ protected:
         ASSERT_TRUE(level() && level()->levelData().level == number) << play::currentScreen().describe();
         pauseAndResume();
         if (HasFatalFailure()) return;
-        const auto result = drive(level(), [](std::uint64_t) { return Pedals{true, false}; }, 3 * kFramesPerMinute);
+        const auto result = drive(
+            level(),
+            [](std::uint64_t) {
+                return Pedals{true, false};
+            },
+            3 * kFramesPerMinute);
         if (HasFatalFailure()) return;
         if (!result) {
             pauseAndReplay();
@@ -281,7 +289,8 @@ protected:
         LevelScene* current = startLevelDirectly(number);
         ASSERT_NE(current, nullptr);
         const InputScript& script = *winning[number];
-        const auto result = drive(current, [&](std::uint64_t f) { return script.pedalsAt(f); }, 10 * kFramesPerMinute);
+        const auto result = drive(
+            current, [&](std::uint64_t f) { return script.pedalsAt(f); }, 10 * kFramesPerMinute);
         if (HasFatalFailure()) return;
         // A script that no longer wins is a fault of its own; the soak goes on from where it ended.
         EXPECT_EQ(result, LevelScene::Result::Won) << "level " << number << " script did not win";

@@ -152,6 +152,10 @@ TEST_P(PlayViewTest, NoControlCoversTheRoadTheTruckOrAHazardInAnyWindowShape) {
     ASSERT_NE(level, nullptr);
     auto* course = dynamic_cast<Course*>(level->getCourse());
     ASSERT_NE(course, nullptr);
+    // The first frame takes the script's pedals too, as in the program: one frame off, and a run
+    // is another run.
+    const Pedals first = script->pedalsAt(frame());
+    level->getControls()->setPedals(first.accelerate, first.reverse);
     stepFrames(1);
     const std::vector<RefPtr<Node>> hazards = hazardsOf(course);
 

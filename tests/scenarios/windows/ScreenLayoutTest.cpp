@@ -50,9 +50,10 @@ struct Shape {
 void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.width << "x" << shape.height; }
 
 const Shape kShapes[] = {
-    {"4to3", 1024, 768},     {"3to2", 960, 640},      {"16to9", 1280, 720}, {"21to9", 2520, 1080},
-    {"1to2", 400, 800},      {"Minimum", 480, 320},   {"Strip", 1800, 400}, {"Tower", 400, 1000},
-    {"UltraWide", 2560, 1080}, {"UltraWide1440", 3440, 1440},
+    {"4to3", 1024, 768},           {"3to2", 960, 640},   {"16to9", 1280, 720},
+    {"21to9", 2520, 1080},         {"1to2", 400, 800},   {"Minimum", 480, 320},
+    {"Strip", 1800, 400},          {"Tower", 400, 1000}, {"UltraWide", 2560, 1080},
+    {"UltraWide1440", 3440, 1440},
 };
 
 bool insideScrollView(const Node* node) {
@@ -105,7 +106,9 @@ protected:
         GameFixture::TearDown();
     }
 
-    static void frameOf(int width, int height) { ASSERT_TRUE(Director::getInstance().createHeadlessView(width, height)); }
+    static void frameOf(int width, int height) {
+        ASSERT_TRUE(Director::getInstance().createHeadlessView(width, height));
+    }
 
     // Every button inside the visible rectangle and inside the frame; the pedals stand on its
     // bottom edge, inside it but for the foot of the pedal that hangs below.
@@ -158,8 +161,18 @@ protected:
 
     static std::vector<Screen> screens() {
         return {
-            {"start", [] { runScene(Start::createScene); stepFrames(130); }, false},
-            {"home", [] { runScene(Home::createScene); stepFrames(2); }, false},
+            {"start",
+             [] {
+                 runScene(Start::createScene);
+                 stepFrames(130);
+             },
+             false},
+            {"home",
+             [] {
+                 runScene(Home::createScene);
+                 stepFrames(2);
+             },
+             false},
             {"home with its row of buttons open",
              [] {
                  runScene(Home::createScene);
@@ -169,7 +182,12 @@ protected:
                  home->inflateMenu(nullptr);
              },
              false},
-            {"help", [] { runScene(Help::scene); stepFrames(2); }, false},
+            {"help",
+             [] {
+                 runScene(Help::scene);
+                 stepFrames(2);
+             },
+             false},
             {"level", [] { openLevel(); }, true},
             {"pause menu",
              [] {
@@ -285,7 +303,8 @@ TEST_P(ScreenLayoutTest, ALevelsSkyHillsAndSnowFillTheWindow) {
         std::vector<std::pair<float, float>> spans;
         for (Node* copy : hills->getChildren()) {
             spans.emplace_back(worldBox(copy).getMinX(), worldBox(copy).getMaxX());
-            for (Node* echo : copy->getChildren()) spans.emplace_back(worldBox(echo).getMinX(), worldBox(echo).getMaxX());
+            for (Node* echo : copy->getChildren())
+                spans.emplace_back(worldBox(echo).getMinX(), worldBox(echo).getMaxX());
         }
         std::sort(spans.begin(), spans.end());
         float reached = visible.getMinX();

@@ -90,4 +90,6 @@ TEST_P(WindowDeterminismTest, EveryBodyEndsTheSameInEveryFrameSize) {
 
 // The trailer and pumpkins, the fifty oranges and the crates with the bulbs: the busiest courses.
 INSTANTIATE_TEST_SUITE_P(Levels, WindowDeterminismTest, ::testing::Values(4, 8, 10),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
