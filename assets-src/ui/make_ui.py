@@ -684,10 +684,20 @@ def sym_question(d):
     d.add(circle(28, 42, 4, "#ffffff", 2.5))
 
 
+def sym_pad(d):
+    # A controller: its body, a d-pad on the left, two buttons on the right.
+    d.add(rect(11, 18.5, 34, 18, "#ffffff", 2.5, r=8))
+    d.add(rect(16, 25.5, 9, 3, OUT))
+    d.add(rect(19, 22.5, 3, 9, OUT))
+    d.add(circle(35, 24.5, 2.6, OUT))
+    d.add(circle(39.5, 29.5, 2.6, OUT))
+
+
 for stem, sym, body, shade in [("rate", sym_star, "#f5962a", "#d4741a"), ("fb", sym_people, "#3f7fd0", "#2e64a8"),
                                ("showButtons", sym_dots, "#8a6ad0", "#6c50ad"),
                                ("shareButton", sym_share, "#4cb84a", "#3a9a39"),
-                               ("help", sym_question, "#3fa9e0", "#2d86b8")]:
+                               ("help", sym_question, "#3fa9e0", "#2d86b8"),
+                               ("controls", sym_pad, "#2fb5a5", "#22908a")]:
     mk = small(sym, body, shade)
     image(stem)(mk(False))
     image(stem + "Clicked")(mk(True))
@@ -831,7 +841,7 @@ for _s in ["stone", "pumpkin", "woodenBox", "tnt", "orange", "highlyExplosiveTNT
     SIZES[_s + "Load"] = SIZES[_s + "Destroyed"] = (80, 80)
 for _n in TILE_THEMES:
     SIZES[f"level{_n}Button"] = (390, 430)
-for _s in ["rate", "fb", "showButtons", "shareButton", "help"]:
+for _s in ["rate", "fb", "showButtons", "shareButton", "help", "controls"]:
     SIZES[_s] = SIZES[_s + "Clicked"] = (56, 56)
 
 

@@ -2,6 +2,7 @@
 #include "engine/core/Application.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/KeyPosition.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -119,7 +120,8 @@ void Application::handleEvent(const SDL_Event& e) {
         return;
     case SDL_KEYDOWN:
         if (!e.key.repeat &&
-            std::find(fullscreenKeys_.begin(), fullscreenKeys_.end(), e.key.keysym.sym) != fullscreenKeys_.end()) {
+            std::find(fullscreenKeys_.begin(), fullscreenKeys_.end(),
+                      keyAtPosition(e.key.keysym.scancode, e.key.keysym.sym)) != fullscreenKeys_.end()) {
             director.setFullscreen(!director.isFullscreen());
             return;
         }

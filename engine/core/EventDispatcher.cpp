@@ -2,6 +2,7 @@
 #include "engine/core/EventDispatcher.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/KeyPosition.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
@@ -257,9 +258,9 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e) {
         return true;
     }
     case SDL_KEYDOWN:
-        if (!e.key.repeat) keyDown(e.key.keysym.sym);
+        if (!e.key.repeat) keyDown(keyAtPosition(e.key.keysym.scancode, e.key.keysym.sym));
         return true;
-    case SDL_KEYUP: keyUp(e.key.keysym.sym); return true;
+    case SDL_KEYUP: keyUp(keyAtPosition(e.key.keysym.scancode, e.key.keysym.sym)); return true;
     case SDL_MOUSEWHEEL: {
         const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
         scrolled(flip * e.wheel.preciseX, flip * e.wheel.preciseY);

@@ -67,10 +67,12 @@ private:
     bool capturing_ = false;
 };
 
-// Key codes are SDL keycodes (SDLK_RIGHT, SDLK_a, ...), plus the controller's buttons below,
+// Key codes are SDL keycodes of the keys' places on a US layout (engine/core/KeyPosition.h:
+// SDLK_a is the key right of Caps Lock on every layout), plus the controller's buttons below,
 // which the first controller sends through the same path.
 namespace pad {
-constexpr int kBase = 1 << 29;  // above every SDL keycode
+// Between the character keys' codes and the codes of keys named by their place (1 << 30 on).
+constexpr int kBase = 1 << 29;
 constexpr int A = kBase + 0;
 constexpr int B = kBase + 1;
 constexpr int Start = kBase + 6;
@@ -81,6 +83,8 @@ constexpr int Right = kBase + 14;
 // The triggers, pressed past a third of their travel.
 constexpr int LeftTrigger = kBase + 64;
 constexpr int RightTrigger = kBase + 65;
+constexpr int kEnd = kBase + 128;
+constexpr bool isButton(int code) { return code >= kBase && code < kEnd; }
 }  // namespace pad
 
 class EventListenerKeyboard : public EventListener {

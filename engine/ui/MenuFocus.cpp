@@ -23,6 +23,12 @@ ScrollView* scrollViewAbove(const Node* node) {
     return nullptr;
 }
 
+// The focus frame's bands, in units outside the item's box: an inner dark line, the light band
+// and the outer dark line.
+constexpr float kFrameInner = 1.f;
+constexpr float kFrameBand = 3.5f;
+constexpr float kFrameOuter = 4.5f;
+
 Rect visibleRect() {
     const Director& director = Director::getInstance();
     return Rect(director.getVisibleOrigin(), director.getVisibleSize());
@@ -205,9 +211,6 @@ void MenuFocus::draw(Renderer& renderer, const AffineTransform&) {
     const ScrollView* view = scrollViewAbove(item);
     if (view) renderer.pushClipRect(worldBox(view));
     const Rect box = worldBox(item);
-    constexpr float grow = 3.f, line = 2.5f;
-    const float x0 = box.getMinX() - grow, y0 = box.getMinY() - grow;
-    const float x1 = box.getMaxX() + grow, y1 = box.getMaxY() + grow;
     auto quad = [&](float ax, float ay, float bx, float by, const Color4F& c, BlendMode blend) {
         const TexturedVertex v[4] = {{{ax, ay}, {0, 0}, c},
                                      {{bx, ay}, {0, 0}, c},
@@ -215,15 +218,27 @@ void MenuFocus::draw(Renderer& renderer, const AffineTransform&) {
                                      {{ax, by}, {0, 0}, c}};
         renderer.drawQuad(nullptr, v, blend);
     };
+    // A band `from` to `to` units outside the box.
+    auto ring = [&](float from, float to, const Color4F& c) {
+        const float x0 = box.getMinX() - to, y0 = box.getMinY() - to;
+        const float x1 = box.getMaxX() + to, y1 = box.getMaxY() + to;
+        const float t = to - from;
+        quad(x0, y0, x1, y0 + t, c, BlendMode::Alpha);
+        quad(x0, y1 - t, x1, y1, c, BlendMode::Alpha);
+        quad(x0, y0 + t, x0 + t, y1 - t, c, BlendMode::Alpha);
+        quad(x1 - t, y0 + t, x1, y1 - t, c, BlendMode::Alpha);
+    };
     // A warm light added over the item, so the focused one stands out brighter (a glow blended
-    // over it dimmed a light button, as if it were disabled), and an orange frame, the colour of
-    // the game's headlines.
-    quad(x0, y0, x1, y1, Color4F(1.f, 0.9f, 0.5f, 0.18f), BlendMode::Additive);
-    const Color4F frame(1.f, 0.5f, 0.f, 1.f);
-    quad(x0, y0, x1, y0 + line, frame, BlendMode::Alpha);
-    quad(x0, y1 - line, x1, y1, frame, BlendMode::Alpha);
-    quad(x0, y0, x0 + line, y1, frame, BlendMode::Alpha);
-    quad(x1 - line, y0, x1, y1, frame, BlendMode::Alpha);
+    // over it dimmed a light button, as if it were disabled). The frame is told by its lightness,
+    // not its hue, so that it stands out as well to a player who cannot tell red from green
+    // (the game's orange buttons and boards and its green meadows look alike then): a pale gold
+    // band between two dark lines, which show it on a light sky too.
+    quad(box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY(), Color4F(1.f, 0.9f, 0.5f, 0.18f),
+         BlendMode::Additive);
+    const Color4F dark(0.17f, 0.1f, 0.03f, 1.f);
+    ring(0.f, kFrameInner, dark);
+    ring(kFrameInner, kFrameBand, Color4F(1.f, 0.87f, 0.35f, 1.f));
+    ring(kFrameBand, kFrameOuter, dark);
     if (view) renderer.popClipRect();
 }
 

@@ -139,19 +139,25 @@ void Controls::disable() {
 void Controls::onKey(int keyCode, bool down) {
     // A locked pair (a replay drives) takes no key at all.
     if (locked_) return;
-    // One bit of a pedal's holds per row of the input map, so every key and button holds its
-    // pedal on its own; a held key repeats its key-down, which changes nothing.
-    unsigned bit = 1;
+    // A key let go lifts whatever it held, even if it was bound elsewhere while it was down.
+    if (!down) {
+        for (bool accelerator : {true, false}) {
+            std::vector<int>& keys = (accelerator ? acceleratorHolds : brakeHolds).keys;
+            const auto held = std::find(keys.begin(), keys.end(), keyCode);
+            if (held == keys.end()) continue;
+            keys.erase(held);
+            follow(accelerator);
+        }
+        return;
+    }
+    if (disabled) return;
     for (const input::Binding& b : input::bindings()) {
         const bool accelerator = b.action == input::Action::Accelerate;
-        if (!accelerator && b.action != input::Action::Brake) continue;
-        if (b.code == keyCode) {
-            if (disabled && down) return;
-            Holds& holds = accelerator ? acceleratorHolds : brakeHolds;
-            holds.keys = down ? holds.keys | bit : holds.keys & ~bit;
-            follow(accelerator);
-            return;
-        }
-        bit <<= 1;
+        if (b.code != keyCode || (!accelerator && b.action != input::Action::Brake)) continue;
+        // A held key repeats its key-down, which changes nothing.
+        std::vector<int>& keys = (accelerator ? acceleratorHolds : brakeHolds).keys;
+        if (std::find(keys.begin(), keys.end(), keyCode) == keys.end()) keys.push_back(keyCode);
+        follow(accelerator);
+        return;
     }
 }

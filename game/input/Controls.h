@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The two pedals: accelerator on the right, the brake (drives backwards) on the left. Touches that
-// begin on a pedal hold it until they end, wherever the finger goes. The keyboard (Right/D
-// accelerate, Left/A brake), the controller (right trigger or A, left trigger or B) and an input
-// script hold them too: a pedal is down while any of them holds it.
+// begin on a pedal hold it until they end, wherever the finger goes. The keys and controller
+// buttons bound to them (game/input/InputMap.h) and an input script hold them too: a pedal is
+// down while any of them holds it.
 
 #include "engine/core/Layer.h"
 #include "game/shapes/AssetList.h"
 #include "game/shell/Layout.h"
+
+#include <vector>
 
 namespace engine {
 class Sprite;
@@ -46,14 +48,14 @@ protected:
     Controls() = default;
 
 private:
-    // Who holds a pedal: keys and buttons (one bit each), touches, the script.
+    // Who holds a pedal: keys and buttons (by code), touches, the script.
     struct Holds {
-        unsigned keys = 0;
+        std::vector<int> keys;
         int touches = 0;
         // A touch the system cancelled: it holds the pedal until the next touch on it ends.
         bool stuckTouch = false;
         bool script = false;
-        bool any() const { return keys || touches || stuckTouch || script; }
+        bool any() const { return !keys.empty() || touches || stuckTouch || script; }
     };
     // One pedal's press and release; `restScaleY` keeps the height at the moment of the press.
     bool pressPedal(engine::Sprite* pedal, float& restScaleY, bool& pressed);

@@ -17,6 +17,7 @@
 #include "game/level/Levels.h"
 #include "game/editor/MyCourses.h"
 #include "game/menus/Help.h"
+#include "game/menus/KeysScreen.h"
 #include "game/screens/Button.h"
 #include "game/menus/Toast.h"
 #include "game/shell/HostBridge.h"
@@ -96,6 +97,11 @@ bool Home::init() {
     }
     addChild(quitMenu, 1);
     addMyCoursesButton();
+    // The controls screen's way in, in the top corner: always in sight, away from the row.
+    controlsMenu = Menu::create();
+    controlsItem =
+        OtherButtons(0.55f, "controls.png", "controlsClicked.png", controlsMenu, [this](Ref* i) { controls(i); });
+    addChild(controlsMenu, 1);
 
     addLevelButtons();
     soundEnabled = settings->getBoolForKey(StoredSettings::kIsSoundEnable, StoredSettings::kIsSoundEnableDefault);
@@ -125,6 +131,7 @@ void Home::onVisibleRectChanged(const Rect& visible) {
     quitMenu->setPosition(layout::visiblePoint(this, visible, 0.05f, 0.08f));
     if (myCoursesMenu) myCoursesMenu->setPosition(layout::visiblePoint(this, visible, 0.89f, 0.92f));
     if (soundMenu) soundMenu->setPosition(layout::visiblePoint(this, visible, 0.95f, 0.08f));
+    controlsMenu->setPosition(layout::visiblePoint(this, visible, 0.05f, 0.92f));
     for (Menu* menu : {otherButtonsMenu, toggleMenu})
         if (menu) menu->setPosition(layout::visiblePoint(this, visible, 0.5f, 0.1f));
     Layer::onVisibleRectChanged(visible);
@@ -144,6 +151,7 @@ void Home::refreshFocus() {
             if (child != rowToggleItem) items.push_back(dynamic_cast<MenuItem*>(child));
     if (soundMenu && !soundMenu->getChildren().empty())
         items.push_back(dynamic_cast<MenuItem*>(soundMenu->getChildren().front()));
+    items.push_back(controlsItem);
     focus->setItems(items);
 }
 
@@ -363,6 +371,7 @@ void Home::goRating(Ref*) { Toast::report(this, HostBridge::current().rateGame()
 void Home::goFacebook(Ref*) { Toast::report(this, HostBridge::current().openFacebook()); }
 void Home::shareGame(Ref*) { Toast::report(this, HostBridge::current().shareGame()); }
 void Home::help(Ref*) { Director::getInstance().pushScene(Help::scene()); }
+void Home::controls(Ref*) { KeysScreen::open(); }
 
 void Home::close(Ref*) {
     AudioEngine::end();
@@ -370,7 +379,9 @@ void Home::close(Ref*) {
 }
 
 void Home::openHelp(float) {
-    if (!settings->getBoolForKey(StoredSettings::kIsHelpShown, StoredSettings::kIsHelpShownDefault)) {
+    // Not from under the controls screen: the instructions wait for the next visit then.
+    const bool keysShown = getParent() && getParent()->getChildByTag(KeysScreen::kTag);
+    if (!keysShown && !settings->getBoolForKey(StoredSettings::kIsHelpShown, StoredSettings::kIsHelpShownDefault)) {
         Director::getInstance().pushScene(Help::scene());
         settings->setBoolForKey(StoredSettings::kIsHelpShown, true);
     }

@@ -2,7 +2,8 @@
 #pragma once
 // The level-select screen: a button per level in a scrolling strip (locked or playable), quit,
 // sound on/off (menu tag 6) and a folding row of small buttons (rate, social page, show/hide,
-// share, instructions), whose host calls end in a short note when there is something to say.
+// share, instructions), whose host calls end in a short note when there is something to say, and
+// the controls screen's button in the top left corner.
 // Arrow keys move a focus over all of them. Seeds the stored settings
 // on first run and opens the instructions once, 2 s after the first visit.
 
@@ -49,6 +50,8 @@ public:
     void inflateMenu(engine::Ref* item);
     void shareGame(engine::Ref* item);
     void help(engine::Ref* item);
+    // Lays the controls screen over this one.
+    void controls(engine::Ref* item);
     void close(engine::Ref* item);
     void openHelp(float dt);
     void checkIsItFirstTime();
@@ -84,12 +87,14 @@ public:
     engine::Menu* myCoursesMenu = nullptr;
     engine::MenuItem* myCoursesItem = nullptr;
     engine::Menu* toggleMenu = nullptr;
+    engine::Menu* controlsMenu = nullptr;
     engine::Node* backdrop = nullptr;
     engine::Node* levelStrip = nullptr;
     engine::MenuFocus* focus = nullptr;
     engine::MenuItem* quitItem = nullptr;
     engine::MenuItem* toggleItem = nullptr;
     engine::MenuItem* rowToggleItem = nullptr;
+    engine::MenuItem* controlsItem = nullptr;
     std::vector<bool> levelLocked;       // by level - 1
     std::vector<engine::Vec2> cardRest;  // where each card sits when it is not shaking
 

@@ -2,6 +2,7 @@
 target_sources(haulix_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Help.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Home.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeysScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RatingPopup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Start.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Toast.cpp

@@ -8,6 +8,9 @@
 #include "engine/ui/MenuItem.h"
 #include "game/shell/GameFont.h"
 
+#include <algorithm>
+#include <utility>
+
 using namespace engine;
 
 namespace {
@@ -33,6 +36,35 @@ void addCaption(Sprite* sprite, const char* text, const Color3B& color) {
     sprite->addChild(label);
 }
 }  // namespace
+
+MenuItem* Button::createSized(const std::string& text, float width, float height, Menu* menu, Action action) {
+    Sprite* normal = Sprite::create(kImage);
+    Sprite* pressed = Sprite::create(kPressedImage);
+    if (!normal || !pressed || !menu) return nullptr;
+    const Size picture = normal->getContentSize();
+    if (picture.width <= 0 || picture.height <= 0) return nullptr;
+    const float sx = width / picture.width;
+    const float sy = height / picture.height;
+    for (auto [sprite, color] : {std::pair{normal, Color3B::YELLOW}, std::pair{pressed, Color3B::GRAY}}) {
+        // The item is stretched to the size: the caption undoes the stretch, then fits 80 % of
+        // the width or 60 % of the height, whichever is tighter.
+        Label* label = Label::createWithTTF(text, kGameFont, 12, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
+        const Size caption = label->getContentSize();
+        const float fit = caption.width > 0 && caption.height > 0
+                              ? std::min(0.8f * width / caption.width, 0.6f * height / caption.height)
+                              : 1.f;
+        label->setScaleX(fit / sx);
+        label->setScaleY(fit / sy);
+        label->setPosition(0.5f * picture.width, 0.5f * picture.height);
+        label->setColor(color);
+        sprite->addChild(label);
+    }
+    MenuItemSprite* item = MenuItemSprite::create(normal, pressed, std::move(action));
+    item->setScaleX(sx);
+    item->setScaleY(sy);
+    menu->addChild(item);
+    return item;
+}
 
 MenuItem* Button::createButton(const char* text, float scale, Menu* menu, Action action) {
     Sprite* normal = Sprite::create(kImage);

@@ -6,6 +6,7 @@
 #include "game/shapes/AssetList.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Menu;
@@ -21,4 +22,8 @@ public:
     // Adds an item scaled by content scale x `scale` to `menu` and hands it back (nullptr when its
     // pictures are missing). Keeps no state.
     static engine::MenuItem* createButton(const char* text, float scale, engine::Menu* menu, Action action);
+    // A button `width` x `height` units whose caption keeps its shape: a one-letter key name
+    // and "right shoulder" side by side. Returns the item added, or nullptr.
+    static engine::MenuItem* createSized(const std::string& text, float width, float height, engine::Menu* menu,
+                                         Action action);
 };

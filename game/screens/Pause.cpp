@@ -21,6 +21,7 @@
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
+#include "game/menus/KeysScreen.h"
 #include "game/shell/GameFont.h"
 #include "game/shell/Layout.h"
 
@@ -32,7 +33,9 @@ using namespace engine;
 
 namespace {
 // The top of the keys' lines, below the buttons' centres, in window heights.
-constexpr float kKeysBelowMenu = 0.12f;
+constexpr float kKeysBelowMenu = 0.1f;
+// The controls screen's button, under the keys' lines.
+constexpr float kControlsBelowMenu = 0.285f;
 constexpr const char* kButtonImage = "pauseButton.png";
 constexpr const char* kButtonPressedImage = "pauseButtonClicked.png";
 constexpr const char* kBackground = "pauseBackground.png";
@@ -41,6 +44,7 @@ constexpr const char* kBackground = "pauseBackground.png";
 void Pause::listFiles(AssetList& out) {
     out.add({kButtonImage, kButtonPressedImage, kBackground, kGameFont});
     Button::listFiles(out);
+    KeysScreen::listFiles(out);
 }
 
 Menu* Pause::addPauseButton(Node* parent) {
@@ -56,7 +60,9 @@ Menu* Pause::addPauseButton(Node* parent) {
     parent->addChild(menu, 1);
 
     auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [item, pauseKeys = input::codesFor(input::Action::Pause)](int key, Event*) {
+    // Read at each press: the keys may change on the controls screen while the level waits.
+    keys->onKeyPressed = [item](int key, Event*) {
+        const std::vector<int> pauseKeys = input::codesFor(input::Action::Pause);
         if (std::find(pauseKeys.begin(), pauseKeys.end(), key) != pauseKeys.end()) pauseGame(item);
     };
     director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, menu);
@@ -145,6 +151,11 @@ bool Pause::init() {
     keysLabel->setPosition(0.5f * W, (1.4f - kKeysBelowMenu) * H);
     addChild(keysLabel, 1);
 
+    controlsMenu = Menu::create();
+    controlsMenu->setPosition(0.5f * W, (1.4f - kControlsBelowMenu) * H);
+    Button::createButton(text::tr("Controls"), 0.5f, controlsMenu, [this](Ref* item) { openControls(item); });
+    addChild(controlsMenu, 1);
+
     addChild(menu, 1);
     if (background) addChild(background, 0);
     setTag(kTag);
@@ -152,8 +163,8 @@ bool Pause::init() {
 
     // Keys work the menu: Resume is the obvious choice, and the pause keys close it again.
     focus = MenuFocus::createModalOnLast(menu);
-    focus->setItems(MenuFocus::itemsOf({menu, ghostMenu}));
-    focus->setBackKeys(input::codesFor({input::Action::Pause, input::Action::Back}));
+    focus->setItems(MenuFocus::itemsOf({menu, ghostMenu, controlsMenu}));
+    showKeys();
     focus->setBackAction([this] { resume(nullptr); });
     addChild(focus, 2);
 
@@ -174,6 +185,7 @@ void Pause::itemsAction(Node*) {
     titleLabel->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.7f * H)));
     menu->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.4f * H)));
     keysLabel->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, (0.4f - kKeysBelowMenu) * H)));
+    controlsMenu->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, (0.4f - kControlsBelowMenu) * H)));
     if (background) background->runAction(MoveTo::create(0.5f, Vec2(0.5f * W, 0.5f * H)));
 }
 
@@ -185,6 +197,7 @@ void Pause::pauseDirector(Node*) {
     const std::pair<Node*, Vec2> ends[] = {{titleLabel, Vec2(0.5f * W, 0.7f * H)},
                                            {menu, Vec2(0.5f * W, 0.4f * H)},
                                            {keysLabel, Vec2(0.5f * W, (0.4f - kKeysBelowMenu) * H)},
+                                           {controlsMenu, Vec2(0.5f * W, (0.4f - kControlsBelowMenu) * H)},
                                            {background, Vec2(0.5f * W, 0.5f * H)}};
     for (const auto& [node, end] : ends) {
         if (!node) continue;
@@ -226,7 +239,7 @@ void Pause::addGhostSwitch() {
                          [this](Ref* item) { switchGhost(item); });
     // The rebuilt switch takes the old one's place in the keys' walk.
     if (focus) {
-        focus->setItems(MenuFocus::itemsOf({menu, ghostMenu}));
+        focus->setItems(MenuFocus::itemsOf({menu, ghostMenu, controlsMenu}));
         const auto rebuilt = MenuFocus::itemsOf({ghostMenu});
         if (wasFocused && !rebuilt.empty()) focus->focus(rebuilt.front());
     }
@@ -239,6 +252,16 @@ void Pause::switchGhost(Ref*) {
     // A level started without its ghost gets it from the next start.
     if (LevelScene* level = LevelScene::fromScene(levelScene)) level->setGhostShown(shown);
     addGhostSwitch();
+}
+
+void Pause::openControls(Ref*) {
+    // The board names the keys and the focus closes on the pause keys: both follow the changes.
+    KeysScreen::open([keep = RefPtr<Pause>(this)] { keep->showKeys(); });
+}
+
+void Pause::showKeys() {
+    keysLabel->setString(input::lines());
+    focus->setBackKeys(input::codesFor({input::Action::Pause, input::Action::Back}));
 }
 
 void Pause::resume(Ref*) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The pause button of a level and the pause menu it opens: Home, Replay and Resume on a board
-// that slides in from above; the director is paused 0.5 s after the menu opens. Layer tag 0.
+// that slides in from above, the keys and the controls screen's button under them; the director
+// is paused 0.5 s after the menu opens. Layer tag 0.
 
 #include "engine/core/Layer.h"
 #include "game/shapes/AssetList.h"
@@ -46,6 +47,8 @@ public:
     void goHome(engine::Ref* item);
     void replay(engine::Ref* item);
     void resume(engine::Ref* item);
+    // Lays the controls screen over the menu.
+    void openControls(engine::Ref* item);
     // Shows or hides the ghost of the level's best run, and keeps the choice.
     void switchGhost(engine::Ref* item);
 
@@ -55,6 +58,7 @@ public:
     engine::Sprite* background = nullptr;
     engine::MenuFocus* focus = nullptr;
     engine::Label* keysLabel = nullptr;
+    engine::Menu* controlsMenu = nullptr;
     engine::Size winSize;
     // Below the three buttons when the level has a best run; nullptr otherwise.
     engine::Menu* ghostMenu = nullptr;
@@ -66,4 +70,6 @@ protected:
 
 private:
     void addGhostSwitch();
+    // The keys' lines and the keys that close the menu, as bound now.
+    void showKeys();
 };

@@ -22,6 +22,7 @@
 #include "game/level/LevelScene.h"
 #include "game/level/Levels.h"
 #include "game/menus/Home.h"
+#include "game/menus/KeysScreen.h"
 #include "game/shell/AppDelegate.h"
 #include "game/screens/LevelScreens.h"
 #include "game/shell/AssetCheck.h"
@@ -102,6 +103,8 @@ std::vector<std::string> screenAssets() {
                                       "shareButtonClicked.png",
                                       "help.png",
                                       "helpClicked.png",
+                                      "controls.png",
+                                      "controlsClicked.png",
                                       "truckHelp.png",
                                       "back.png",
                                       "backCl.png"};
@@ -261,6 +264,7 @@ int runGame(const LaunchOptions& options) {
         needed = levelAssets(level);
     } else {
         for (const std::string& name : screenAssets()) needed.file(name);
+        KeysScreen::listFiles(needed);
     }
     // The loaders' own lines would repeat the one line that names the file.
     log::setMuted(!options.verbose);

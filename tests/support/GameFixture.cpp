@@ -85,6 +85,13 @@ Scene* GameFixture::startScene() {
     return s;
 }
 
+Controls* GameFixture::addControls() {
+    Scene* running = Director::getInstance().getRunningScene();
+    Controls* controls = running ? Controls::createControls() : nullptr;
+    if (controls) running->addChild(controls, 10);
+    return controls;
+}
+
 PhysicsWorld* GameFixture::world() const { return scene_ ? scene_->getPhysicsWorld() : nullptr; }
 
 void GameFixture::stepFrames(int frames) {

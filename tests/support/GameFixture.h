@@ -22,6 +22,7 @@ class PhysicsWorld;
 class Scene;
 class UserDefault;
 }  // namespace engine
+class Controls;
 class InputScript;
 class LevelScene;
 class RecordingHost;
@@ -37,6 +38,8 @@ protected:
     // A running scene without physics, for screens.
     engine::Scene* startScene();
     engine::Scene* scene() const { return scene_; }
+    // A pair of pedals on the running scene, in front of what is on it.
+    static Controls* addControls();
     engine::PhysicsWorld* world() const;
     engine::Node* layer() const { return layer_; }
 

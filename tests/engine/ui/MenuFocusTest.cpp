@@ -143,10 +143,16 @@ TEST_F(MenuFocusTest, FrameIsDrawnAroundTheFocusedItem) {
         const std::size_t i = (static_cast<std::size_t>(h - 1 - static_cast<int>(y)) * w + static_cast<int>(x)) * 4;
         return Color4B(px[i], px[i + 1], px[i + 2], px[i + 3]);
     };
-    // The orange frame just outside the item's box, and nothing of it further off.
-    const Color4B edge = at(box.getMidX(), box.getMinY() - 2.f);
-    EXPECT_GT(edge.r, 200);
-    EXPECT_LT(edge.b, 60);
+    // Just outside the item's box, going out: a dark line, a light band, a dark line (told
+    // apart by lightness, whatever colours a player sees), and nothing of it further off.
+    std::string bands;
+    for (float out = 0.5f; out < 8.f; out += 1.f) {
+        const Color4B c = at(box.getMidX(), box.getMinY() - out);
+        const int light = (c.r + c.g + c.b) / 3;
+        const char band = light > 170 ? 'L' : c.a > 0 && light < 60 && (c.r || c.g) ? 'D' : '.';
+        if (bands.empty() || bands.back() != band) bands += band;
+    }
+    EXPECT_EQ(bands.substr(0, 3), "DLD") << bands;
     const Color4B far = at(box.getMidX(), box.getMinY() - 30.f);
     EXPECT_EQ(far.r, 0);
     Director::getInstance().destroyView();

@@ -21,9 +21,8 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         startScene();
-        controls = Controls::createControls();
+        controls = addControls();
         ASSERT_NE(controls, nullptr);
-        scene()->addChild(controls, 10);
         stepFrames(1);
     }
     static Vec2 centreOf(Sprite* pedal) {

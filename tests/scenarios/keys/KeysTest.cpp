@@ -18,6 +18,7 @@
 #include "game/screens/Pause.h"
 #include "game/menus/Help.h"
 #include "game/menus/Home.h"
+#include "game/menus/KeysScreen.h"
 #include "game/menus/Start.h"
 #include "game/shell/AppDelegate.h"
 
@@ -45,10 +46,12 @@ Screen* screen() {
     return nullptr;
 }
 
-// A recorded winning script played on the arrow keys, counted in frames the level itself ran.
+// A recorded winning script played on the arrow keys (or others), counted in frames the level
+// itself ran.
 class KeyDriver {
 public:
-    explicit KeyDriver(int levelNumber) {
+    explicit KeyDriver(int levelNumber, int accelerateKey = SDLK_RIGHT, int brakeKey = SDLK_LEFT)
+        : accelerateKey(accelerateKey), brakeKey(brakeKey) {
         std::string error;
         script =
             InputScript::load(std::string(HAULIX_REPLAY_DIR) + "/level" + std::to_string(levelNumber) + ".txt", error);
@@ -58,8 +61,8 @@ public:
     void step() {
         if (!script) return;
         const Pedals want = script->pedalsAt(levelFrames);
-        hold(SDLK_RIGHT, want.accelerate, held.accelerate);
-        hold(SDLK_LEFT, want.reverse, held.reverse);
+        hold(accelerateKey, want.accelerate, held.accelerate);
+        hold(brakeKey, want.reverse, held.reverse);
         const bool runs = !Director::getInstance().isPaused();
         Director::getInstance().stepFrame();
         if (runs) ++levelFrames;
@@ -75,6 +78,8 @@ private:
         else
             keys().keyUp(key);
     }
+    int accelerateKey;
+    int brakeKey;
     std::optional<InputScript> script;
     Pedals held;
 };
@@ -343,4 +348,39 @@ TEST_F(FocusLossTest, OtherScreensAndADecidedLevelAreLeftAlone) {
     windowEvent(app, SDL_WINDOWEVENT_FOCUS_LOST);
     stepFrames(40);
     expectResultInPlace("focus lost on the result");
+}
+
+// Rebound on the controls screen, reached from the home screen by keys alone: the recorded win
+// played on the new keys wins, and on the old ones the truck is never driven.
+TEST_F(KeysTest, AWinPlayedOnReboundKeysWinsAndTheOldKeysNoLongerDrive) {
+    Director::getInstance().runWithScene(Home::createScene());
+    stepFrames(1);
+    Home* home = screen<Home>();
+    ASSERT_NE(home, nullptr);
+    home->focus->focus(home->controlsItem);
+    press(SDLK_RETURN);
+    auto* controls = dynamic_cast<KeysScreen*>(running()->getChildByTag(KeysScreen::kTag));
+    ASSERT_NE(controls, nullptr);
+    press(SDLK_RETURN);  // the accelerator's first key
+    press(SDLK_u);
+    press(SDLK_DOWN);
+    press(SDLK_RETURN);  // the brake's
+    press(SDLK_h);
+    press(SDLK_ESCAPE);
+    ASSERT_EQ(running()->getChildByTag(KeysScreen::kTag), nullptr);
+
+    Director::getInstance().reset();
+    Director::getInstance().runWithScene(createLevelScene(1));
+    KeyDriver rebound(1, SDLK_u, SDLK_h);
+    ASSERT_GT(driveToResult(rebound), 0u);
+    EXPECT_EQ(level()->result(), LevelScene::Result::Won);
+
+    Director::getInstance().reset();
+    Director::getInstance().runWithScene(createLevelScene(1));
+    KeyDriver old(1);
+    for (int i = 0; i < 60 * 20; ++i) {
+        old.step();
+        ASSERT_FALSE(level()->getControls()->isAccelerating() || level()->getControls()->isReversing()) << i;
+    }
+    EXPECT_EQ(level()->result(), LevelScene::Result::None);
 }

@@ -18,6 +18,8 @@
 #include "engine/ui/MenuItem.h"
 #include "game/level/LevelScene.h"
 #include "game/menus/Home.h"
+#include "game/input/InputMap.h"
+#include "game/menus/KeysScreen.h"
 #include "game/menus/RatingPopup.h"
 #include "game/menus/Start.h"
 #include "game/shell/AppDelegate.h"
@@ -130,6 +132,7 @@ protected:
         if (screen.pause) seen.insert("pause");
         if (screen.result) seen.insert("result");
         if (screen.rating) seen.insert("rating");
+        if (screen.controls) seen.insert("controls");
     }
     void steps(int n) {
         for (int i = 0; i < n && !HasFatalFailure(); ++i) step();
@@ -295,7 +298,13 @@ protected:
                     }
             return false;
         };
-        if (screen.rating) {
+        if (screen.controls) {
+            MenuItem* back = play::itemCaptioned(running(), "Back");
+            ASSERT_NE(back, nullptr) << trail();
+            press(back, "controls Back");
+            ASSERT_TRUE(waitFor(3, [] { return !play::currentScreen().controls; })) << "controls screen stays\n"
+                                                                                    << trail();
+        } else if (screen.rating) {
             Node* popup = running()->getChildByTag(RatingPopup::kTag);
             ASSERT_TRUE(pressFirst(popup, "rating popup button")) << trail();
             ASSERT_TRUE(waitFor(3, [] { return !play::currentScreen().rating; })) << "rating popup stays\n" << trail();
@@ -321,11 +330,20 @@ protected:
             press(home, "result Home");
             ASSERT_TRUE(waitFor(3, [] { return play::currentScreen().kind == Screen::Kind::Home; })) << trail();
         } else if (screen.kind == Screen::Kind::Level) {
-            note("probe: Esc");
-            key(SDL_KEYDOWN, SDLK_ESCAPE);
-            key(SDL_KEYUP, SDLK_ESCAPE);
+            // Random taps on the controls screen may have moved the pause off Esc.
+            const std::vector<int> pauseKeys = input::codesFor(input::Action::Pause);
+            const auto bound = std::find_if(pauseKeys.begin(), pauseKeys.end(),
+                                            [](int code) { return !input::isControllerCode(code); });
+            if (bound == pauseKeys.end()) {
+                note("probe: no pause key left, shipped keys back");
+                input::resetBindings();
+            }
+            const int pauseKey = bound == pauseKeys.end() ? SDLK_ESCAPE : *bound;
+            note("probe: " + input::nameOf(pauseKey));
+            key(SDL_KEYDOWN, pauseKey);
+            key(SDL_KEYUP, pauseKey);
             ASSERT_TRUE(waitFor(40, [] { return director().isPaused() && play::currentScreen().pause; }))
-                << "Esc did not bring the pause menu\n"
+                << "the pause key did not bring the pause menu\n"
                 << trail();
         } else if (screen.kind == Screen::Kind::Home) {
             auto* home = dynamic_cast<Home*>(running()->getChildren().front());

@@ -11,6 +11,7 @@
 #include "game/screens/Pause.h"
 #include "game/menus/Help.h"
 #include "game/menus/Home.h"
+#include "game/menus/KeysScreen.h"
 #include "game/menus/RatingPopup.h"
 #include "game/menus/Start.h"
 
@@ -36,6 +37,7 @@ std::string Screen::describe() const {
     if (pause) s += "+pause";
     if (result) s += "+result";
     if (rating) s += "+rating";
+    if (controls) s += "+controls";
     return s;
 }
 
@@ -50,6 +52,7 @@ Screen currentScreen() {
         if (dynamic_cast<Home*>(child)) screen.kind = Screen::Kind::Home;
         if (dynamic_cast<Pause*>(child)) screen.pause = true;
         if (dynamic_cast<RatingPopup*>(child)) screen.rating = true;
+        if (dynamic_cast<KeysScreen*>(child)) screen.controls = true;
     }
     if (LevelScene* level = LevelScene::fromScene(scene)) {
         screen.kind = Screen::Kind::Level;

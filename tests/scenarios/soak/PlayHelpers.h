@@ -24,6 +24,7 @@ struct Screen {
     bool pause = false;
     bool result = false;
     bool rating = false;
+    bool controls = false;  // the controls screen laid over it
     std::string describe() const;
 };
 
