@@ -19,9 +19,11 @@ TEST(Utf8Test, CountsAndCutsWholeCharacters) {
     const Case cases[] = {
         {"", 0, 3, ""},
         {"Haulix", 6, 4, "Haul"},
-        {"Gr\xc3\xbc\xc3\x9f""e", 5, 3, "Gr\xc3\xbc"},           // Grüße
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         5, 3, "Gr\xc3\xbc"},                                                        // Grüße
         {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 3, 2, "\xe6\x97\xa5\xe6\x9c\xac"},  // three CJK characters
-        {"\xf0\x9f\x9a\x9a!", 2, 1, "\xf0\x9f\x9a\x9a"},       // a four-byte character
+        {"\xf0\x9f\x9a\x9a!", 2, 1, "\xf0\x9f\x9a\x9a"},                             // a four-byte character
         {"short", 5, 0, ""},
         {"ab", 2, 5, "ab"},
     };
