@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameEntry.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileUtils.h"
@@ -38,6 +39,7 @@ std::string assetRoot(const haulix::LaunchOptions& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Application::catchEndSignals();
     // The asset folder holds the courses, and they decide the range of --level: the command line
     // is read once for the folder, then again with the count.
     const haulix::ParsedCommandLine early = haulix::parseCommandLine(argc, argv, std::numeric_limits<int>::max());

@@ -22,10 +22,11 @@ Application* g_application = nullptr;
 GLContextAttrs g_attrs;
 constexpr int kMaxFramesPerDraw = 4;
 
-// SDL turns SIGINT and SIGTERM into a quit; a closed terminal's SIGHUP would kill the game in
-// the middle of whatever it was doing, so it ends the loop the same way.
-volatile std::sig_atomic_t g_hangUp = 0;
-void onHangUp(int) { g_hangUp = 1; }
+// A closed terminal's SIGHUP, Ctrl+C's SIGINT and SIGTERM end the loop as a quit does. Caught
+// by us from the start rather than by SDL from its start-up on: one that came while the game was
+// still starting killed it with nothing said.
+volatile std::sig_atomic_t g_endSignal = 0;
+void onEndSignal(int) { g_endSignal = 1; }
 }  // namespace
 
 Application::Application() : fullscreenKeys_{SDLK_F11} { g_application = this; }
@@ -147,7 +148,7 @@ bool Application::loopOnce() {
     if (director.isEnding() || limitReached_) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
-    if (g_hangUp) director.end();
+    if (g_endSignal) director.end();
     if (director.isEnding()) return false;
 
     const double frameSeconds = Director::FRAME_SECONDS;
@@ -215,10 +216,15 @@ void Application::browserFrame(void* application) {
 }
 #endif
 
-int Application::run() {
+void Application::catchEndSignals() {
 #ifndef __EMSCRIPTEN__
-    std::signal(SIGHUP, onHangUp);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    for (const int sig : {SIGHUP, SIGINT, SIGTERM}) std::signal(sig, onEndSignal);
 #endif
+}
+
+int Application::run() {
+    catchEndSignals();
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) return 1;
     Director& director = Director::getInstance();

@@ -47,6 +47,9 @@ public:
 
     // Returns 0 when the director ended normally.
     int run();
+    // SIGHUP, SIGINT and SIGTERM end the loop cleanly from now on, also when they come before it
+    // runs; run() calls it, main() as its first step.
+    static void catchEndSignals();
 
     // Pace frames by the clock (default) or run them back to back.
     void setRealTime(bool realTime) { realTime_ = realTime; }

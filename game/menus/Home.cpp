@@ -13,6 +13,7 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/text/Translate.h"
+#include "engine/text/Utf8.h"
 #include "game/records/BestRuns.h"
 #include "game/level/LevelFiles.h"
 #include "game/level/Levels.h"
@@ -246,7 +247,9 @@ void Home::createOpenLevelSprite(const std::string& normal, const std::string& p
 
     // A course's own name is longer than a number: smaller, and cut to what the band holds.
     const bool named = !isStockRecords(records);
-    const std::string shown = named && text.size() > kCardTitleChars ? text.substr(0, kCardTitleChars - 1) + "…" : text;
+    const std::string shown = named && engine::text::utf8Length(text) > kCardTitleChars
+                                  ? engine::text::utf8Prefix(text, kCardTitleChars - 1) + "…"
+                                  : text;
     Label* number = Label::createWithTTF(shown, "FORTE.TTF", named ? 24 : 50);
     number->setColor(Color3B::ORANGE);
     const Size box = normalSprite->getBoundingBox().size;

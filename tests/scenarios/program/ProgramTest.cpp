@@ -474,29 +474,49 @@ TEST_F(ProgramTest, SessionCounterHoldsAtItsLargestValue) {
 
 // A closed terminal (SIGHUP), Ctrl+C or a polite kill ends the game as its own quit does: the
 // exit summary is printed and the exit code is 0, not a death by the signal.
-TEST_F(ProgramTest, HangUpInterruptAndTerminateEndTheGameCleanly) {
-    for (const int sig : {SIGHUP, SIGINT, SIGTERM}) {
-        SCOPED_TRACE(sig);
-        const fs::path out = dir / "out.txt";
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::freopen(out.c_str(), "w", stdout);
-            ::execl(HAULIX_PROGRAM, HAULIX_PROGRAM, "--headless", "--assets", HAULIX_TEST_ASSET_DIR, "--data-dir",
-                    (dir / "data").c_str(), "--level", "1", "--report", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // Well into the level: the game runs until told otherwise.
-        ::usleep(800 * 1000);
-        ::kill(child, sig);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
-        std::ifstream in(out);
-        const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(field(reportOf(printed), "level"), 1) << printed;
+namespace {
+
+// Waits until the process catches `sig` (its handler is in place), as /proc tells; false after
+// ten seconds.
+bool catches(pid_t pid, int sig) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1u))
+                return true;
+        ::usleep(10 * 1000);
     }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, HangUpInterruptAndTerminateEndTheGameCleanly) {
+    // At once, while the game still starts, and well into the level: the game ends as a quit
+    // ends it either way.
+    for (const int sig : {SIGHUP, SIGINT, SIGTERM})
+        for (const int afterMs : {0, 800}) {
+            SCOPED_TRACE(std::to_string(sig) + " after " + std::to_string(afterMs) + " ms");
+            const fs::path out = dir / "out.txt";
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::freopen(out.c_str(), "w", stdout);
+                ::execl(HAULIX_PROGRAM, HAULIX_PROGRAM, "--headless", "--assets", HAULIX_TEST_ASSET_DIR, "--data-dir",
+                        (dir / "data").c_str(), "--level", "1", "--report", static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            ASSERT_TRUE(catches(child, sig)) << "the game never caught the signal";
+            ::usleep(static_cast<useconds_t>(afterMs) * 1000);
+            ::kill(child, sig);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+            std::ifstream in(out);
+            const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(field(reportOf(printed), "level"), 1) << printed;
+        }
 }
 
 // --record never writes over what the game keeps; a relative --assets folder finds every file,
