@@ -267,7 +267,10 @@ int runGame(const LaunchOptions& options) {
         needed = levelAssets(level);
     } else {
         for (const std::string& name : screenAssets()) needed.file(name);
+#ifndef __EMSCRIPTEN__
+        // In the browser the menus' files come in a pack behind the start screen, as in screenAssets.
         KeysScreen::listFiles(needed);
+#endif
     }
     // The loaders' own lines would repeat the one line that names the file.
     log::setMuted(!options.verbose);
