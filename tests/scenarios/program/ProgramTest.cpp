@@ -22,6 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A refused picture decoded whole would take gigabytes; the sanitizers' own bookkeeping adds a
+// few tens of megabytes to a run that refuses it early.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kRefusedPeakKb = 300L * 1024;
+#else
+constexpr long kRefusedPeakKb = 200L * 1024;
+#endif
+
 struct Outcome {
     int exitCode = -1;
     std::string out;   // stdout and stderr together
@@ -433,7 +441,7 @@ TEST_F(ProgramTest, LevelWithAMissingOrDamagedFileIsRefusedBeforeItStarts) {
         EXPECT_TRUE(reportOf(o.out).empty()) << "a refused level reports nothing: " << o.out;
         EXPECT_FALSE(fs::exists(dir / "data" / "settings.txt")) << "a refused level writes no store";
         EXPECT_GT(o.peakKb, 0);
-        EXPECT_LT(o.peakKb, 200L * 1024) << "peak memory in kB: a refused file is not decoded whole";
+        EXPECT_LT(o.peakKb, kRefusedPeakKb) << "peak memory in kB: a refused file is not decoded whole";
         fs::remove(file);
         fs::create_symlink(original, file);
         fs::remove(dir / "data" / "settings.txt");
